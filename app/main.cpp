@@ -1,0 +1,52 @@
+#include "app/loghelper.h"
+#include "app/odvapp.h"
+#include "app/pathhelper.h"
+#include "app/programsettings.h"
+#include "app/terminationsignals.h"
+
+#include <QLibraryInfo>
+
+namespace {
+
+// Every instance of every version must use this text, or a second start would not find the first.
+const QString strApplicationId = QStringLiteral("FAC47CC7-8B64-42cd-87FA-6D4A0C5149BF");
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    int exitCode = 0;
+    {
+        OdvApp app(strApplicationId, argc, argv);
+
+        // Plug-ins only from Qt's own folder: never from the program's folder or the environment.
+        QCoreApplication::setLibraryPaths({QLibraryInfo::path(QLibraryInfo::PluginsPath)});
+
+        if (app.isRunning()) {
+            app.sendMessage(QStringLiteral("show"), 5000);
+            return 0;
+        }
+
+        logging::LogHelper* log = dynamic_singleton<logging::LogHelper>::object();
+        log->init(PathHelper::logFile());
+        LOG_INFO(QStringLiteral("======================= Startup ======================="));
+
+        ProgramSettings* settings = dynamic_singleton<ProgramSettings>::object();
+        if (!settings->load(PathHelper::settingsFile()))
+            settings->resetToDefaults();
+        settings->upgradeSettings();
+
+        QApplication::setQuitOnLastWindowClosed(false);
+
+        TerminationSignals terminationSignals;
+        exitCode = app.exec();
+        LOG_DEBUG(QStringLiteral("app.exec() returns ") + QString::number(exitCode));
+
+        settings->save(PathHelper::settingsFile());
+        LOG_INFO(QStringLiteral("Shutdown"));
+
+        dynamic_singleton<ProgramSettings>::destroy();
+        dynamic_singleton<logging::LogHelper>::destroy();
+    }
+    return exitCode;
+}

@@ -1,0 +1,92 @@
+#include "programsettings.h"
+
+#include "app/pathhelper.h"
+#include "app/platform.h"
+#include "app/producthelper.h"
+#include "app/productversion.h"
+
+#include <QLocale>
+#include <QSettings>
+
+namespace {
+
+const int defaultGroupPanelWidth = 190;
+
+} // namespace
+
+ProgramSettings::ProgramSettings()
+{
+    resetToDefaults();
+}
+
+void ProgramSettings::resetToDefaults()
+{
+    m_compactView = false;
+    m_mainWindowFrame = QRect();
+    m_groupPanelWidth = defaultGroupPanelWidth;
+    m_openWindowOnStartup = true;
+    m_runOnSystemStartup = true;
+    m_showNotifications = true;
+    m_dateFormat = QLocale::system().dateFormat(QLocale::ShortFormat);
+    m_uiLanguage.clear();
+    m_version.clear();
+}
+
+bool ProgramSettings::load(const QString& filePath)
+{
+    const QSettings file(filePath, QSettings::IniFormat);
+
+    // Older files used keys without the "general." prefix; the current key wins when both exist.
+    m_compactView = file.value(QStringLiteral("CompactView"), false).toBool();
+    m_mainWindowFrame = file.value(QStringLiteral("WindowRect"), QRect()).toRect();
+    m_groupPanelWidth = file.value(QStringLiteral("GroupPanelWidth"), defaultGroupPanelWidth).toInt();
+
+    m_compactView = file.value(QStringLiteral("general.compact_view"), m_compactView).toBool();
+    m_mainWindowFrame = file.value(QStringLiteral("general.main_window_frame"), m_mainWindowFrame).toRect();
+    m_groupPanelWidth = file.value(QStringLiteral("general.group_panel_width"), m_groupPanelWidth).toInt();
+
+    m_openWindowOnStartup = file.value(QStringLiteral("general.open_window_on_startup"), true).toBool();
+    m_runOnSystemStartup = file.value(QStringLiteral("general.run_on_system_startup"), true).toBool();
+    m_showNotifications = file.value(QStringLiteral("general.show_notifications"), true).toBool();
+    m_uiLanguage = file.value(QStringLiteral("general.ui_language"), QStringLiteral("en_US")).toString();
+    m_version = file.value(QStringLiteral("version"), QString()).toString();
+    return true;
+}
+
+void ProgramSettings::save(const QString& filePath) const
+{
+    QSettings file(filePath, QSettings::IniFormat);
+    file.setValue(QStringLiteral("general.compact_view"), m_compactView);
+    file.setValue(QStringLiteral("general.main_window_frame"), m_mainWindowFrame);
+    file.setValue(QStringLiteral("general.group_panel_width"), m_groupPanelWidth);
+    file.setValue(QStringLiteral("general.open_window_on_startup"), m_openWindowOnStartup);
+    file.setValue(QStringLiteral("general.run_on_system_startup"), m_runOnSystemStartup);
+    file.setValue(QStringLiteral("general.show_notifications"), m_showNotifications);
+    file.setValue(QStringLiteral("general.ui_language"), m_uiLanguage);
+    file.setValue(QStringLiteral("version"), ProductHelper::productVersion().toString());
+}
+
+bool ProgramSettings::isUpgradeNeeded() const
+{
+    if (m_version.isEmpty())
+        return true;
+    const ProductVersion stored(m_version);
+    const bool valid = stored.m_major >= 0 && stored.m_minor >= 0 && stored.m_build >= 0;
+    return !valid || stored < ProductHelper::productVersion();
+}
+
+void ProgramSettings::upgradeSettings()
+{
+    if (isUpgradeNeeded())
+        platform::setProgramToRunAtStartup(PathHelper::executablePath(), m_runOnSystemStartup);
+}
+
+QString ProgramSettings::uiLanguage()
+{
+    return dynamic_singleton<ProgramSettings>::object()->m_uiLanguage;
+}
+
+QString ProgramSettings::dateFormat()
+{
+    return dynamic_singleton<ProgramSettings>::object()->m_dateFormat;
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "app/dynamicsingleton.h"
+
+#include <QRect>
+#include <QString>
+
+// The user's program settings, kept in "settings.ini". Fields are read and changed in place.
+class ProgramSettings
+{
+public:
+    bool load(const QString& filePath);
+    void save(const QString& filePath) const;
+    void resetToDefaults();
+    void upgradeSettings();
+    // True on a first run and on the first run after an upgrade.
+    bool isUpgradeNeeded() const;
+
+    static QString uiLanguage();
+    static QString dateFormat();
+
+    bool m_compactView;
+    QRect m_mainWindowFrame;
+    int m_groupPanelWidth;
+    bool m_openWindowOnStartup;
+    bool m_runOnSystemStartup;
+    bool m_showNotifications;
+    QString m_dateFormat;
+    QString m_uiLanguage;
+    QString m_version;
+
+protected:
+    ProgramSettings();
+};
