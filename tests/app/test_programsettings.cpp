@@ -1,0 +1,155 @@
+#include "app/programsettings.h"
+
+#include <QFile>
+#include <QLocale>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestProgramSettings : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void missingFileGivesTheDefaults();
+    void readsOlderAndCurrentKeys_data();
+    void readsOlderAndCurrentKeys();
+    void savesCurrentKeysAndKeepsOlderOnes();
+    void versionIsAlwaysTheRunningOne();
+    void dateFormatNeverComesFromTheFile();
+    void upgradeOnlyWhenStoredVersionIsOlder_data();
+    void upgradeOnlyWhenStoredVersionIsOlder();
+
+private:
+    QString writeFile(const QByteArray& content);
+
+    QTemporaryDir m_dir;
+    int m_fileCount = 0;
+    ProgramSettings* m_settings = dynamic_singleton<ProgramSettings>::object();
+};
+
+// QSettings caches files per process: each case gets a file name of its own.
+QString TestProgramSettings::writeFile(const QByteArray& content)
+{
+    const QString path = m_dir.filePath(QStringLiteral("settings%1.ini").arg(++m_fileCount));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        return QString();
+    return path;
+}
+
+void TestProgramSettings::missingFileGivesTheDefaults()
+{
+    m_settings->m_groupPanelWidth = 1;
+    QVERIFY(m_settings->load(m_dir.filePath(QStringLiteral("absent.ini"))));
+    QCOMPARE(m_settings->m_compactView, false);
+    QVERIFY(m_settings->m_mainWindowFrame.isNull());
+    QCOMPARE(m_settings->m_groupPanelWidth, 190);
+    QCOMPARE(m_settings->m_openWindowOnStartup, true);
+    QCOMPARE(m_settings->m_runOnSystemStartup, true);
+    QCOMPARE(m_settings->m_showNotifications, true);
+    QCOMPARE(m_settings->m_uiLanguage, QStringLiteral("en_US"));
+    QCOMPARE(m_settings->m_version, QString());
+    QVERIFY(m_settings->isUpgradeNeeded());
+
+    m_settings->resetToDefaults();
+    QCOMPARE(m_settings->m_uiLanguage, QString());
+    QCOMPARE(m_settings->m_dateFormat, QLocale::system().dateFormat(QLocale::ShortFormat));
+}
+
+void TestProgramSettings::readsOlderAndCurrentKeys_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("compact");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QRect>("frame");
+
+    QTest::newRow("older keys only") << QByteArray("[General]\nCompactView=true\nGroupPanelWidth=250\n"
+                                                   "WindowRect=@Rect(10 20 300 400)\n")
+                                     << true << 250 << QRect(10, 20, 300, 400);
+    QTest::newRow("current key wins") << QByteArray("[General]\nGroupPanelWidth=250\ngeneral.group_panel_width=300\n"
+                                                    "CompactView=true\ngeneral.compact_view=false\n")
+                                      << false << 300 << QRect();
+    QTest::newRow("current keys only") << QByteArray("[General]\ngeneral.compact_view=true\n"
+                                                     "general.main_window_frame=@Rect(1 2 3 4)\n")
+                                       << true << 190 << QRect(1, 2, 3, 4);
+    QTest::newRow("garbled integer converts to 0") << QByteArray("[General]\ngeneral.group_panel_width=wide\n")
+                                                   << false << 0 << QRect();
+}
+
+void TestProgramSettings::readsOlderAndCurrentKeys()
+{
+    QFETCH(QByteArray, content);
+    QVERIFY(m_settings->load(writeFile(content)));
+    QTEST(m_settings->m_compactView, "compact");
+    QTEST(m_settings->m_groupPanelWidth, "width");
+    QTEST(m_settings->m_mainWindowFrame, "frame");
+}
+
+void TestProgramSettings::savesCurrentKeysAndKeepsOlderOnes()
+{
+    const QString path = writeFile("[General]\nCompactView=true\nGroupPanelWidth=250\nother=kept\n");
+    QVERIFY(m_settings->load(path));
+    m_settings->m_openWindowOnStartup = false;
+    m_settings->m_uiLanguage = QStringLiteral("ru_RU");
+    m_settings->save(path);
+
+    const QSettings file(path, QSettings::IniFormat);
+    QCOMPARE(file.value(QStringLiteral("general.compact_view")).toBool(), true);
+    QCOMPARE(file.value(QStringLiteral("general.group_panel_width")).toInt(), 250);
+    QCOMPARE(file.value(QStringLiteral("general.open_window_on_startup")).toBool(), false);
+    QCOMPARE(file.value(QStringLiteral("general.ui_language")).toString(), QStringLiteral("ru_RU"));
+    QCOMPARE(file.value(QStringLiteral("CompactView")).toBool(), true);
+    QCOMPARE(file.value(QStringLiteral("GroupPanelWidth")).toInt(), 250);
+    QCOMPARE(file.value(QStringLiteral("other")).toString(), QStringLiteral("kept"));
+}
+
+void TestProgramSettings::versionIsAlwaysTheRunningOne()
+{
+    const QString path = writeFile("[General]\nversion=9.9.9\n");
+    QVERIFY(m_settings->load(path));
+    QCOMPARE(m_settings->m_version, QStringLiteral("9.9.9"));
+    m_settings->save(path);
+
+    // The bytes on disk, not the cached copy of this process.
+    QFile raw(path);
+    QVERIFY(raw.open(QIODevice::ReadOnly));
+    const QByteArray bytes = raw.readAll();
+    QVERIFY2(bytes.contains("\nversion=0.2.482\n") || bytes.endsWith("\nversion=0.2.482"), bytes.constData());
+    QVERIFY(bytes.startsWith("[General]\n"));
+}
+
+void TestProgramSettings::dateFormatNeverComesFromTheFile()
+{
+    m_settings->resetToDefaults();
+    const QString systemFormat = m_settings->m_dateFormat;
+    QVERIFY(m_settings->load(writeFile("[General]\ngeneral.date_format=zz\ndateFormat=zz\nm_dateFormat=zz\n")));
+    QCOMPARE(ProgramSettings::dateFormat(), systemFormat);
+}
+
+void TestProgramSettings::upgradeOnlyWhenStoredVersionIsOlder_data()
+{
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<bool>("needed");
+
+    QTest::newRow("missing") << QString() << true;
+    QTest::newRow("equal") << "0.2.482" << false;
+    QTest::newRow("newer build") << "0.2.483" << false;
+    QTest::newRow("newer major") << "1.0" << false;
+    QTest::newRow("older") << "0.1.5" << true;
+    QTest::newRow("older build") << "0.2.481" << true;
+    QTest::newRow("unparsable") << "abc" << true;
+    QTest::newRow("negative part") << "0.-1.999" << true;
+}
+
+void TestProgramSettings::upgradeOnlyWhenStoredVersionIsOlder()
+{
+    QFETCH(QString, version);
+    const QByteArray content = version.isNull() ? QByteArray("[General]\n") : "[General]\nversion=" + version.toUtf8() + '\n';
+    QVERIFY(m_settings->load(writeFile(content)));
+    QCOMPARE(m_settings->m_version, version.isNull() ? QString() : version);
+    QTEST(m_settings->isUpgradeNeeded(), "needed");
+}
+
+QTEST_GUILESS_MAIN(TestProgramSettings)
+#include "test_programsettings.moc"
