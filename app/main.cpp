@@ -27,6 +27,9 @@ int main(int argc, char** argv)
             return 0;
         }
 
+        // Installed before anything is written, so a stop at any moment still runs the shutdown below.
+        TerminationSignals terminationSignals;
+
         logging::LogHelper* log = dynamic_singleton<logging::LogHelper>::object();
         log->init(PathHelper::logFile());
         LOG_INFO(QStringLiteral("======================= Startup ======================="));
@@ -38,7 +41,6 @@ int main(int argc, char** argv)
 
         QApplication::setQuitOnLastWindowClosed(false);
 
-        TerminationSignals terminationSignals;
         exitCode = app.exec();
         LOG_DEBUG(QStringLiteral("app.exec() returns ") + QString::number(exitCode));
 

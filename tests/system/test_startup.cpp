@@ -1,0 +1,147 @@
+#include "programrun.h"
+#include "xserver.h"
+
+#include <QDeadlineTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTest>
+
+#include <csignal>
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+bool isStillRunning(QProcess* process, int forMs)
+{
+    return !process->waitForFinished(forMs) && process->state() == QProcess::Running;
+}
+
+bool endedCleanly(QProcess* process, int withinMs, int exitCode = 0)
+{
+    return process->waitForFinished(withinMs) && process->exitStatus() == QProcess::NormalExit &&
+        process->exitCode() == exitCode;
+}
+
+} // namespace
+
+class TestStartup : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void firstStartCreatesTheDataAndStopsCleanly_data();
+    void firstStartCreatesTheDataAndStopsCleanly();
+    void secondStartHandsOverAndTouchesNothing();
+    void eightSimultaneousStartsLeaveOne();
+    void startAfterAKilledInstanceWorks();
+
+private:
+    XServer m_x;
+};
+
+void TestStartup::initTestCase()
+{
+    QVERIFY2(m_x.start(), "Xvfb did not start");
+}
+
+void TestStartup::firstStartCreatesTheDataAndStopsCleanly_data()
+{
+    QTest::addColumn<int>("signalNumber");
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGINT") << SIGINT;
+    QTest::newRow("SIGHUP") << SIGHUP;
+}
+
+void TestStartup::firstStartCreatesTheDataAndStopsCleanly()
+{
+    QFETCH(int, signalNumber);
+    ProgramRun run(m_x.environment());
+    QVERIFY(!QFileInfo::exists(run.home() + QStringLiteral("/.Ordivo")));
+
+    QProcess* first = run.start();
+    QVERIFY(run.waitUntilReady());
+    QVERIFY(QFileInfo(run.dataFile(QString())).isDir());
+    QVERIFY(isStillRunning(first, 300));
+    QVERIFY(!QFileInfo::exists(run.dataFile(QStringLiteral("settings.ini"))));
+
+    QCOMPARE(::kill(pid_t(first->processId()), signalNumber), 0);
+    QVERIFY(endedCleanly(first, 10000));
+    const QSettings settings(run.dataFile(QStringLiteral("settings.ini")), QSettings::IniFormat);
+    QCOMPARE(settings.value(QStringLiteral("version")).toString(), QStringLiteral("0.2.482"));
+    QCOMPARE(settings.value(QStringLiteral("general.group_panel_width")).toInt(), 190);
+}
+
+void TestStartup::secondStartHandsOverAndTouchesNothing()
+{
+    ProgramRun run(m_x.environment());
+    QProcess* first = run.start();
+    QVERIFY(run.waitUntilReady());
+    const QStringList watched{QStringLiteral("log.txt"), QStringLiteral("settings.ini"), QStringLiteral("database.xml")};
+    QList<QByteArray> before;
+    for (const QString& name : watched)
+        before << readAll(run.dataFile(name));
+
+    QProcess* second = run.start();
+    QVERIFY(endedCleanly(second, 8000));
+    for (int i = 0; i < watched.size(); ++i)
+        QCOMPARE(readAll(run.dataFile(watched[i])), before[i]);
+    QVERIFY(isStillRunning(first, 200));
+
+    first->terminate();
+    QVERIFY(endedCleanly(first, 10000));
+}
+
+void TestStartup::eightSimultaneousStartsLeaveOne()
+{
+    ProgramRun run(m_x.environment());
+    QList<QProcess*> starts;
+    for (int i = 0; i < 8; ++i)
+        starts << run.start();
+
+    // Seven hand over and leave; the one that took the lock stays.
+    QList<QProcess*> survivors = starts;
+    QDeadlineTimer deadline(15000);
+    while (survivors.size() > 1 && !deadline.hasExpired()) {
+        for (QProcess* process : survivors) {
+            if (!process->waitForFinished(50))
+                continue;
+            QVERIFY2(process->exitStatus() == QProcess::NormalExit && process->exitCode() == 0, "a later start failed");
+            survivors.removeOne(process);
+            break;
+        }
+    }
+    QVERIFY(isStillRunning(survivors.first(), 300));
+    QCOMPARE(survivors.size(), 1);
+    survivors.first()->terminate();
+    QVERIFY(endedCleanly(survivors.first(), 10000));
+}
+
+void TestStartup::startAfterAKilledInstanceWorks()
+{
+    ProgramRun run(m_x.environment());
+    QProcess* first = run.start();
+    QVERIFY(run.waitUntilReady());
+    first->kill();
+    QVERIFY(first->waitForFinished(5000));
+    QVERIFY(QFileInfo::exists(run.dataFile(QStringLiteral("instance.lock"))));
+
+    QProcess* restarted = run.start();
+    QVERIFY(isStillRunning(restarted, 1500));
+    // The new first instance listens again: a further start hands over and leaves.
+    QProcess* later = run.start();
+    QVERIFY(endedCleanly(later, 8000));
+    QVERIFY(restarted->state() == QProcess::Running);
+
+    restarted->terminate();
+    QVERIFY(endedCleanly(restarted, 10000));
+}
+
+QTEST_GUILESS_MAIN(TestStartup)
+#include "test_startup.moc"
