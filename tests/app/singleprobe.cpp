@@ -1,0 +1,12 @@
+// A later start in miniature: exits 0 when the running instance took the message,
+// 3 when it could not be delivered, 4 when no other instance runs.
+#include "app/singleapplication.h"
+
+int main(int argc, char** argv)
+{
+    SingleApplication app(QStringLiteral(ODV_TEST_APP_ID), argc, argv);
+    if (!app.isRunning())
+        return 4;
+    const QString message = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("show");
+    return app.sendMessage(message, 5000) ? 0 : 3;
+}
