@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian 12 machine, builds, and runs every test: the normal build, the
+# same tests under AddressSanitizer and UndefinedBehaviorSanitizer, and the threaded tests
+# under ThreadSanitizer. Fails when any build or test fails.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+tools/install-deps.sh
+
+jobs=$(nproc)
+run_suite() {
+  local dir=$1; shift
+  local ctest_args=("$@")
+  cmake -S . -B "$dir" -G Ninja -DODV_BUILD_TESTS=ON "${cmake_args[@]}"
+  cmake --build "$dir" -j "$jobs"
+  ctest --test-dir "$dir" --output-on-failure -j "$jobs" "${ctest_args[@]}"
+}
+
+cmake_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+run_suite build/tests
+
+# Leak reports come from Qt's and the font library's caches that live until exit; other errors stop the run.
+export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+cmake_args=(-DCMAKE_BUILD_TYPE=Debug "-DODV_SANITIZE=address;undefined")
+run_suite build/asan
+
+export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/tsan.supp"
+cmake_args=(-DCMAKE_BUILD_TYPE=Debug -DODV_SANITIZE=thread)
+run_suite build/tsan -L threaded
