@@ -1,0 +1,61 @@
+#include "calendarpopup.h"
+
+#include "widgets/mycalendar.h"
+#include "widgets/stylehelper.h"
+
+#include <QPainter>
+#include <QVBoxLayout>
+
+namespace {
+
+const int sideMargin = 7;
+const int endMargin = 5;
+const qreal cornerRadius = 5;
+
+} // namespace
+
+CalendarPopup::CalendarPopup(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setAttribute(Qt::WA_TranslucentBackground);
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(sideMargin, endMargin, sideMargin, endMargin);
+    layout->setSpacing(0);
+    m_calendar = new MyCalendar(this);
+    layout->addWidget(m_calendar);
+    connect(m_calendar, &MyCalendar::dateChanged, this, &CalendarPopup::_calendarDateChanged);
+
+    setFixedSize(m_calendar->minimumSizeHint() + QSize(2 * sideMargin, 2 * endMargin));
+}
+
+void CalendarPopup::setDateTime(const QDateTime& dateTime)
+{
+    m_calendar->setSelectedDateTime(dateTime);
+}
+
+QDateTime CalendarPopup::dateTime() const
+{
+    return m_calendar ? m_calendar->selectedDateTime() : QDateTime();
+}
+
+MyCalendar* CalendarPopup::calendar() const
+{
+    return m_calendar;
+}
+
+void CalendarPopup::_calendarDateChanged(const QDate& date)
+{
+    emit dateTimeChanged(QDateTime(date, QTime(0, 0)));
+}
+
+void CalendarPopup::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fancy::StyleHelper::color(fancy::StyleHelper::CalendarWindow));
+    painter.drawRoundedRect(QRectF(1, 1, width() - 2, height() - 2), cornerRadius, cornerRadius);
+}

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDateTime>
+#include <QWidget>
+
+class MyCalendar;
+
+// The floating calendar under a date field: a frameless tool window that never takes focus.
+class CalendarPopup : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit CalendarPopup(QWidget* parent);
+
+    void setDateTime(const QDateTime& dateTime);
+    QDateTime dateTime() const;
+    MyCalendar* calendar() const;
+
+signals:
+    void dateTimeChanged(const QDateTime& dateTime);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private slots:
+    void _calendarDateChanged(const QDate& date);
+
+private:
+    MyCalendar* m_calendar = nullptr;
+};

@@ -1,0 +1,19 @@
+#include "fancysplitterhandle.h"
+
+#include "widgets/fancysplitter.h"
+#include "widgets/stylehelper.h"
+
+#include <QPainter>
+
+FancySplitterHandle::FancySplitterHandle(Qt::Orientation orientation, FancySplitter* parent)
+    : QWidget(parent)
+    , m_orientation(orientation)
+{
+    setCursor(m_orientation == Qt::Horizontal ? Qt::SplitHCursor : Qt::SplitVCursor);
+}
+
+void FancySplitterHandle::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), fancy::StyleHelper::color(fancy::StyleHelper::Outline));
+}

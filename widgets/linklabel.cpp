@@ -1,0 +1,8 @@
+#include "linklabel.h"
+
+#include <QContextMenuEvent>
+
+void LinkLabel::contextMenuEvent(QContextMenuEvent* event)
+{
+    event->ignore();
+}
