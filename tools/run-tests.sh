@@ -19,8 +19,8 @@ run_suite() {
 cmake_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 run_suite build/tests
 
-# Leak reports come from Qt's and the font library's caches that live until exit; other errors stop the run.
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=1
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
+export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 cmake_args=(-DCMAKE_BUILD_TYPE=Debug "-DODV_SANITIZE=address;undefined")
 run_suite build/asan

@@ -4,8 +4,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThread>
 
+#include <thread>
 #include <vector>
 
 class TestLogHelper : public QObject
@@ -143,17 +143,16 @@ void TestLogHelper::linesFromManyThreadsNeverInterleave()
     const int linesPerThread = 2000;
     // Long lines make a torn write likely if the lock did not cover the whole line.
     const QString filler(300, QLatin1Char('x'));
-    std::vector<std::unique_ptr<QThread>> threads;
+    std::vector<std::thread> threads;
     for (int t = 0; t < threadCount; ++t) {
-        threads.emplace_back(QThread::create([t, &filler]() {
+        threads.emplace_back([t, &filler]() {
             logging::LogHelper* log = dynamic_singleton<logging::LogHelper>::object();
             for (int i = 0; i < linesPerThread; ++i)
                 log->warn(QStringLiteral("thread=%1 line=%2 %3 end").arg(t).arg(i).arg(filler));
-        }));
-        threads.back()->start();
+        });
     }
-    for (auto& thread : threads)
-        QVERIFY(thread->wait(60000));
+    for (std::thread& thread : threads)
+        thread.join();
 
     const QStringList lines = fileLines();
     QCOMPARE(lines.size(), threadCount * linesPerThread);
