@@ -3,6 +3,7 @@
 #include "app/pathhelper.h"
 #include "app/programsettings.h"
 #include "app/terminationsignals.h"
+#include "widgets/stylehelper.h"
 
 #include <QLibraryInfo>
 
@@ -48,6 +49,7 @@ int main(int argc, char** argv)
         LOG_INFO(QStringLiteral("Shutdown"));
 
         dynamic_singleton<ProgramSettings>::destroy();
+        dynamic_singleton<fancy::StyleHelper>::destroy();
         dynamic_singleton<logging::LogHelper>::destroy();
     }
     return exitCode;
