@@ -51,12 +51,15 @@ private:
 };
 
 // The caller's signature, ",", the line and ": ", when the log wants locations.
+// The macros below never create the log: lines before start-up opens it are lost anyway.
 QString location(const LogHelper& log, const char* signature, int line);
 
 } // namespace logging
 
 #define ODV_LOG_AT(method, severity, message)                                                                          \
     do {                                                                                                               \
+        if (!dynamic_singleton<logging::LogHelper>::exists())                                                          \
+            break;                                                                                                     \
         logging::LogHelper* odvLog_ = dynamic_singleton<logging::LogHelper>::object();                                 \
         if (odvLog_->accepts(severity))                                                                                \
             odvLog_->method(logging::location(*odvLog_, Q_FUNC_INFO, __LINE__) + (message));                          \

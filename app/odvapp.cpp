@@ -17,6 +17,11 @@ OdvApp::~OdvApp() = default;
 void OdvApp::commitData(QSessionManager& manager)
 {
     Q_UNUSED(manager)
+    saveSessionState();
+}
+
+void OdvApp::saveSessionState()
+{
     LOG_DEBUG(QStringLiteral("in"));
     // Nothing here may create a service that start-up has not made.
     if (dynamic_singleton<ProgramSettings>::exists())

@@ -15,4 +15,8 @@ public:
 
 public Q_SLOTS:
     void commitData(QSessionManager& manager);
+
+public:
+    // What the session's save request writes: everything, since the event loop may never return.
+    void saveSessionState();
 };
