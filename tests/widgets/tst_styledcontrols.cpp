@@ -1,0 +1,369 @@
+#include "widgets/fancycheckbox.h"
+#include "widgets/fancyscrollbar.h"
+#include "widgets/fancysplitter.h"
+#include "widgets/fancytoolbtn.h"
+#include "widgets/linklabel.h"
+#include "widgets/stylehelper.h"
+#include "widgets/taskcheckbox.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QImage>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// Renders only what the widget paints itself, on a transparent image.
+QImage renderAlone(QWidget& widget)
+{
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    return image;
+}
+
+// A check box whose four looks are plain colours, so a test can tell them apart.
+class ColourCheckbox : public FancyCheckbox
+{
+public:
+    ColourCheckbox()
+    {
+        const QColor colours[] = {Qt::red, Qt::green, Qt::blue, Qt::yellow};
+        for (int look = Unchecked; look <= CheckedPressed; ++look) {
+            QPixmap picture(16, 16);
+            picture.fill(colours[look]);
+            m_icons.insert(EIcon(look), picture);
+        }
+    }
+};
+
+QPixmap solidPixmap(int side)
+{
+    QPixmap pixmap(side, side);
+    pixmap.fill(Qt::black);
+    return pixmap;
+}
+
+void sendMouse(QWidget* target, QEvent::Type type, const QPoint& pos)
+{
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
+    QMouseEvent event(type, QPointF(pos), target->mapToGlobal(QPointF(pos)), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+} // namespace
+
+class TestStyledControls : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void palette_data();
+    void palette();
+
+    void checkboxAnnouncesOneAndZero();
+    void checkboxLooks();
+    void checkboxOpacity();
+    void taskCheckboxIsSixteenSquare();
+
+    void toolButtonSize();
+    void toolButtonFrameInset_data();
+    void toolButtonFrameInset();
+
+    void scrollbarThicknessAndHandle_data();
+    void scrollbarThicknessAndHandle();
+
+    void splitterLayout_data();
+    void splitterLayout();
+    void splitterDragLimits_data();
+    void splitterDragLimits();
+    void splitterIgnoresPressesBesideTheHandle();
+
+    void linkLabelLeavesContextMenuToParent();
+};
+
+void TestStyledControls::palette_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("value");
+    const char* values[] = {"#1b75bb", "#b0cce4", "#f2c9c8", "#c9e2a9", "#c6e9f3", "#fff2b9", "#ffffff",
+                            "#ffffff", "#f6fbff", "#c6d0da", "#ffffff", "#eaf4fe", "#ffffff", "#0a4776",
+                            "#b0cce4", "#1b75bb", "#c9e2a9", "#f6fbff", "#0a4776"};
+    static_assert(sizeof(values) / sizeof(values[0]) == fancy::StyleHelper::ColorCount);
+    for (int i = 0; i < fancy::StyleHelper::ColorCount; ++i)
+        QTest::addRow("%d", i) << i << QString::fromLatin1(values[i]);
+}
+
+void TestStyledControls::palette()
+{
+    QFETCH(int, index);
+    QFETCH(QString, value);
+    const QColor colour = fancy::StyleHelper::color(fancy::StyleHelper::EColor(index));
+    QCOMPARE(colour.name(), value);
+    QCOMPARE(colour.alpha(), 255);
+}
+
+void TestStyledControls::checkboxAnnouncesOneAndZero()
+{
+    TaskCheckbox box;
+    box.show();
+    QSignalSpy spy(&box, &FancyCheckbox::stateChanged);
+
+    QTest::mouseClick(&box, Qt::LeftButton);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.takeFirst().at(0).toInt(), 1);
+
+    box.setChecked(true);
+    QCOMPARE(spy.count(), 0);
+
+    box.setChecked(false);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.takeFirst().at(0).toInt(), 0);
+
+    box.setChecked(false);
+    QCOMPARE(spy.count(), 0);
+}
+
+void TestStyledControls::checkboxLooks()
+{
+    ColourCheckbox box;
+    QCOMPARE(renderAlone(box).pixelColor(8, 8), QColor(Qt::red));
+
+    // Pressed while the pointer stays over it.
+    box.setAttribute(Qt::WA_UnderMouse, true);
+    sendMouse(&box, QEvent::MouseButtonPress, QPoint(8, 8));
+    QCOMPARE(renderAlone(box).pixelColor(8, 8), QColor(Qt::green));
+
+    // Dragged off: the not-pressed look until the pointer comes back.
+    box.setAttribute(Qt::WA_UnderMouse, false);
+    QCOMPARE(renderAlone(box).pixelColor(8, 8), QColor(Qt::red));
+    box.setAttribute(Qt::WA_UnderMouse, true);
+    QCOMPARE(renderAlone(box).pixelColor(8, 8), QColor(Qt::green));
+
+    sendMouse(&box, QEvent::MouseButtonRelease, QPoint(8, 8));
+    QVERIFY(box.isChecked());
+    QCOMPARE(renderAlone(box).pixelColor(8, 8), QColor(Qt::blue));
+    sendMouse(&box, QEvent::MouseButtonPress, QPoint(8, 8));
+    QCOMPARE(renderAlone(box).pixelColor(8, 8), QColor(Qt::yellow));
+}
+
+void TestStyledControls::checkboxOpacity()
+{
+    ColourCheckbox box;
+    QCOMPARE(renderAlone(box).pixelColor(3, 3).alpha(), 255);
+    box.setIconOpacity(0.5);
+    const int alpha = renderAlone(box).pixelColor(3, 3).alpha();
+    QVERIFY2(qAbs(alpha - 128) <= 1, qPrintable(QString::number(alpha)));
+}
+
+void TestStyledControls::taskCheckboxIsSixteenSquare()
+{
+    TaskCheckbox box;
+    QCOMPARE(box.sizeHint(), QSize(16, 16));
+    QCOMPARE(box.size(), QSize(16, 16));
+    QCOMPARE(box.focusPolicy(), Qt::NoFocus);
+    QVERIFY(box.isCheckable());
+}
+
+void TestStyledControls::toolButtonSize()
+{
+    FancyToolBtn button;
+    button.setToolButtonStyle(Qt::ToolButtonIconOnly);
+    const QSize plain = button.QToolButton::minimumSizeHint();
+    QCOMPARE(button.minimumSizeHint(), plain);
+
+    button.setIcon(QIcon(solidPixmap(16)));
+    QCOMPARE(button.sizeHint(), QSize(20, 20));
+    QCOMPARE(button.minimumSizeHint(), QSize(20, 20));
+
+    // Other styles keep the tool button's own size.
+    button.setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button.setText(QStringLiteral("New"));
+    QCOMPARE(button.sizeHint(), button.QToolButton::sizeHint());
+}
+
+void TestStyledControls::toolButtonFrameInset_data()
+{
+    QTest::addColumn<bool>("pressed");
+    QTest::addColumn<int>("frameX");
+    QTest::newRow("hot") << false << 1;
+    QTest::newRow("hot and pressed") << true << 2;
+}
+
+void TestStyledControls::toolButtonFrameInset()
+{
+    QFETCH(bool, pressed);
+    QFETCH(int, frameX);
+    FancyToolBtn button;
+    button.setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button.setFixedSize(60, 50);
+    const QColor outline = fancy::StyleHelper::color(fancy::StyleHelper::ToolButtonOutline);
+
+    QCOMPARE(renderAlone(button).pixelColor(1, 25).alpha(), 0);
+
+    button.setAttribute(Qt::WA_UnderMouse, true);
+    if (pressed)
+        sendMouse(&button, QEvent::MouseButtonPress, QPoint(30, 25));
+    const QImage image = renderAlone(button);
+    QCOMPARE(image.pixelColor(frameX, 25), outline);
+    QCOMPARE(image.pixelColor(frameX - 1, 25).alpha(), 0);
+    QCOMPARE(image.pixelColor(frameX + 2, 25), QColor(Qt::white));
+
+    button.setEnabled(false);
+    QCOMPARE(renderAlone(button).pixelColor(frameX, 25).alpha(), 0);
+}
+
+void TestStyledControls::scrollbarThicknessAndHandle_data()
+{
+    QTest::addColumn<Qt::Orientation>("orientation");
+    QTest::newRow("vertical") << Qt::Vertical;
+    QTest::newRow("horizontal") << Qt::Horizontal;
+}
+
+void TestStyledControls::scrollbarThicknessAndHandle()
+{
+    QFETCH(Qt::Orientation, orientation);
+    FancyScrollbar bar(orientation);
+    const bool vertical = orientation == Qt::Vertical;
+    QCOMPARE(vertical ? bar.sizeHint().width() : bar.sizeHint().height(), 10);
+
+    bar.setRange(0, 100);
+    bar.setPageStep(100);
+    bar.resize(vertical ? QSize(10, 200) : QSize(200, 10));
+    // Across the middle of the bar: white, 6 pixels of handle from 2 to 8, white.
+    const auto across = [&](const QImage& image, int i) {
+        return vertical ? image.pixelColor(i, 100) : image.pixelColor(100, i);
+    };
+    QImage image = renderAlone(bar);
+    const QColor rest = fancy::StyleHelper::color(fancy::StyleHelper::Outline);
+    QCOMPARE(across(image, 1), QColor(Qt::white));
+    for (int i = 2; i < 8; ++i)
+        QCOMPARE(across(image, i), rest);
+    QCOMPARE(across(image, 8), QColor(Qt::white));
+
+    bar.setAttribute(Qt::WA_UnderMouse, true);
+    image = renderAlone(bar);
+    QCOMPARE(across(image, 5), fancy::StyleHelper::color(fancy::StyleHelper::ScrollHandleHot));
+}
+
+void TestStyledControls::splitterLayout_data()
+{
+    QTest::addColumn<int>("pos");
+    QTest::addColumn<bool>("firstShown");
+    QTest::addColumn<QRect>("first");
+    QTest::addColumn<bool>("handleShown");
+    QTest::addColumn<QRect>("handle");
+    QTest::addColumn<bool>("secondShown");
+    QTest::addColumn<QRect>("second");
+    QTest::newRow("200") << 200 << true << QRect(0, 0, 200, 80) << true << QRect(200, 0, 1, 80) << true
+                         << QRect(201, 0, 299, 80);
+    QTest::newRow("0") << 0 << false << QRect() << false << QRect() << true << QRect(1, 0, 499, 80);
+    QTest::newRow("500") << 500 << true << QRect(0, 0, 500, 80) << false << QRect() << false << QRect();
+}
+
+void TestStyledControls::splitterLayout()
+{
+    QFETCH(int, pos);
+    QFETCH(bool, firstShown);
+    QFETCH(QRect, first);
+    QFETCH(bool, handleShown);
+    QFETCH(QRect, handle);
+    QFETCH(bool, secondShown);
+    QFETCH(QRect, second);
+
+    FancySplitter splitter(Qt::Horizontal);
+    auto* left = new QWidget(&splitter);
+    auto* right = new QWidget(&splitter);
+    splitter.addWidget(left);
+    splitter.addWidget(right);
+    splitter.addWidget(new QWidget(&splitter)); // a third pane is ignored
+    splitter.resize(500, 80);
+    splitter.show();
+    splitter.setHandlePos(pos);
+    QCOMPARE(splitter.handlePos(), pos);
+    QCOMPARE(splitter.handleWidth(), 1);
+
+    QWidget* handleWidget = nullptr;
+    for (QWidget* child : splitter.findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+        if (child->inherits("FancySplitterHandle"))
+            handleWidget = child;
+    }
+    QVERIFY(handleWidget);
+
+    QCOMPARE(left->isVisible(), firstShown);
+    if (firstShown)
+        QCOMPARE(left->geometry(), first);
+    QCOMPARE(handleWidget->isVisible(), handleShown);
+    if (handleShown)
+        QCOMPARE(handleWidget->geometry(), handle);
+    QCOMPARE(right->isVisible(), secondShown);
+    if (secondShown)
+        QCOMPARE(right->geometry(), second);
+}
+
+void TestStyledControls::splitterDragLimits_data()
+{
+    QTest::addColumn<int>("firstMinimum");
+    QTest::addColumn<int>("secondMinimum");
+    QTest::addColumn<int>("dragTo");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("free") << 0 << 0 << 300 << 300;
+    QTest::newRow("beyond the right") << 0 << 0 << 700 << 500;
+    QTest::newRow("beyond the left") << 0 << 0 << -40 << 0;
+    QTest::newRow("second pane minimum") << 0 << 100 << 490 << 400;
+    QTest::newRow("first pane minimum") << 150 << 0 << 20 << 150;
+    QTest::newRow("second minimum wins") << 450 << 100 << 480 << 400;
+}
+
+void TestStyledControls::splitterDragLimits()
+{
+    QFETCH(int, firstMinimum);
+    QFETCH(int, secondMinimum);
+    QFETCH(int, dragTo);
+    QFETCH(int, expected);
+
+    FancySplitter splitter(Qt::Horizontal);
+    auto* left = new QWidget(&splitter);
+    auto* right = new QWidget(&splitter);
+    left->setMinimumWidth(firstMinimum);
+    right->setMinimumWidth(secondMinimum);
+    splitter.addWidget(left);
+    splitter.addWidget(right);
+    splitter.resize(500, 80);
+    splitter.show();
+    splitter.setHandlePos(200);
+
+    sendMouse(&splitter, QEvent::MouseButtonPress, QPoint(200, 40));
+    sendMouse(&splitter, QEvent::MouseMove, QPoint(dragTo, 40));
+    QCOMPARE(splitter.handlePos(), expected);
+    sendMouse(&splitter, QEvent::MouseButtonRelease, QPoint(dragTo, 40));
+
+    // After the release, moves no longer drag.
+    sendMouse(&splitter, QEvent::MouseMove, QPoint(250, 40));
+    QCOMPARE(splitter.handlePos(), expected);
+}
+
+void TestStyledControls::splitterIgnoresPressesBesideTheHandle()
+{
+    FancySplitter splitter(Qt::Horizontal);
+    splitter.resize(500, 80);
+    splitter.show();
+    splitter.setHandlePos(200);
+    sendMouse(&splitter, QEvent::MouseButtonPress, QPoint(202, 40));
+    sendMouse(&splitter, QEvent::MouseMove, QPoint(300, 40));
+    QCOMPARE(splitter.handlePos(), 200);
+}
+
+void TestStyledControls::linkLabelLeavesContextMenuToParent()
+{
+    LinkLabel label(QStringLiteral("<a href=\"x\">link</a>"));
+    QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(1, 1));
+    event.accept();
+    QApplication::sendEvent(&label, &event);
+    QVERIFY(!event.isAccepted());
+}
+
+QTEST_MAIN(TestStyledControls)
+#include "tst_styledcontrols.moc"
