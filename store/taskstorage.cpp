@@ -1,0 +1,446 @@
+#include "taskstorage.h"
+
+#include "app/loghelper.h"
+#include "store/elapsedtext.h"
+#include "store/taskstoragecommiter.h"
+#include "store/taskstoragereader.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QMutexLocker>
+#include <QSessionManager>
+
+#include <limits>
+
+const FocusGroup::Id TaskStorage::ms_inboxId = QUuid::fromString(u"{B78901E8-4787-4e9e-8977-F940608E4FB9}");
+const FocusGroup::Id TaskStorage::ms_trashId = QUuid::fromString(u"{86234C26-8E85-4c76-B80F-6046775B506A}");
+const FocusGroup::Id TaskStorage::ms_completedId = QUuid::fromString(u"{51E5F2F1-6282-4377-8A69-E26B937A47AD}");
+
+namespace {
+
+QString braced(const QUuid& id)
+{
+    return id.toString(QUuid::WithBraces);
+}
+
+} // namespace
+
+TaskStorage::TaskStorage(const QString& filePath)
+    : m_filePath(filePath)
+{
+}
+
+TaskStorage::~TaskStorage()
+{
+    // Stopping the thread writes what is still pending, so it goes before the tables.
+    m_commiter.reset();
+}
+
+TaskStorage::ErrorType TaskStorage::init()
+{
+    QMutexLocker locker(&m_mutex);
+    QElapsedTimer timer;
+    timer.start();
+
+    bool ok = true;
+    QFile file(m_filePath);
+    const QString backup = m_filePath + QStringLiteral(".bak");
+    if (!QFileInfo::exists(m_filePath) && QFileInfo::exists(backup)) {
+        // Written back under the database's name at the next commit, instead of being lost to it.
+        LOG_WARN(QStringLiteral("Database is missing, loading its backup ") + backup);
+        file.setFileName(backup);
+        ok = false;
+    }
+    if (file.exists()) {
+        // A file that is there but cannot be read must not be replaced by an empty database.
+        const int result = file.open(QIODevice::ReadOnly) ? TaskStorageReader(this).read(&file) : ErrorReadFailed;
+        if (result != ErrorNone) {
+            LOG_ERR(QStringLiteral("Database failed to load"));
+            return ErrorType(result);
+        }
+        LOG_DEBUG(QStringLiteral("Database loaded in ") + elapsedText(timer.elapsed()));
+    }
+
+    ok = _validate() && ok;
+    const std::pair<FocusGroup::Id, QString> fixedGroups[] = {
+        {ms_inboxId, QStringLiteral("Inbox")},
+        {ms_trashId, QStringLiteral("Trash")},
+        {ms_completedId, QStringLiteral("Completed")},
+    };
+    for (const auto& [id, name] : fixedGroups) {
+        if (m_groups.contains(id))
+            continue;
+        FocusGroup group;
+        group.m_id = id;
+        group.m_name = name;
+        _addGroup(group);
+    }
+    m_modification = ok ? 0 : 1;
+
+    m_commiter = std::make_unique<TaskStorageCommiter>(this, m_commitPeriod);
+    m_commiter->start(QThread::InheritPriority);
+    return ErrorNone;
+}
+
+TodoTask TaskStorage::get(const TodoTask::Id& id) const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_tasks.value(id);
+}
+
+FocusGroup TaskStorage::getGroup(const FocusGroup::Id& id) const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_groups.value(id);
+}
+
+void TaskStorage::enumGroup(const FocusGroup::Id& id, QList<TodoTask::Id>& out) const
+{
+    QMutexLocker locker(&m_mutex);
+    out.clear();
+    const auto it = m_groups.constFind(id);
+    if (it != m_groups.constEnd())
+        out = it->m_tasks;
+}
+
+void TaskStorage::enumGroups(QVector<FocusGroup::Id>& out) const
+{
+    QMutexLocker locker(&m_mutex);
+    out.clear();
+    out.reserve(3 + m_customGroups.size());
+    out << ms_inboxId << ms_completedId << ms_trashId;
+    out += m_customGroups;
+}
+
+bool TaskStorage::isCustom(const FocusGroup::Id& id)
+{
+    return id != ms_inboxId && id != ms_trashId && id != ms_completedId;
+}
+
+int TaskStorage::modification() const
+{
+    QMutexLocker locker(&m_mutex);
+    return m_modification;
+}
+
+void TaskStorage::takeSnapshot(TaskStorageSnapsot& out) const
+{
+    QMutexLocker locker(&m_mutex);
+    out.m_modification = m_modification;
+    out.m_groupVector.clear();
+    out.m_groupVector.reserve(3 + m_customGroups.size());
+    for (const FocusGroup::Id& id : {ms_inboxId, ms_completedId, ms_trashId}) {
+        const auto it = m_groups.constFind(id);
+        if (it != m_groups.constEnd())
+            out.m_groupVector.append(*it);
+    }
+    for (const FocusGroup::Id& id : m_customGroups)
+        out.m_groupVector.append(m_groups.value(id));
+    out.m_groupTable = m_groups;
+    out.m_taskTable = m_tasks;
+}
+
+TodoTask::Id TaskStorage::createTask(const FocusGroup::Id& group)
+{
+    QMutexLocker locker(&m_mutex);
+    if (group.isNull())
+        return TodoTask::Id();
+    TodoTask task;
+    task.create();
+    m_tasks.insert(task.m_id, task);
+    for (const FocusGroup::Id& target : {group, ms_inboxId}) {
+        const auto it = m_groups.find(target);
+        if (it != m_groups.end()) {
+            it->_add(task.m_id);
+            emit groupChanged(target);
+            break;
+        }
+    }
+    _modify();
+    return task.m_id;
+}
+
+template <class Value, class Field>
+void TaskStorage::_changeTask(const TodoTask::Id& id, const Value& value, Field field)
+{
+    QMutexLocker locker(&m_mutex);
+    const auto found = m_tasks.constFind(id);
+    if (id.isNull() || found == m_tasks.constEnd() || (*found).*field == value)
+        return;
+    m_tasks[id].*field = value;
+    _modify();
+    emit taskChanged(id);
+}
+
+void TaskStorage::renameTask(const TodoTask::Id& id, const QString& name)
+{
+    _changeTask(id, name, &TodoTask::m_name);
+}
+
+void TaskStorage::attachNotesToTask(const TodoTask::Id& id, const QString& notes)
+{
+    _changeTask(id, notes, &TodoTask::m_notes);
+}
+
+void TaskStorage::setTaskDueTime(const TodoTask::Id& id, const QDateTime& time)
+{
+    _changeTask(id, time, &TodoTask::m_timeDue);
+}
+
+void TaskStorage::completeTask(const TodoTask::Id& id, bool done, const QDateTime& time)
+{
+    QMutexLocker locker(&m_mutex);
+    const auto found = m_tasks.constFind(id);
+    if (id.isNull() || found == m_tasks.constEnd() || found->m_completed == done)
+        return;
+    TodoTask& task = m_tasks[id];
+    task.m_completed = done;
+    task.m_timeComplete = time;
+    _modify();
+    emit taskChanged(id);
+}
+
+void TaskStorage::addTask(const FocusGroup::Id& group, const TodoTask::Id& task)
+{
+    QMutexLocker locker(&m_mutex);
+    if (group.isNull() || task.isNull() || !m_groups.contains(group) || !m_tasks.contains(task))
+        return;
+    m_groups[group]._add(task);
+    _modify();
+    emit groupChanged(group);
+}
+
+void TaskStorage::addTasks(const FocusGroup::Id& group, const QList<TodoTask::Id>& tasks)
+{
+    QMutexLocker locker(&m_mutex);
+    if (group.isNull() || tasks.isEmpty() || !m_groups.contains(group))
+        return;
+    FocusGroup& target = m_groups[group];
+    for (const TodoTask::Id& task : tasks) {
+        if (m_tasks.contains(task))
+            target._add(task);
+    }
+    _modify();
+    emit groupChanged(group);
+}
+
+void TaskStorage::moveTasks(const FocusGroup::Id& from, const FocusGroup::Id& to, const QList<TodoTask::Id>& tasks)
+{
+    QMutexLocker locker(&m_mutex);
+    if (from.isNull() || to.isNull() || tasks.isEmpty() || !m_groups.contains(from) || !m_groups.contains(to))
+        return;
+    // Finished and deleted tasks leave every other group; a plain move keeps the other listings.
+    const bool leaveAll = to == ms_trashId || to == ms_completedId;
+    for (const TodoTask::Id& task : tasks) {
+        if (!m_tasks.contains(task))
+            continue;
+        if (leaveAll)
+            _removeFromAllGroups(task);
+        else
+            m_groups[from]._remove(task);
+        // A slot reacting to a signal may have removed the target meanwhile.
+        const auto target = m_groups.find(to);
+        if (target != m_groups.end())
+            target->_add(task);
+    }
+    if (!leaveAll)
+        emit groupChanged(from);
+    emit groupChanged(to);
+    _modify();
+}
+
+void TaskStorage::reorderTasks(const FocusGroup::Id& group, const TodoTask::Id& anchor, bool before,
+                               const QList<TodoTask::Id>& tasks)
+{
+    QMutexLocker locker(&m_mutex);
+    if (group.isNull() || anchor.isNull() || tasks.isEmpty() || !m_groups.contains(group))
+        return;
+    QList<TodoTask::Id> known;
+    for (const TodoTask::Id& task : tasks) {
+        if (m_tasks.contains(task))
+            known.append(task);
+    }
+    m_groups[group]._reorder(anchor, before, known);
+    _modify();
+}
+
+void TaskStorage::removeTask(const FocusGroup::Id& group, const TodoTask::Id& task, bool skipTrash)
+{
+    QMutexLocker locker(&m_mutex);
+    if (group.isNull() || task.isNull() || !m_groups.contains(group) || !m_groups.contains(ms_trashId) ||
+        !m_tasks.contains(task))
+        return;
+    if (group == ms_trashId) {
+        LOG_INFO(QStringLiteral("Delete task ") + braced(task) + QStringLiteral(" from trash"));
+        m_groups[ms_trashId]._remove(task);
+    } else {
+        m_groups[group]._remove(task);
+        if (_countParentGroups(task) == 0) {
+            if (skipTrash) {
+                LOG_INFO(QStringLiteral("Delete task ") + braced(task) + QStringLiteral(" skipping trash"));
+            } else {
+                LOG_INFO(QStringLiteral("Move task ") + braced(task) + QStringLiteral(" to trash"));
+                m_groups[ms_trashId]._add(task);
+            }
+        }
+    }
+    _modify();
+    emit groupChanged(group);
+}
+
+void TaskStorage::emptyTrash()
+{
+    QMutexLocker locker(&m_mutex);
+    if (!m_groups.contains(ms_trashId))
+        return;
+    m_groups[ms_trashId]._removeAll();
+    _modify();
+    emit groupChanged(ms_trashId);
+}
+
+FocusGroup::Id TaskStorage::createGroup(const QString& name, const QString& iconName)
+{
+    QMutexLocker locker(&m_mutex);
+    FocusGroup group;
+    group.create();
+    group.m_name = name;
+    group.m_iconName = iconName;
+    _addGroup(group);
+    _modify();
+    return group.m_id;
+}
+
+void TaskStorage::renameGroup(const FocusGroup::Id& id, const QString& name)
+{
+    QMutexLocker locker(&m_mutex);
+    if (id.isNull() || !m_groups.contains(id))
+        return;
+    m_groups[id].m_name = name;
+    _modify();
+}
+
+void TaskStorage::setGroupIcon(const FocusGroup::Id& id, const QString& iconName)
+{
+    QMutexLocker locker(&m_mutex);
+    if (id.isNull() || !m_groups.contains(id))
+        return;
+    _setGroupIcon(id, iconName);
+    _modify();
+}
+
+void TaskStorage::removeGroup(const FocusGroup::Id& id)
+{
+    QMutexLocker locker(&m_mutex);
+    if (id.isNull() || !isCustom(id) || !m_groups.contains(id) || !m_groups.contains(ms_trashId))
+        return;
+    const FocusGroup removed = m_groups.take(id);
+    FocusGroup& trash = m_groups[ms_trashId];
+    for (const TodoTask::Id& task : removed.m_tasks)
+        trash._add(task);
+    m_customGroups.removeAll(id);
+    _modify();
+}
+
+void TaskStorage::moveGroup(int index, const FocusGroup::Id& group)
+{
+    QMutexLocker locker(&m_mutex);
+    if (group.isNull() || !isCustom(group))
+        return;
+    const qsizetype position = m_customGroups.indexOf(group);
+    if (position < 0 || index == position || index < 0 || index > m_customGroups.size())
+        return;
+    m_customGroups.removeAt(position);
+    m_customGroups.insert(qMin<qsizetype>(index, m_customGroups.size()), group);
+    _modify();
+}
+
+void TaskStorage::moveGroup(const FocusGroup::Id& target, const FocusGroup::Id& group)
+{
+    QMutexLocker locker(&m_mutex);
+    if (target.isNull() || group.isNull() || !isCustom(target) || !isCustom(group))
+        return;
+    const qsizetype position = m_customGroups.indexOf(target);
+    if (position >= 0)
+        moveGroup(int(position), group);
+}
+
+void TaskStorage::commitDataRequest(QSessionManager& manager)
+{
+    Q_UNUSED(manager)
+    if (m_commiter)
+        m_commiter->forcedCommit();
+    LOG_DEBUG(QStringLiteral("commitDataRequest() received"));
+}
+
+void TaskStorage::_modify()
+{
+    m_modification = m_modification == std::numeric_limits<int>::max() ? 0 : m_modification + 1;
+}
+
+bool TaskStorage::_validate()
+{
+    bool ok = true;
+    for (auto group = m_groups.begin(); group != m_groups.end(); ++group) {
+        QList<TodoTask::Id>& tasks = group->m_tasks;
+        for (qsizetype i = tasks.size() - 1; i >= 0; --i) {
+            if (m_tasks.contains(tasks.at(i)))
+                continue;
+            LOG_WARN(QStringLiteral("Removing orphaned task id ") + braced(tasks.at(i)) + QStringLiteral(" from ") +
+                     group->m_name + QLatin1Char(' ') + braced(group->m_id));
+            tasks.removeAt(i);
+            ok = false;
+        }
+    }
+    return ok;
+}
+
+void TaskStorage::_addTask(const TodoTask& task)
+{
+    m_tasks.insert(task.m_id, task);
+}
+
+void TaskStorage::_addGroup(const FocusGroup& group)
+{
+    // A group read twice keeps one place in the display order.
+    if (isCustom(group.m_id) && !m_groups.contains(group.m_id))
+        m_customGroups.append(group.m_id);
+    m_groups.insert(group.m_id, group);
+}
+
+void TaskStorage::_setGroupIcon(const FocusGroup::Id& id, const QString& iconName)
+{
+    const auto it = m_groups.find(id);
+    if (it != m_groups.end())
+        it->m_iconName = iconName;
+}
+
+void TaskStorage::_appendLoadedTask(const FocusGroup::Id& group, const TodoTask::Id& task)
+{
+    const auto it = m_groups.find(group);
+    if (it != m_groups.end())
+        it->m_tasks.append(task);
+}
+
+void TaskStorage::_removeFromAllGroups(const TodoTask::Id& task)
+{
+    // Keys first: a slot may change the table while the signals go out.
+    const QList<FocusGroup::Id> ids = m_groups.keys();
+    for (const FocusGroup::Id& id : ids) {
+        const auto it = m_groups.find(id);
+        if (it == m_groups.end())
+            continue;
+        it->_remove(task);
+        emit groupChanged(id);
+    }
+}
+
+int TaskStorage::_countParentGroups(const TodoTask::Id& task) const
+{
+    int count = 0;
+    for (const FocusGroup& group : m_groups) {
+        if (group.contains(task))
+            ++count;
+    }
+    return count;
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include "store/focusgroup.h"
+#include "store/taskstoragesnapsot.h"
+#include "store/todotask.h"
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QRecursiveMutex>
+#include <QVector>
+
+#include <memory>
+
+class QSessionManager;
+class TaskStorageCommiter;
+
+// The in-memory task database. Every operation runs under one recursive lock, bumps the
+// modification counter and mostly signals the change; the commit thread writes the file.
+class TaskStorage : public QObject
+{
+    Q_OBJECT
+
+public:
+    enum ErrorType
+    {
+        ErrorNone = 0,
+        ErrorNewerVersion = 1,
+        ErrorBadVersion = 2,
+        ErrorReadFailed = 3,
+    };
+
+    static const FocusGroup::Id ms_inboxId;
+    static const FocusGroup::Id ms_trashId;
+    static const FocusGroup::Id ms_completedId;
+    static const int ms_defaultCommitPeriod = 60000;
+
+    explicit TaskStorage(const QString& filePath);
+    ~TaskStorage() override;
+
+    // The commit thread's cycle; takes effect at init().
+    void setCommitPeriod(int msecs) { m_commitPeriod = msecs; }
+    ErrorType init();
+
+    const QString& filePath() const { return m_filePath; }
+
+    TodoTask get(const TodoTask::Id& id) const;
+    FocusGroup getGroup(const FocusGroup::Id& id) const;
+    void enumGroup(const FocusGroup::Id& id, QList<TodoTask::Id>& out) const;
+    void enumGroups(QVector<FocusGroup::Id>& out) const;
+    static bool isCustom(const FocusGroup::Id& id);
+    int modification() const;
+    void takeSnapshot(TaskStorageSnapsot& out) const;
+
+    TodoTask::Id createTask(const FocusGroup::Id& group);
+    void renameTask(const TodoTask::Id& id, const QString& name);
+    void attachNotesToTask(const TodoTask::Id& id, const QString& notes);
+    void setTaskDueTime(const TodoTask::Id& id, const QDateTime& time);
+    void completeTask(const TodoTask::Id& id, bool done, const QDateTime& time);
+
+    void addTask(const FocusGroup::Id& group, const TodoTask::Id& task);
+    void addTasks(const FocusGroup::Id& group, const QList<TodoTask::Id>& tasks);
+    void moveTasks(const FocusGroup::Id& from, const FocusGroup::Id& to, const QList<TodoTask::Id>& tasks);
+    void reorderTasks(const FocusGroup::Id& group, const TodoTask::Id& anchor, bool before,
+                      const QList<TodoTask::Id>& tasks);
+    void removeTask(const FocusGroup::Id& group, const TodoTask::Id& task, bool skipTrash);
+    void emptyTrash();
+
+    FocusGroup::Id createGroup(const QString& name, const QString& iconName);
+    void renameGroup(const FocusGroup::Id& id, const QString& name);
+    void setGroupIcon(const FocusGroup::Id& id, const QString& iconName);
+    void removeGroup(const FocusGroup::Id& id);
+    void moveGroup(int index, const FocusGroup::Id& group);
+    void moveGroup(const FocusGroup::Id& target, const FocusGroup::Id& group);
+
+Q_SIGNALS:
+    void taskChanged(TodoTask::Id id);
+    void groupChanged(FocusGroup::Id id);
+
+public Q_SLOTS:
+    void commitDataRequest(QSessionManager& manager);
+
+private:
+    friend class TaskStorageCommiter;
+    friend class TaskStorageReader;
+
+    void _modify();
+    bool _validate();
+    void _addTask(const TodoTask& task);
+    void _addGroup(const FocusGroup& group);
+    void _setGroupIcon(const FocusGroup::Id& id, const QString& iconName);
+    // Appends while loading; the reader has already ruled out duplicates.
+    void _appendLoadedTask(const FocusGroup::Id& group, const TodoTask::Id& task);
+    void _removeFromAllGroups(const TodoTask::Id& task);
+    int _countParentGroups(const TodoTask::Id& task) const;
+    // Changes one field of a task when it differs, then bumps and signals.
+    template <class Value, class Field>
+    void _changeTask(const TodoTask::Id& id, const Value& value, Field field);
+
+    const QString m_filePath;
+    mutable QRecursiveMutex m_mutex;
+    int m_modification = 0;
+    QHash<FocusGroup::Id, FocusGroup> m_groups;
+    QList<FocusGroup::Id> m_customGroups;
+    QHash<TodoTask::Id, TodoTask> m_tasks;
+    std::unique_ptr<TaskStorageCommiter> m_commiter;
+    int m_commitPeriod = ms_defaultCommitPeriod;
+};

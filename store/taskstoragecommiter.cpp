@@ -1,0 +1,104 @@
+#include "taskstoragecommiter.h"
+
+#include "app/loghelper.h"
+#include "store/csafefileupdate.h"
+#include "store/elapsedtext.h"
+#include "store/taskstorage.h"
+#include "store/taskstoragewriter.h"
+
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMutexLocker>
+
+TaskStorageCommiter::TaskStorageCommiter(TaskStorage* storage, int periodMsecs)
+    : m_storage(storage)
+    , m_period(periodMsecs)
+{
+}
+
+TaskStorageCommiter::~TaskStorageCommiter()
+{
+    {
+        QMutexLocker locker(&m_mutex);
+        m_stopRequested = true;
+        m_shutdownEvent.wakeAll();
+    }
+    if (!wait(QDeadlineTimer(60000))) {
+        terminate();
+        wait();
+    }
+}
+
+void TaskStorageCommiter::forcedCommit()
+{
+    QMutexLocker storageLocker(&m_storage->m_mutex);
+    QMutexLocker writeLocker(&m_writeMutex);
+    m_storage->takeSnapshot(m_snapshot);
+    _commit(m_snapshot);
+    m_snapshot.clear();
+}
+
+void TaskStorageCommiter::run()
+{
+    QMutexLocker locker(&m_mutex);
+    bool last = false;
+    while (!last) {
+        // Waits out the whole period: early wake-ups that are not a stop do not count.
+        const QDeadlineTimer deadline(m_period);
+        while (!m_stopRequested && !deadline.hasExpired())
+            m_shutdownEvent.wait(&m_mutex, deadline);
+        if (m_stopRequested) {
+            LOG_DEBUG(QStringLiteral("Thread shutdown event has arrived"));
+            last = true;
+        }
+        _cycle(last);
+    }
+}
+
+void TaskStorageCommiter::_cycle(bool last)
+{
+    QMutexLocker storageLocker(&m_storage->m_mutex);
+    const int counter = m_storage->m_modification;
+    if (last)
+        m_lastSeen = counter;
+    if (counter != m_lastSeen) {
+        m_lastSeen = counter;
+        return;
+    }
+    if (m_lastSeen == m_lastCommitted)
+        return;
+
+    QMutexLocker writeLocker(&m_writeMutex);
+    m_storage->takeSnapshot(m_snapshot);
+    storageLocker.unlock();
+    _commit(m_snapshot);
+    m_lastCommitted = m_lastSeen;
+    // Released at once, so that later changes do not have to copy the tables it shares.
+    m_snapshot.clear();
+}
+
+void TaskStorageCommiter::_commit(const TaskStorageSnapsot& snapshot)
+{
+    QElapsedTimer timer;
+    timer.start();
+    CSafeFileUpdate update(m_storage->filePath());
+    const QString& newFile = update.newFile();
+    std::unique_ptr<QFile> file = m_fileFactory ? m_fileFactory(newFile) : std::make_unique<QFile>(newFile);
+    if (!file->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        LOG_ERR(QStringLiteral("Fatal! Failed to open database for writing ") + newFile);
+        return;
+    }
+    TaskStorageWriter writer;
+    const bool written = writer.write(file.get(), snapshot) && !writer.hasError();
+    if (!CSafeFileUpdate::finishWrite(*file) || !written) {
+        // A partial file is of no use to anyone and would only fill the disk further.
+        LOG_ERR(QStringLiteral("Fatal! Failed to write database to ") + newFile);
+        QFile::remove(newFile);
+        return;
+    }
+    LOG_DEBUG(QStringLiteral("Database commit done in ") + elapsedText(timer.elapsed()));
+    if (!update.update())
+        LOG_ERR(QStringLiteral("Safe file update failed. Updating ") + m_storage->filePath() + QStringLiteral(" from ") +
+                newFile);
+}

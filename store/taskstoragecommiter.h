@@ -1,0 +1,52 @@
+#pragma once
+
+#include "store/taskstoragesnapsot.h"
+
+#include <QMutex>
+#include <QThread>
+#include <QWaitCondition>
+
+#include <functional>
+#include <memory>
+
+class QFile;
+class TaskStorage;
+
+// The thread that writes the database once changes have come to rest: it wakes every period and
+// writes when the storage's counter stood still for a whole cycle. Destroying it writes what is
+// pending at once and ends the thread.
+class TaskStorageCommiter : public QThread
+{
+public:
+    // Opens nothing itself: makes the file object for a temporary path (a seam for failing devices).
+    using FileFactory = std::function<std::unique_ptr<QFile>(const QString& path)>;
+
+    explicit TaskStorageCommiter(TaskStorage* storage, int periodMsecs = 60000);
+    ~TaskStorageCommiter() override;
+
+    // Used before start().
+    void setFileFactory(FileFactory factory) { m_fileFactory = std::move(factory); }
+
+    // Writes the storage now on the calling thread, holding the storage's lock.
+    void forcedCommit();
+
+protected:
+    void run() override;
+
+private:
+    void _cycle(bool last);
+    void _commit(const TaskStorageSnapsot& snapshot);
+
+    QMutex m_mutex;
+    QWaitCondition m_shutdownEvent;
+    TaskStorage* m_storage;
+    int m_lastSeen = 0;
+    int m_lastCommitted = 0;
+    TaskStorageSnapsot m_snapshot;
+    const int m_period;
+    // Set under m_mutex: a stop asked for before the first wait is not missed.
+    bool m_stopRequested = false;
+    // Keeps the worker's write and a forced commit apart; taken after the storage's lock.
+    QMutex m_writeMutex;
+    FileFactory m_fileFactory;
+};

@@ -1,0 +1,6 @@
+#include "taskstoragesnapsot.h"
+
+void TaskStorageSnapsot::clear()
+{
+    *this = TaskStorageSnapsot();
+}

@@ -1,0 +1,100 @@
+#include "taskstoragewriter.h"
+
+#include "store/taskstoragesnapsot.h"
+#include "store/xmlnames.h"
+
+namespace {
+
+// XML 1.0 has no room for other control characters, lone surrogates, U+FFFE and U+FFFF: one of
+// them written would make the whole database unreadable.
+bool isXmlChar(char16_t c)
+{
+    return c >= 0x20 ? (c < 0xFFFE) : (c == 0x9 || c == 0xA || c == 0xD);
+}
+
+QString xmlSafe(const QString& text)
+{
+    const qsizetype size = text.size();
+    const char16_t* data = reinterpret_cast<const char16_t*>(text.constData());
+    qsizetype i = 0;
+    for (; i < size; ++i) {
+        const char16_t c = data[i];
+        if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(data[i + 1]))
+            ++i;
+        else if (!isXmlChar(c) || QChar::isSurrogate(c))
+            break;
+    }
+    if (i == size)
+        return text;
+
+    QString clean;
+    clean.reserve(size);
+    clean.append(QStringView(data, i));
+    for (; i < size; ++i) {
+        const char16_t c = data[i];
+        if (QChar::isHighSurrogate(c) && i + 1 < size && QChar::isLowSurrogate(data[i + 1])) {
+            clean.append(QChar(c)).append(QChar(data[++i]));
+        } else if (isXmlChar(c) && !QChar::isSurrogate(c)) {
+            clean.append(QChar(c));
+        }
+    }
+    return clean;
+}
+
+} // namespace
+
+bool TaskStorageWriter::write(QIODevice* device, const TaskStorageSnapsot& snapshot)
+{
+    if (!device)
+        return false;
+    setDevice(device);
+    setAutoFormatting(false);
+    writeStartDocument(QStringLiteral("1.0"));
+    writeStartElement(xml_names::docRoot);
+    writeAttribute(xml_names::docRootVersion, QString::number(xml_names::formatVersion));
+
+    writeStartElement(xml_names::groups);
+    for (const FocusGroup& group : snapshot.m_groupVector) {
+        writeStartElement(xml_names::group);
+        writeAttribute(xml_names::group_name, xmlSafe(group.name()));
+        writeAttribute(xml_names::group_id, group.id().toString(QUuid::WithBraces));
+        if (!group.iconName().isEmpty())
+            _writeText(xml_names::group_icon, group.iconName());
+        for (const TodoTask::Id& task : group.tasks())
+            writeTextElement(xml_names::group_tid, task.toString(QUuid::WithBraces));
+        writeEndElement();
+    }
+    writeEndElement();
+
+    writeStartElement(xml_names::tasks);
+    for (const TodoTask& task : snapshot.m_taskTable) {
+        writeStartElement(xml_names::task);
+        writeTextElement(xml_names::task_id, task.id().toString(QUuid::WithBraces));
+        if (!task.name().isEmpty())
+            _writeText(xml_names::task_name, task.name());
+        if (!task.notes().isEmpty())
+            _writeText(xml_names::task_notes, task.notes());
+        writeTextElement(xml_names::task_completed, task.completed() ? QStringLiteral("yes") : QStringLiteral("no"));
+        _writeTime(xml_names::task_duedate, task.timeDue());
+        _writeTime(xml_names::task_timeCreate, task.timeCreate());
+        _writeTime(xml_names::task_timeComplete, task.timeComplete());
+        _writeTime(xml_names::task_timeDelete, task.timeDelete());
+        writeEndElement();
+    }
+    writeEndElement();
+
+    writeEndElement();
+    writeEndDocument();
+    return true;
+}
+
+void TaskStorageWriter::_writeText(QLatin1String name, const QString& text)
+{
+    writeTextElement(name, xmlSafe(text));
+}
+
+void TaskStorageWriter::_writeTime(QLatin1String name, const QDateTime& time)
+{
+    if (time.isValid())
+        writeTextElement(name, QString::number(time.toMSecsSinceEpoch()));
+}

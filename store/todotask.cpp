@@ -1,0 +1,120 @@
+#include "todotask.h"
+
+#include "store/taskstorage.h"
+#include "store/taskstorageaccess.h"
+
+#include <limits>
+
+namespace {
+
+QDateTime timeFromText(const QString& text)
+{
+    bool ok = false;
+    const qint64 msecs = text.toLongLong(&ok);
+    return ok ? QDateTime::fromMSecsSinceEpoch(msecs) : QDateTime();
+}
+
+} // namespace
+
+void TodoTask::create()
+{
+    clear();
+    m_id = QUuid::createUuid();
+    m_timeCreate = QDateTime::currentDateTime();
+}
+
+void TodoTask::clear()
+{
+    *this = TodoTask();
+}
+
+bool TodoTask::load(const QString& id, const QString& name, const QString& notes, const QString& completed,
+                    const QString& due, const QString& timeCreate, const QString& timeComplete,
+                    const QString& timeDelete)
+{
+    clear();
+    m_id = QUuid::fromString(id);
+    m_name = name;
+    m_notes = notes;
+    m_completed = completed == QLatin1String("yes");
+    m_timeDue = timeFromText(due);
+    m_timeCreate = timeFromText(timeCreate);
+    m_timeComplete = timeFromText(timeComplete);
+    m_timeDelete = timeFromText(timeDelete);
+    if (!m_timeCreate.isValid())
+        m_timeCreate = QDateTime::currentDateTime();
+    return !m_id.isNull();
+}
+
+bool TodoTask::empty() const
+{
+    return m_name.isEmpty() && m_notes.isEmpty() && !m_timeDue.isValid();
+}
+
+QString TodoTask::toString() const
+{
+    const QString name = m_name.trimmed();
+    const QString notes = m_notes.trimmed();
+    if (notes.isEmpty())
+        return name;
+    return name + QStringLiteral(" (") + notes + QLatin1Char(')');
+}
+
+int TodoTask::daysToEvent() const
+{
+    return daysToEvent(QDate::currentDate());
+}
+
+int TodoTask::daysToEvent(const QDate& today) const
+{
+    if (!m_timeDue.isValid())
+        return std::numeric_limits<int>::max();
+    const qint64 days = today.daysTo(m_timeDue.date());
+    const qint64 lowest = std::numeric_limits<int>::min();
+    const qint64 highest = std::numeric_limits<int>::max() - 1;
+    return int(qBound(lowest, days, highest));
+}
+
+void TodoTask::rename(const QString& name)
+{
+    if (name == m_name)
+        return;
+    m_name = name;
+    if (const auto storage = TaskStorageAccess::storage())
+        storage->renameTask(m_id, name);
+}
+
+void TodoTask::setNotes(const QString& notes)
+{
+    if (notes == m_notes)
+        return;
+    m_notes = notes;
+    if (const auto storage = TaskStorageAccess::storage())
+        storage->attachNotesToTask(m_id, notes);
+}
+
+void TodoTask::setTimeDue(const QDateTime& time)
+{
+    if (time == m_timeDue)
+        return;
+    m_timeDue = time;
+    if (const auto storage = TaskStorageAccess::storage())
+        storage->setTaskDueTime(m_id, time);
+}
+
+void TodoTask::setCompleted(bool done)
+{
+    if (done == m_completed)
+        return;
+    m_completed = done;
+    m_timeComplete = done ? QDateTime::currentDateTime() : QDateTime();
+    if (const auto storage = TaskStorageAccess::storage())
+        storage->completeTask(m_id, done, m_timeComplete);
+}
+
+bool TodoTask::operator==(const TodoTask& other) const
+{
+    return m_id == other.m_id && m_name == other.m_name && m_notes == other.m_notes &&
+        m_completed == other.m_completed && m_timeDue == other.m_timeDue && m_timeCreate == other.m_timeCreate &&
+        m_timeComplete == other.m_timeComplete && m_timeDelete == other.m_timeDelete;
+}

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+#include <QUuid>
+
+// One to-do item. A plain value: views hold copies, the storage holds the masters. The changing
+// operations change the copy and then make the same change to the storage's master.
+class TodoTask
+{
+public:
+    using Id = QUuid;
+
+    TodoTask() = default;
+
+    void create();
+    void clear();
+    // Fills the record from the database's texts; true when the identifier is not null.
+    bool load(const QString& id, const QString& name, const QString& notes, const QString& completed,
+              const QString& due, const QString& timeCreate, const QString& timeComplete,
+              const QString& timeDelete);
+
+    bool empty() const;
+    QString toString() const;
+    // Calendar days from today to the due day; 2147483647 without a due date.
+    int daysToEvent() const;
+    int daysToEvent(const QDate& today) const;
+
+    void rename(const QString& name);
+    void setNotes(const QString& notes);
+    void setTimeDue(const QDateTime& time);
+    void setCompleted(bool done);
+
+    const Id& id() const { return m_id; }
+    const QString& name() const { return m_name; }
+    const QString& notes() const { return m_notes; }
+    bool completed() const { return m_completed; }
+    const QDateTime& timeDue() const { return m_timeDue; }
+    const QDateTime& timeCreate() const { return m_timeCreate; }
+    const QDateTime& timeComplete() const { return m_timeComplete; }
+    const QDateTime& timeDelete() const { return m_timeDelete; }
+
+    bool operator==(const TodoTask& other) const;
+    bool operator!=(const TodoTask& other) const { return !(*this == other); }
+
+private:
+    friend class TaskStorage;
+
+    Id m_id;
+    QString m_name;
+    QString m_notes;
+    bool m_completed = false;
+    QDateTime m_timeDue;
+    QDateTime m_timeCreate;
+    QDateTime m_timeComplete;
+    QDateTime m_timeDelete;
+};
