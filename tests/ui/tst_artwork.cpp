@@ -1,0 +1,102 @@
+#include <QFile>
+#include <QImage>
+#include <QImageReader>
+#include <QtTest>
+
+// Every picture the program addresses is compiled in, as PNG, at its exact size.
+class TestArtwork : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void pictures_data();
+    void pictures();
+    void clockShareOneCentre();
+    void handsAreUpright_data();
+    void handsAreUpright();
+};
+
+void TestArtwork::pictures_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<int>("size");
+
+    QFile manifest(QStringLiteral(ODV_ARTWORK_MANIFEST));
+    QVERIFY(manifest.open(QIODevice::ReadOnly | QIODevice::Text));
+    while (!manifest.atEnd()) {
+        const QString line = QString::fromUtf8(manifest.readLine()).section(QLatin1Char('#'), 0, 0).trimmed();
+        if (line.isEmpty())
+            continue;
+        const QStringList fields = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+        QCOMPARE(fields.size(), 3);
+        QTest::newRow(qPrintable(fields[0])) << ":/" + fields[0] << fields[2].toInt();
+    }
+}
+
+void TestArtwork::pictures()
+{
+    QFETCH(QString, path);
+    QFETCH(int, size);
+
+    QImageReader reader(path);
+    QCOMPARE(reader.format(), QByteArray("png"));
+    const QImage image = reader.read();
+    QVERIFY2(!image.isNull(), qPrintable(reader.errorString()));
+    QCOMPARE(image.size(), QSize(size, size));
+    QVERIFY(image.hasAlphaChannel());
+    // Nothing may be clipped: the outermost pixels stay clear, at most faintly touched.
+    int edgeAlpha = 0;
+    for (int i = 0; i < size; ++i) {
+        edgeAlpha = std::max({edgeAlpha, qAlpha(image.pixel(i, 0)), qAlpha(image.pixel(i, size - 1)),
+                              qAlpha(image.pixel(0, i)), qAlpha(image.pixel(size - 1, i))});
+    }
+    QVERIFY2(edgeAlpha < 128, qPrintable(QString::number(edgeAlpha)));
+}
+
+void TestArtwork::clockShareOneCentre()
+{
+    // The hands turn about (175.5, 179.5): the dial's rim must lie at one distance around that point.
+    const QImage face = QImage(QStringLiteral(":/about/one_noarrows")).convertToFormat(QImage::Format_ARGB32);
+    const QPointF centre(175.5, 179.5);
+    const double rim = 66.0;
+    const QRgb rimColour = face.pixel((centre + QPointF(0, -rim)).toPoint());
+    QCOMPARE(qAlpha(rimColour), 255);
+    for (const QPointF& d : {QPointF(rim, 0), QPointF(-rim, 0), QPointF(0, rim)})
+        QCOMPARE(face.pixel((centre + d).toPoint()), rimColour);
+    QVERIFY(face.pixel(centre.toPoint()) != rimColour);
+}
+
+void TestArtwork::handsAreUpright_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::newRow("hour") << ":/about/arrow_hour";
+    QTest::newRow("minute") << ":/about/arrow_minute";
+}
+
+void TestArtwork::handsAreUpright()
+{
+    QFETCH(QString, path);
+    const QImage hand = QImage(path).convertToFormat(QImage::Format_ARGB32);
+
+    double weight = 0, sumX = 0;
+    int top = hand.height(), bottom = -1;
+    for (int y = 0; y < hand.height(); ++y) {
+        for (int x = 0; x < hand.width(); ++x) {
+            const int a = qAlpha(hand.pixel(x, y));
+            if (a == 0)
+                continue;
+            weight += a;
+            sumX += a * (x + 0.5);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    QVERIFY(weight > 0);
+    QVERIFY(qAbs(sumX / weight - 175.5) < 0.05);
+    // Pointing up from the pivot, with at most a short tail below it.
+    QVERIFY(top < 179 - 30);
+    QVERIFY(bottom > 179 && bottom < 179 + 20);
+}
+
+QTEST_MAIN(TestArtwork)
+#include "tst_artwork.moc"

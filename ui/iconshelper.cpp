@@ -1,0 +1,126 @@
+#include "ui/iconshelper.h"
+
+#include "store/taskstorage.h"
+
+#include <QFile>
+
+namespace {
+
+const QString strFocusFolder = QStringLiteral(":/icons_focus/");
+const QString strAppIconSmall = QStringLiteral(":/icons/one_16");
+
+void addSquareFile(QIcon& icon, const QString& file, int size)
+{
+    icon.addFile(file, QSize(size, size), QIcon::Normal, QIcon::Off);
+}
+
+} // namespace
+
+IconsHelper::IconsHelper()
+{
+    // The order is the one the group dialog offers them in; display names stay untranslated here.
+    _addResourceIcon(QStringLiteral("Starred"), QStringLiteral("star"));
+    _addResourceIcon(QStringLiteral("Blue Star"), QStringLiteral("star_blue"));
+    _addResourceIcon(QStringLiteral("Green Star"), QStringLiteral("star_green"));
+    _addResourceIcon(QStringLiteral("Red Star"), QStringLiteral("star_red"));
+    _addResourceIcon(QStringLiteral("Yellow Star"), QStringLiteral("star_yellow"));
+    _addResourceIcon(QStringLiteral("Inbox"), QStringLiteral("inbox"));
+    _addResourceIcon(QStringLiteral("Completed"), QStringLiteral("completed"));
+    _addResourceIcon(QStringLiteral("To Check"), QStringLiteral("completed2"));
+    _addResourceIcon(QStringLiteral("Trash"), QStringLiteral("trash_empty"));
+    _addResourceIcon(QStringLiteral("Home"), QStringLiteral("home"));
+    _addResourceIcon(QStringLiteral("Internet"), QStringLiteral("internet"));
+    _addResourceIcon(QStringLiteral("Some Day"), QStringLiteral("someday"));
+    _addResourceIcon(QStringLiteral("Party Time"), QStringLiteral("party"));
+    _addResourceIcon(QStringLiteral("Calls"), QStringLiteral("mobile"));
+    _addResourceIcon(QStringLiteral("Money"), QStringLiteral("money"));
+}
+
+void IconsHelper::_addResourceIcon(const QString& displayName, const QString& key)
+{
+    if (m_icons.contains(key))
+        return;
+    const QIcon icon = _focusIcon(key);
+    if (!icon.isNull())
+        m_icons.insert(key, qMakePair(displayName, icon));
+}
+
+QIcon IconsHelper::_focusIcon(const QString& key)
+{
+    QIcon icon;
+    addSquareFile(icon, strFocusFolder + key + QStringLiteral("_20"), 20);
+    addSquareFile(icon, strFocusFolder + key + QStringLiteral("_48"), 48);
+    return icon;
+}
+
+QString IconsHelper::_smallAppIconFile(const QString& suffix)
+{
+    const QString variant = strAppIconSmall + suffix;
+    return QFile::exists(variant) ? variant : strAppIconSmall;
+}
+
+QIcon IconsHelper::icon(const QString& key)
+{
+    if (key.isEmpty())
+        return QIcon();
+    return dynamic_singleton<IconsHelper>::object()->m_icons.value(key).second;
+}
+
+bool IconsHelper::fetchFocusGroupIcons(Catalogue& out)
+{
+    out = dynamic_singleton<IconsHelper>::object()->m_icons;
+    return true;
+}
+
+QIcon IconsHelper::groupIcon(const QUuid& groupId, const QString& iconName, bool empty)
+{
+    if (groupId.isNull())
+        return QIcon();
+    const QIcon named = icon(iconName);
+    if (!named.isNull())
+        return named;
+    if (groupId == TaskStorage::ms_inboxId)
+        return _focusIcon(QStringLiteral("inbox"));
+    if (groupId == TaskStorage::ms_trashId)
+        return _focusIcon(empty ? QStringLiteral("trash_empty") : QStringLiteral("trash_full"));
+    if (groupId == TaskStorage::ms_completedId)
+        return _focusIcon(QStringLiteral("completed"));
+    return _focusIcon(QStringLiteral("star_yellow"));
+}
+
+QIcon IconsHelper::knownIcon(icons::EKnownIcon which)
+{
+    switch (which) {
+    case icons::CalendarReset:
+        return QIcon(QStringLiteral(":/calendar/icon_reset_16"));
+    case icons::CalendarNextMonth:
+        return QIcon(QStringLiteral(":/calendar/icon_next_month_16"));
+    case icons::CalendarPrevMonth:
+        return QIcon(QStringLiteral(":/calendar/icon_prev_month_16"));
+    }
+    return QIcon();
+}
+
+QIcon IconsHelper::appIcon(int size, const QString& suffix)
+{
+    QIcon icon;
+    if (size == 0 || size == 16)
+        addSquareFile(icon, _smallAppIconFile(suffix), 16);
+    if (size == 0 || size == 32)
+        addSquareFile(icon, QStringLiteral(":/icons/one_32"), 32);
+    if (size == 0 || size == 48)
+        addSquareFile(icon, QStringLiteral(":/icons/one_48"), 48);
+    if (size == 0 || size == 256)
+        addSquareFile(icon, QStringLiteral(":/icons/one_256"), 256);
+    return icon;
+}
+
+QIcon IconsHelper::appIconSmall(const QString& suffix)
+{
+    return appIcon(16, suffix);
+}
+
+QIcon IconsHelper::trayIcon(const QString& /*variant*/)
+{
+    return appIconSmall(QString());
+}
