@@ -1,0 +1,183 @@
+#include "httpconnectionqt.h"
+
+#include "app/loghelper.h"
+
+#include <QEventLoop>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSslError>
+
+namespace net {
+
+namespace {
+
+// Taken literally, not as a wildcard pattern.
+const QString certificatePath = QStringLiteral(":/reg/cert");
+
+} // namespace
+
+HttpConnectionQt::HttpConnectionQt()
+    : m_acceptedCertificate(compiledInCertificate())
+{
+}
+
+HttpConnectionQt::~HttpConnectionQt() = default;
+
+QSslCertificate HttpConnectionQt::compiledInCertificate()
+{
+    const QList<QSslCertificate> certificates =
+        QSslCertificate::fromPath(certificatePath, QSsl::Pem, QSslCertificate::PatternSyntax::FixedString);
+    return certificates.isEmpty() ? QSslCertificate() : certificates.first();
+}
+
+void HttpConnectionQt::setAcceptedCertificate(const QSslCertificate& certificate)
+{
+    m_acceptedCertificate = certificate;
+}
+
+QSslCertificate HttpConnectionQt::acceptedCertificate() const
+{
+    return m_acceptedCertificate;
+}
+
+// Nothing to prepare: every request names its own host.
+bool HttpConnectionQt::open(const QString& host, quint16 port)
+{
+    Q_UNUSED(host)
+    Q_UNUSED(port)
+    return true;
+}
+
+bool HttpConnectionQt::close()
+{
+    return true;
+}
+
+int HttpConnectionQt::statusCode() const
+{
+    return m_statusCode;
+}
+
+qint64 HttpConnectionQt::contentLength() const
+{
+    return m_contentLength;
+}
+
+// Bodies arrive whole through get and post.
+int HttpConnectionQt::read(QIODevice* device, int size)
+{
+    Q_UNUSED(device)
+    Q_UNUSED(size)
+    return -1;
+}
+
+QString HttpConnectionQt::referer() const
+{
+    return m_referer;
+}
+
+void HttpConnectionQt::setReferer(const QString& referer)
+{
+    m_referer = referer;
+}
+
+QNetworkReply* HttpConnectionQt::_send(EMethod method, const QNetworkRequest& request, const QByteArray& body)
+{
+    return method == Post ? m_manager->post(request, body) : m_manager->get(request);
+}
+
+// get and post log their own failures, so that the line names the operation the caller used.
+bool HttpConnectionQt::get(const QUrl& url, QByteArray& response, const HttpHeaders& headers)
+{
+    QString error;
+    if (_request(Get, url, QByteArray(), response, headers, error))
+        return true;
+    if (!error.isNull())
+        LOG_ERR(QStringLiteral("some error happened ") + error);
+    return false;
+}
+
+bool HttpConnectionQt::_request(EMethod method, const QUrl& url, const QByteArray& body, QByteArray& response,
+    const HttpHeaders& headers, QString& error)
+{
+    m_statusCode = -1;
+    m_contentLength = -1;
+    // The manager lives in the thread of the first request, which is the connection's own.
+    if (!m_manager)
+        m_manager = std::make_unique<QNetworkAccessManager>();
+
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setRawHeader("User-Agent", m_referer.toLatin1());
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it)
+        request.setRawHeader(it.key().toLatin1(), it.value().toLatin1());
+
+
+    std::unique_ptr<QNetworkReply> reply(_send(method, request, body));
+    if (!reply)
+        return false;
+    // Only the first reply gets the exception; a redirect cannot carry it to another server.
+    if (!m_acceptedCertificate.isNull())
+        reply->ignoreSslErrors({QSslError(QSslError::SelfSignedCertificate, m_acceptedCertificate)});
+
+    // At most maxReplies replies: the request and the redirects it leads to.
+
+    for (int replies = 1;; ++replies) {
+        const bool finished = _waitForFinished(reply.get());
+        // Kept for an error reply too, so that a caller can tell a 404 from a dead line.
+        const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        m_statusCode = status.isValid() ? status.toInt() : -1;
+        const bool failed = !finished || reply->error() != QNetworkReply::NoError;
+        if (failed) {
+            error = reply->errorString();
+            return false;
+        }
+        const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+        if (target.isEmpty())
+            break;
+        if (replies == maxReplies)
+            return false;
+        // A relative target is taken against the URL asked for, not against the previous hop.
+        const QUrl next = url.resolved(target);
+        request.setUrl(next);
+        reply.reset(_send(method, request, body));
+        if (!reply)
+            return false;
+    }
+
+    // The reply is complete: everything it holds is the body.
+    response.clear();
+    response.reserve(2048);
+    while (reply->bytesAvailable() > 0)
+        response += reply->readAll();
+    m_contentLength = response.size();
+    return true;
+}
+
+// Runs this thread's events until the reply is done. False when the loop was ended from
+// outside (the thread is being stopped); the reply is then aborted.
+bool HttpConnectionQt::_waitForFinished(QNetworkReply* reply)
+{
+    if (!reply->isFinished()) {
+        QEventLoop loop;
+        QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        loop.exec();
+    }
+    if (reply->isFinished())
+        return true;
+    reply->abort();
+    return false;
+}
+
+bool HttpConnectionQt::post(const QUrl& url, const QByteArray& body, QByteArray& response, const HttpHeaders& headers)
+{
+    QString error;
+    if (_request(Post, url, body, response, headers, error))
+        return true;
+    if (!error.isNull())
+        LOG_ERR(QStringLiteral("some error happened ") + error);
+    return false;
+}
+
+} // namespace net

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "net/httpconnection.h"
+
+#include <QSslCertificate>
+
+#include <memory>
+
+class QNetworkAccessManager;
+class QNetworkReply;
+class QNetworkRequest;
+
+namespace net {
+
+// The connection on QNetworkAccessManager. Redirects are followed by hand, each resolved
+// against the URL first asked for; one self-signed certificate is accepted on the first reply.
+class HttpConnectionQt : public HttpConnection
+{
+public:
+    HttpConnectionQt();
+    ~HttpConnectionQt() override;
+
+    bool open(const QString& host, quint16 port) override;
+    bool close() override;
+    bool get(const QUrl& url, QByteArray& response, const HttpHeaders& headers) override;
+    bool post(const QUrl& url, const QByteArray& body, QByteArray& response, const HttpHeaders& headers) override;
+    int statusCode() const override;
+    qint64 contentLength() const override;
+    int read(QIODevice* device, int size) override;
+    QString referer() const override;
+    void setReferer(const QString& referer) override;
+
+    // The certificate accepted although self-signed; the compiled-in one unless replaced.
+    void setAcceptedCertificate(const QSslCertificate& certificate);
+    QSslCertificate acceptedCertificate() const;
+    static QSslCertificate compiledInCertificate();
+
+    static const int maxReplies = 10;
+
+private:
+    enum EMethod
+    {
+        Get,
+        Post,
+    };
+
+    bool _request(EMethod method, const QUrl& url, const QByteArray& body, QByteArray& response,
+        const HttpHeaders& headers, QString& error);
+    QNetworkReply* _send(EMethod method, const QNetworkRequest& request, const QByteArray& body);
+    static bool _waitForFinished(QNetworkReply* reply);
+
+    QString m_referer;
+    std::unique_ptr<QNetworkAccessManager> m_manager;
+    QSslCertificate m_acceptedCertificate;
+    int m_statusCode = -1;
+    qint64 m_contentLength = -1;
+};
+
+} // namespace net

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "net/httpconnection.h"
+#include "net/updateinformation.h"
+
+#include <QList>
+#include <QMutex>
+#include <QThread>
+#include <QUrl>
+#include <QWaitCondition>
+
+#include <functional>
+#include <memory>
+
+// The network job runner: one worker thread that runs queued jobs one after the other.
+class NetServices : public QThread
+{
+    Q_OBJECT
+
+public:
+    typedef std::function<net::HttpConnectionPtr()> ConnectionFactory;
+
+    // How long destruction lets a running job finish before the thread is stopped.
+    static const int defaultStopWaitMs = 10000;
+
+    // serviceRoot gives the scheme, host and port of the update service.
+    explicit NetServices(const QUrl& serviceRoot = defaultServiceRoot(),
+        const ConnectionFactory& connectionFactory = &net::HttpConnection::create,
+        int stopWaitMs = defaultStopWaitMs);
+    ~NetServices() override;
+
+    // Called on the GUI thread only.
+    static std::shared_ptr<NetServices> shared();
+    static void destroyShared();
+
+    static QString httpReferer();
+    static QUrl defaultServiceRoot();
+
+    void checkForUpdates();
+
+signals:
+    // Emitted on the worker thread once per check; invalid when the check failed.
+    void updatesChecked(UpdateInformation updateInfo);
+
+protected:
+    void run() override;
+
+private:
+    class NetJob
+    {
+    public:
+        explicit NetJob(int type)
+            : m_type(type)
+        {
+        }
+        virtual ~NetJob() = default;
+
+        const int m_type;
+    };
+
+    class CheckForUpdateJob : public NetJob
+    {
+    public:
+        static const int type = 1;
+
+        CheckForUpdateJob()
+            : NetJob(type)
+        {
+        }
+    };
+
+    typedef std::shared_ptr<NetJob> NetJobPtr;
+
+    void _runJob(const NetJobPtr& job);
+    void _checkForUpdates();
+
+    int m_stop = 0;
+    QMutex m_mutex; // guards m_jobs and m_stop
+    QWaitCondition m_condition;
+    QList<NetJobPtr> m_jobs;
+    const QUrl m_serviceRoot;
+    const ConnectionFactory m_connectionFactory;
+    const int m_stopWaitMs;
+
+    static std::shared_ptr<NetServices> m_sharedInstance;
+};
