@@ -3,6 +3,8 @@
 #include "app/pathhelper.h"
 #include "app/programsettings.h"
 #include "app/terminationsignals.h"
+#include "ui/draghelper.h"
+#include "ui/iconshelper.h"
 #include "widgets/stylehelper.h"
 
 #include <QLibraryInfo>
@@ -19,6 +21,7 @@ int main(int argc, char** argv)
     int exitCode = 0;
     {
         OdvApp app(strApplicationId, argc, argv);
+        QApplication::setWindowIcon(IconsHelper::appIcon(0, QString()));
 
         // Plug-ins only from Qt's own folder: never from the program's folder or the environment.
         QCoreApplication::setLibraryPaths({QLibraryInfo::path(QLibraryInfo::PluginsPath)});
@@ -49,6 +52,8 @@ int main(int argc, char** argv)
         LOG_INFO(QStringLiteral("Shutdown"));
 
         dynamic_singleton<ProgramSettings>::destroy();
+        dynamic_singleton<IconsHelper>::destroy();
+        dynamic_singleton<DragHelper>::destroy();
         dynamic_singleton<fancy::StyleHelper>::destroy();
         dynamic_singleton<logging::LogHelper>::destroy();
     }
