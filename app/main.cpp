@@ -2,6 +2,7 @@
 #include "app/odvapp.h"
 #include "app/pathhelper.h"
 #include "app/programsettings.h"
+#include "app/taskcore.h"
 #include "app/terminationsignals.h"
 #include "ui/draghelper.h"
 #include "ui/iconshelper.h"
@@ -38,6 +39,14 @@ int main(int argc, char** argv)
         log->init(PathHelper::logFile());
         LOG_INFO(QStringLiteral("======================= Startup ======================="));
 
+        const TaskStorage::ErrorType loaded = dynamic_singleton<TaskCore>::object()->init();
+        if (loaded != TaskStorage::ErrorNone) {
+            TaskCore::showLoadFailure(loaded);
+            // The reader's lines say why; nothing else is saved or destroyed on this way out.
+            log->flush();
+            return 1;
+        }
+
         ProgramSettings* settings = dynamic_singleton<ProgramSettings>::object();
         if (!settings->load(PathHelper::settingsFile()))
             settings->resetToDefaults();
@@ -50,6 +59,9 @@ int main(int argc, char** argv)
 
         settings->save(PathHelper::settingsFile());
         LOG_INFO(QStringLiteral("Shutdown"));
+
+        // Stops the commit thread, which writes what is still pending.
+        dynamic_singleton<TaskCore>::destroy();
 
         dynamic_singleton<ProgramSettings>::destroy();
         dynamic_singleton<IconsHelper>::destroy();

@@ -3,6 +3,7 @@
 #include "app/loghelper.h"
 #include "app/pathhelper.h"
 #include "app/programsettings.h"
+#include "app/taskcore.h"
 
 #include <QSessionManager>
 
@@ -26,6 +27,10 @@ void OdvApp::saveSessionState()
     // Nothing here may create a service that start-up has not made.
     if (dynamic_singleton<ProgramSettings>::exists())
         dynamic_singleton<ProgramSettings>::object()->save(PathHelper::settingsFile());
+    if (dynamic_singleton<TaskCore>::exists()) {
+        if (const auto storage = TaskCore::store())
+            storage->commitNow();
+    }
     LOG_DEBUG(QStringLiteral("out"));
     if (dynamic_singleton<logging::LogHelper>::exists())
         dynamic_singleton<logging::LogHelper>::object()->flush();

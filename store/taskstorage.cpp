@@ -368,6 +368,11 @@ void TaskStorage::moveGroup(const FocusGroup::Id& target, const FocusGroup::Id& 
 void TaskStorage::commitDataRequest(QSessionManager& manager)
 {
     Q_UNUSED(manager)
+    commitNow();
+}
+
+void TaskStorage::commitNow()
+{
     if (m_commiter)
         m_commiter->forcedCommit();
     LOG_DEBUG(QStringLiteral("commitDataRequest() received"));

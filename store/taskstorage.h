@@ -73,6 +73,9 @@ public:
     void moveGroup(int index, const FocusGroup::Id& group);
     void moveGroup(const FocusGroup::Id& target, const FocusGroup::Id& group);
 
+    // Writes the database at once on the calling thread (when the session ends).
+    void commitNow();
+
 Q_SIGNALS:
     void taskChanged(TodoTask::Id id);
     void groupChanged(FocusGroup::Id id);

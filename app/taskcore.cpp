@@ -1,0 +1,56 @@
+#include "taskcore.h"
+
+#include "app/pathhelper.h"
+#include "app/producthelper.h"
+#include "store/taskstorageaccess.h"
+
+#include <QCoreApplication>
+#include <QMessageBox>
+
+TaskCore::TaskCore()
+{
+    TaskStorageAccess::setProvider(&TaskCore::store);
+}
+
+TaskCore::~TaskCore()
+{
+    TaskStorageAccess::setProvider(nullptr);
+}
+
+TaskStorage::ErrorType TaskCore::init()
+{
+    m_store = std::make_shared<TaskStorage>(PathHelper::databaseFile());
+    return m_store->init();
+}
+
+std::shared_ptr<TaskStorage> TaskCore::store()
+{
+    return object()->m_store;
+}
+
+QString TaskCore::loadFailureTitle()
+{
+    return QCoreApplication::translate("QObject", "%1").arg(ProductHelper::productDisplayName());
+}
+
+QString TaskCore::loadFailureText(TaskStorage::ErrorType result)
+{
+    const QString url = ProductHelper::productUrl();
+    QString shownUrl = url;
+    shownUrl.remove(QStringLiteral("http://"));
+    const QString text = result == TaskStorage::ErrorNewerVersion
+        ? QCoreApplication::translate("QObject",
+                                      "<p>The task database was created with a newer version of %1 application.</p>"
+                                      "<p>Please visit <a href=\"%2\">%3</a> to upgrade your installation.</p>")
+        : QCoreApplication::translate("QObject",
+                                      "<p>Task database failed to load for some reason. %1 can not continue to "
+                                      "avoid further database corruption.</p><p>Please visit <a href=\"%2\">%3</a> "
+                                      "and request help.</p>");
+    return text.arg(ProductHelper::productDisplayName(), url, shownUrl);
+}
+
+void TaskCore::showLoadFailure(TaskStorage::ErrorType result)
+{
+    QMessageBox::critical(nullptr, loadFailureTitle(), loadFailureText(result), QMessageBox::Ok,
+                          QMessageBox::NoButton);
+}
