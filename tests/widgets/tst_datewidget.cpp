@@ -1,0 +1,510 @@
+#include "app/programsettings.h"
+#include "widgets/calendarpopup.h"
+#include "widgets/datewidget.h"
+#include "widgets/fancytoolbtn.h"
+#include "widgets/mycalendar.h"
+#include "widgets/mycalendarmonthwidget.h"
+#include "widgets/stylehelper.h"
+#include "widgets/today.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QImage>
+#include <QLabel>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QSignalSpy>
+#include <QTest>
+#include <QVBoxLayout>
+
+namespace {
+
+const QDate today(2013, 3, 5);
+const QDate tomorrow(2013, 3, 6);
+
+void setDateFormat(const QString& format)
+{
+    dynamic_singleton<ProgramSettings>::object()->m_dateFormat = format;
+}
+
+// One user edit that leaves the given text in the field.
+void edit(DateWidget& field, const QString& text)
+{
+    field.editor()->setText(text);
+    emit field.editor()->textEdited(text);
+}
+
+void sendFocus(QWidget* widget, QEvent::Type type)
+{
+    QFocusEvent event(type, Qt::TabFocusReason);
+    QApplication::sendEvent(widget, &event);
+}
+
+void sendMouse(QWidget* target, QEvent::Type type, const QPoint& pos)
+{
+    const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
+    QMouseEvent event(type, QPointF(pos), target->mapToGlobal(QPointF(pos)), Qt::LeftButton, buttons, Qt::NoModifier);
+    QApplication::sendEvent(target, &event);
+}
+
+FancyToolBtn* button(MyCalendar& calendar, const QString& toolTip)
+{
+    for (FancyToolBtn* candidate : calendar.findChildren<FancyToolBtn*>()) {
+        if (candidate->toolTip() == toolTip)
+            return candidate;
+    }
+    return nullptr;
+}
+
+QImage renderAlone(QWidget& widget)
+{
+    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    widget.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    return image;
+}
+
+QDateTime midnight(const QDate& day)
+{
+    return QDateTime(day, QTime(0, 0));
+}
+
+// A top-level window that announces its moves, as the main window does.
+class MovingWindow : public QWidget
+{
+    Q_OBJECT
+
+signals:
+    void widgetMoved();
+};
+
+} // namespace
+
+class TestDateWidget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+
+    void fixedDateFormat_data();
+    void fixedDateFormat();
+    void construction();
+    void typing_data();
+    void typing();
+    void clearingSelectsPresentDateInCalendar();
+    void returnRestoresLastValidText();
+    void focusFlow();
+    void setValueAndGetValue();
+    void popupPlacementAndLifetime();
+
+    void resetSelectsTomorrow();
+    void nextMonthFromEndOfJanuary();
+    void navigationWithoutSelection();
+    void title();
+
+    void gridGeometryAndHitTest();
+    void gridClicksOutsideDaysChangeNothing();
+    void cellColours_data();
+    void cellColours();
+    void gridHighlights();
+};
+
+void TestDateWidget::initTestCase()
+{
+    Today::pin(today);
+}
+
+void TestDateWidget::init()
+{
+    setDateFormat(QStringLiteral("dd.MM.yyyy"));
+}
+
+void TestDateWidget::cleanupTestCase()
+{
+    Today::pin(QDate());
+    dynamic_singleton<ProgramSettings>::destroy();
+}
+
+void TestDateWidget::fixedDateFormat_data()
+{
+    QTest::addColumn<QString>("settings");
+    QTest::addColumn<QString>("fixed");
+    QTest::newRow("two-digit year") << "dd.MM.yy" << "dd.MM.yyyy";
+    QTest::newRow("upper case") << "d.M.YY" << "d.M.yyyy";
+    QTest::newRow("four-digit year") << "dd.MM.yyyy" << "dd.MM.yyyy";
+    QTest::newRow("year first") << "yyyy-MM-dd" << "yyyy-MM-dd";
+    QTest::newRow("slashes") << "M/d/yy" << "M/d/yyyy";
+}
+
+void TestDateWidget::fixedDateFormat()
+{
+    QFETCH(QString, settings);
+    QFETCH(QString, fixed);
+    setDateFormat(settings);
+    QCOMPARE(DateWidget::fixedDateFormat(), fixed);
+}
+
+void TestDateWidget::construction()
+{
+    setDateFormat(QStringLiteral("dd.MM.yy"));
+    DateWidget dated(QDateTime(QDate(2013, 3, 15), QTime(18, 30)));
+    QCOMPARE(dated.editor()->text(), QStringLiteral("15.03.2013"));
+    QVERIFY(!dated.editor()->m_hintShown);
+    QCOMPARE(dated.editor()->m_defaultText, QStringLiteral("06.03.2013"));
+    QVERIFY(!dated.editor()->hasFrame());
+    QCOMPARE(dated.editor()->palette().color(QPalette::Base),
+             fancy::StyleHelper::color(fancy::StyleHelper::EditorBase));
+
+    DateWidget empty((QDateTime()));
+    QVERIFY(empty.editor()->m_hintShown);
+    QCOMPARE(empty.editor()->text(), QStringLiteral("Due date"));
+    QVERIFY(!empty.getValue().isValid());
+    QVERIFY(!empty.popup());
+}
+
+void TestDateWidget::typing_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("emits");
+    QTest::addColumn<QDate>("value");
+    QTest::newRow("short parts") << "5.3.2013" << true << QDate(2013, 3, 5);
+    QTest::newRow("full parts") << "17.04.2014" << true << QDate(2014, 4, 17);
+    QTest::newRow("blanks around") << "  5.3.2013 " << true << QDate(2013, 3, 5);
+    QTest::newRow("letter") << "5.x.2013" << false << QDate();
+    QTest::newRow("two parts") << "5.3" << false << QDate();
+    QTest::newRow("no such day") << "31.2.2013" << false << QDate();
+}
+
+void TestDateWidget::typing()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, emits);
+    QFETCH(QDate, value);
+    const QDateTime before = midnight(QDate(2012, 12, 24));
+    DateWidget field(before);
+    QSignalSpy spy(&field, &DateWidget::valueChanged);
+
+    edit(field, text);
+    QCOMPARE(spy.count(), emits ? 1 : 0);
+    if (emits)
+        QCOMPARE(spy.at(0).at(0).toDateTime(), midnight(value));
+    // The editor's text is never rewritten while typing.
+    QCOMPARE(field.editor()->text(), text);
+    QVERIFY(!field.editor()->m_hintShown);
+
+    // Return shows the value's text: the new date, or the last valid one.
+    QTest::keyClick(field.editor(), Qt::Key_Return);
+    QCOMPARE(field.editor()->text(), (emits ? value : before.date()).toString(QStringLiteral("dd.MM.yyyy")));
+    QCOMPARE(spy.count(), emits ? 1 : 0);
+}
+
+void TestDateWidget::clearingSelectsPresentDateInCalendar()
+{
+    DateWidget field(midnight(QDate(2013, 4, 1)));
+    field.showCalendarPopup(true);
+    QVERIFY(field.popup());
+    QSignalSpy fieldSpy(&field, &DateWidget::valueChanged);
+    QSignalSpy popupSpy(field.popup(), &CalendarPopup::dateTimeChanged);
+
+    edit(field, QStringLiteral("   "));
+    QCOMPARE(fieldSpy.count(), 1);
+    QVERIFY(fieldSpy.at(0).at(0).toDateTime().isNull());
+    QCOMPARE(field.popup()->dateTime().date(), today);
+    QCOMPARE(popupSpy.count(), 0);
+
+    // Typing a date selects it in the calendar, again without a signal from there.
+    edit(field, QStringLiteral("9.5.2013"));
+    QCOMPARE(field.popup()->dateTime(), midnight(QDate(2013, 5, 9)));
+    QCOMPARE(popupSpy.count(), 0);
+    QCOMPARE(fieldSpy.count(), 2);
+}
+
+void TestDateWidget::returnRestoresLastValidText()
+{
+    DateWidget field((QDateTime()));
+    QSignalSpy spy(&field, &DateWidget::valueChanged);
+    // Without any valid date, Return leaves what was typed.
+    edit(field, QStringLiteral("5.x"));
+    QTest::keyClick(field.editor(), Qt::Key_Return);
+    QCOMPARE(field.editor()->text(), QStringLiteral("5.x"));
+    QCOMPARE(field.editor()->selectedText(), QStringLiteral("5.x"));
+
+    edit(field, QStringLiteral("1.2.2013"));
+    edit(field, QStringLiteral("1.2.20x3"));
+    QTest::keyClick(field.editor(), Qt::Key_Return);
+    QCOMPARE(field.editor()->text(), QStringLiteral("01.02.2013"));
+    QCOMPARE(field.editor()->selectedText(), QStringLiteral("01.02.2013"));
+    QCOMPARE(spy.count(), 1);
+}
+
+void TestDateWidget::focusFlow()
+{
+    DateWidget field((QDateTime()));
+    HintedEditT<FancyLineEdit>* editor = field.editor();
+    QSignalSpy spy(&field, &DateWidget::valueChanged);
+
+    // Focusing an empty field offers tomorrow and opens the calendar on it.
+    sendFocus(editor, QEvent::FocusIn);
+    QCOMPARE(editor->text(), QStringLiteral("06.03.2013"));
+    QVERIFY(editor->m_defaultTextShown);
+    QVERIFY(field.popup());
+    QCOMPARE(field.popup()->dateTime().date(), tomorrow);
+
+    // Leaving without editing brings the hint back; the calendar stays, the value stays null.
+    sendFocus(editor, QEvent::FocusOut);
+    QVERIFY(editor->m_hintShown);
+    QCOMPARE(editor->text(), QStringLiteral("Due date"));
+    QVERIFY(field.popup());
+    QVERIFY(!field.getValue().isValid());
+    QCOMPARE(spy.count(), 0);
+
+    // Return on the offered text keeps it as text without changing the value.
+    sendFocus(editor, QEvent::FocusIn);
+    QTest::keyClick(editor, Qt::Key_Return);
+    sendFocus(editor, QEvent::FocusOut);
+    QCOMPARE(editor->text(), QStringLiteral("06.03.2013"));
+    QVERIFY(!editor->m_hintShown);
+    QCOMPARE(spy.count(), 0);
+}
+
+void TestDateWidget::setValueAndGetValue()
+{
+    DateWidget field((QDateTime()));
+    QSignalSpy spy(&field, &DateWidget::valueChanged);
+    field.setValue(midnight(QDate(2013, 7, 1)));
+    QCOMPARE(field.editor()->text(), QStringLiteral("01.07.2013"));
+    QCOMPARE(field.editor()->selectedText(), QStringLiteral("01.07.2013"));
+    QCOMPARE(field.getValue(), midnight(QDate(2013, 7, 1)));
+    QCOMPARE(spy.count(), 1);
+
+    field.setValue(QDateTime());
+    QCOMPARE(field.editor()->text(), QString());
+    QVERIFY(!field.getValue().isValid());
+    QCOMPARE(spy.count(), 2);
+    QVERIFY(spy.at(1).at(0).toDateTime().isNull());
+}
+
+void TestDateWidget::popupPlacementAndLifetime()
+{
+    MovingWindow window;
+    auto* layout = new QVBoxLayout(&window);
+    layout->setContentsMargins(30, 40, 30, 40);
+    auto* field = new DateWidget(midnight(QDate(2013, 3, 20)), &window);
+    layout->addWidget(field);
+    window.resize(300, 120);
+    window.show();
+
+    field->showCalendarPopup(true);
+    CalendarPopup* popup = field->popup();
+    QVERIFY(popup);
+    QVERIFY(popup->isWindow());
+    QVERIFY(popup->testAttribute(Qt::WA_ShowWithoutActivating));
+    QCOMPARE(popup->size(), popup->calendar()->minimumSizeHint() + QSize(14, 10));
+    QCOMPARE(popup->dateTime(), midnight(QDate(2013, 3, 20)));
+    const auto expectedPos = [&] {
+        const QWidget* editor = field->editor();
+        const QPoint anchor = field->mapToGlobal(QPoint(editor->x() + editor->width() / 2, field->height()));
+        return QPoint(anchor.x() - popup->sizeHint().width() / 2, anchor.y());
+    };
+    QCOMPARE(popup->pos(), expectedPos());
+
+    // It follows the window's moves.
+    layout->setContentsMargins(60, 10, 0, 10);
+    layout->activate();
+    emit window.widgetMoved();
+    QCOMPARE(popup->pos(), expectedPos());
+
+    // Picking a day in the calendar sets the field.
+    QSignalSpy spy(field, &DateWidget::valueChanged);
+    button(*popup->calendar(), QStringLiteral("Next month"))->click();
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(field->editor()->text(), QStringLiteral("20.04.2013"));
+
+    // Closing deletes it; the next opening starts afresh from the text.
+    QPointer<CalendarPopup> closed(popup);
+    field->showCalendarPopup(false);
+    QVERIFY(!field->popup());
+    QVERIFY(!closed->isVisible());
+    QTRY_VERIFY(closed.isNull());
+    edit(*field, QStringLiteral("1.1.2014"));
+    field->showCalendarPopup(true);
+    QCOMPARE(field->popup()->dateTime(), midnight(QDate(2014, 1, 1)));
+}
+
+void TestDateWidget::resetSelectsTomorrow()
+{
+    DateWidget field(midnight(QDate(2013, 9, 30)));
+    field.showCalendarPopup(true);
+    MyCalendar* calendar = field.popup()->calendar();
+    QSignalSpy calendarSpy(calendar, &MyCalendar::dateChanged);
+    QSignalSpy fieldSpy(&field, &DateWidget::valueChanged);
+
+    button(*calendar, QStringLiteral("Reset to current date"))->click();
+    QCOMPARE(calendarSpy.count(), 1);
+    QCOMPARE(calendarSpy.at(0).at(0).toDate(), tomorrow);
+    QCOMPARE(calendar->selectedDateTime().date(), tomorrow);
+    QCOMPARE(fieldSpy.count(), 1);
+    QCOMPARE(fieldSpy.at(0).at(0).toDateTime(), midnight(tomorrow));
+}
+
+void TestDateWidget::nextMonthFromEndOfJanuary()
+{
+    MyCalendar calendar;
+    calendar.setSelectedDateTime(QDateTime(QDate(2013, 1, 31), QTime(9, 15)));
+    QSignalSpy spy(&calendar, &MyCalendar::dateChanged);
+    button(calendar, QStringLiteral("Next month"))->click();
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toDate(), QDate(2013, 2, 28));
+    QCOMPARE(calendar.selectedDateTime(), QDateTime(QDate(2013, 2, 28), QTime(9, 15)));
+
+    button(calendar, QStringLiteral("Previous month"))->click();
+    QCOMPARE(spy.at(1).at(0).toDate(), QDate(2013, 1, 28));
+}
+
+void TestDateWidget::navigationWithoutSelection()
+{
+    DateWidget field(midnight(QDate(2013, 3, 20)));
+    edit(field, QStringLiteral("not a date"));
+    field.showCalendarPopup(true);
+    MyCalendar* calendar = field.popup()->calendar();
+    QVERIFY(!calendar->selectedDateTime().isValid());
+    QSignalSpy spy(&field, &DateWidget::valueChanged);
+
+    button(*calendar, QStringLiteral("Previous month"))->click();
+    QVERIFY(!calendar->selectedDateTime().isValid());
+    button(*calendar, QStringLiteral("Next month"))->click();
+    QVERIFY(!calendar->selectedDateTime().isValid());
+    QCOMPARE(spy.count(), 2);
+    QVERIFY(!spy.at(1).at(0).toDateTime().isValid());
+    QCOMPARE(field.editor()->text(), QString());
+}
+
+void TestDateWidget::title()
+{
+    MyCalendar calendar;
+    QLabel* label = calendar.findChild<QLabel*>();
+    QVERIFY(label);
+    QCOMPARE(label->text(), QString());
+    QVERIFY(label->font().bold());
+    calendar.setSelectedDateTime(midnight(QDate(2013, 3, 5)));
+    QCOMPARE(label->text(), QLocale::system().monthName(3, QLocale::LongFormat) + QStringLiteral(", 2013"));
+}
+
+void TestDateWidget::gridGeometryAndHitTest()
+{
+    MyCalendarMonthWidget grid;
+    const QSize text = grid.fontMetrics().size(0, QStringLiteral("99"));
+    const int w = text.width() + 10;
+    const int h = text.height() + 2;
+    QCOMPARE(grid.minimumSizeHint(), QSize(7 * w, 7 * h + 6));
+    QCOMPARE(grid.sizeHint(), grid.minimumSizeHint());
+
+    // March 2013 begins on a Friday and ends on a Sunday.
+    grid.setSelectedDate(QDate(2013, 3, 5));
+    QCOMPARE(grid.cellRect(QDate(2013, 3, 1)), QRect(4 * w, h + 1, w, h));
+    QCOMPARE(grid.cellRect(QDate(2013, 3, 4)), QRect(0, 2 * (h + 1), w, h));
+    QCOMPARE(grid.cellRect(QDate(2013, 3, 31)), QRect(6 * w, 5 * (h + 1), w, h));
+    QCOMPARE(grid.cellRect(QDate(2013, 4, 1)), QRect());
+
+    grid.resize(grid.sizeHint());
+    QSignalSpy spy(&grid, &MyCalendarMonthWidget::dateChanged);
+    const QPoint insideSecondOfMarch = grid.cellRect(QDate(2013, 3, 2)).bottomRight();
+    sendMouse(&grid, QEvent::MouseButtonPress, insideSecondOfMarch);
+    QCOMPARE(spy.count(), 0); // a press alone picks nothing
+    sendMouse(&grid, QEvent::MouseButtonRelease, insideSecondOfMarch);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toDate(), QDate(2013, 3, 2));
+    QCOMPARE(grid.selectedDate(), QDate(2013, 3, 2));
+
+    sendMouse(&grid, QEvent::MouseButtonDblClick, grid.cellRect(QDate(2013, 3, 20)).center());
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(grid.selectedDate(), QDate(2013, 3, 20));
+}
+
+void TestDateWidget::gridClicksOutsideDaysChangeNothing()
+{
+    MyCalendarMonthWidget grid;
+    grid.setSelectedDate(QDate(2013, 3, 5));
+    grid.resize(grid.sizeHint());
+    const QRect first = grid.cellRect(QDate(2013, 3, 1));
+    const QRect fourth = grid.cellRect(QDate(2013, 3, 4));
+    QSignalSpy spy(&grid, &MyCalendarMonthWidget::dateChanged);
+    const QPoint misses[] = {
+        QPoint(first.center().x(), first.height() / 2),  // the weekday letters
+        QPoint(fourth.center().x(), fourth.top() - 1),   // the gap above a row
+        QPoint(first.center().x() - first.width(), first.center().y()), // before day 1
+        QPoint(grid.cellRect(QDate(2013, 3, 31)).center().x(), grid.height() - 2), // after the last row
+    };
+    for (const QPoint& point : misses) {
+        sendMouse(&grid, QEvent::MouseMove, point);
+        QVERIFY(!grid.hoveredDate().isValid());
+        sendMouse(&grid, QEvent::MouseButtonRelease, point);
+    }
+    QCOMPARE(spy.count(), 0);
+    QCOMPARE(grid.selectedDate(), QDate(2013, 3, 5));
+
+    // Without a date the grid has no days at all.
+    MyCalendarMonthWidget empty;
+    empty.resize(empty.sizeHint());
+    QSignalSpy emptySpy(&empty, &MyCalendarMonthWidget::dateChanged);
+    sendMouse(&empty, QEvent::MouseButtonRelease, first.center());
+    QCOMPARE(emptySpy.count(), 0);
+}
+
+void TestDateWidget::cellColours_data()
+{
+    QTest::addColumn<int>("days");
+    QTest::addColumn<int>("colour");
+    QTest::newRow("last month") << -30 << int(fancy::StyleHelper::DueTodayTint);
+    QTest::newRow("yesterday") << -1 << int(fancy::StyleHelper::DueTodayTint);
+    QTest::newRow("today") << 0 << int(fancy::StyleHelper::DueTodayTint);
+    QTest::newRow("tomorrow") << 1 << int(fancy::StyleHelper::DueSoonTint);
+    QTest::newRow("in three days") << 3 << int(fancy::StyleHelper::DueSoonTint);
+    QTest::newRow("in four days") << 4 << int(fancy::StyleHelper::LaterDaysTint);
+    QTest::newRow("next year") << 400 << int(fancy::StyleHelper::LaterDaysTint);
+}
+
+void TestDateWidget::cellColours()
+{
+    QFETCH(int, days);
+    QFETCH(int, colour);
+    MyCalendar calendar;
+    QCOMPARE(calendar.cellColorForDate(today.addDays(days)),
+             fancy::StyleHelper::color(fancy::StyleHelper::EColor(colour)));
+}
+
+void TestDateWidget::gridHighlights()
+{
+    MyCalendarMonthWidget grid;
+    grid.setSelectedDate(QDate(2013, 3, 20));
+    grid.resize(grid.sizeHint());
+    const QColor outline(fancy::StyleHelper::color(fancy::StyleHelper::Text).lighter(250).rgb());
+    const QColor later = fancy::StyleHelper::color(fancy::StyleHelper::LaterDaysTint);
+    const auto corner = [&](const QDate& day) { return renderAlone(grid).pixelColor(grid.cellRect(day).topLeft()); };
+
+    // Selected day filled; today outlined in white; other days bare.
+    QCOMPARE(corner(QDate(2013, 3, 20)), later);
+    QCOMPARE(corner(today), QColor(Qt::white));
+    QCOMPARE(corner(QDate(2013, 3, 12)).alpha(), 0);
+
+    // The hovered style wins over the selected one and over today's outline.
+    sendMouse(&grid, QEvent::MouseMove, grid.cellRect(QDate(2013, 3, 20)).center());
+    QCOMPARE(grid.hoveredDate(), QDate(2013, 3, 20));
+    QCOMPARE(corner(QDate(2013, 3, 20)), outline);
+    sendMouse(&grid, QEvent::MouseMove, grid.cellRect(today).center());
+    QCOMPARE(corner(today), outline);
+    QCOMPARE(corner(QDate(2013, 3, 20)), later);
+
+    // A selected today shows its fill, not the outline.
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(&grid, &leave);
+    QVERIFY(!grid.hoveredDate().isValid());
+    grid.setSelectedDate(today);
+    QCOMPARE(corner(today), later);
+}
+
+QTEST_MAIN(TestDateWidget)
+#include "tst_datewidget.moc"
