@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <QSvgRenderer>
@@ -47,9 +46,7 @@ bool renderOne(const QString& svgPath, int size, const QString& pngPath)
 
 int main(int argc, char** argv)
 {
-    // Pure image work: no display is needed or wanted at build time.
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QGuiApplication app(argc, argv);
+    // Pure vector drawing into images: no application object, display or font is involved.
     if (argc != 4) {
         std::fprintf(stderr, "usage: odv_render_art <manifest> <svg folder> <output folder>\n");
         return 2;
