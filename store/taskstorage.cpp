@@ -378,9 +378,14 @@ void TaskStorage::commitNow()
     LOG_DEBUG(QStringLiteral("commitDataRequest() received"));
 }
 
+int TaskStorage::nextModification(int value)
+{
+    return value == std::numeric_limits<int>::max() ? 0 : value + 1;
+}
+
 void TaskStorage::_modify()
 {
-    m_modification = m_modification == std::numeric_limits<int>::max() ? 0 : m_modification + 1;
+    m_modification = nextModification(m_modification);
 }
 
 bool TaskStorage::_validate()

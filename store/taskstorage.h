@@ -50,6 +50,8 @@ public:
     void enumGroups(QVector<FocusGroup::Id>& out) const;
     static bool isCustom(const FocusGroup::Id& id);
     int modification() const;
+    // The counter's step: 2147483647 is followed by 0.
+    static int nextModification(int value);
     void takeSnapshot(TaskStorageSnapsot& out) const;
 
     TodoTask::Id createTask(const FocusGroup::Id& group);

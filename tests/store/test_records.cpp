@@ -34,20 +34,22 @@ class TestRecords : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_dir.isValid());
-        TaskStorageAccess::setProvider(&provideStorage);
-    }
+    void initTestCase() { TaskStorageAccess::setProvider(&provideStorage); }
 
     void init()
     {
-        currentStorage = std::make_shared<TaskStorage>(m_dir.filePath(QStringLiteral("database.xml")));
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        currentStorage = std::make_shared<TaskStorage>(m_dir->filePath(QStringLiteral("database.xml")));
         currentStorage->setCommitPeriod(3600000);
         QCOMPARE(currentStorage->init(), TaskStorage::ErrorNone);
     }
 
-    void cleanup() { currentStorage.reset(); }
+    void cleanup()
+    {
+        currentStorage.reset();
+        m_dir.reset();
+    }
 
     void toString_data()
     {
@@ -253,7 +255,7 @@ private Q_SLOTS:
     }
 
 private:
-    QTemporaryDir m_dir;
+    std::unique_ptr<QTemporaryDir> m_dir;
 };
 
 QTEST_GUILESS_MAIN(TestRecords)

@@ -1,0 +1,322 @@
+// The storage's operations: their no-op rules, signals and counter bumps, and the trash rules of
+// tasks that several groups list.
+#include "store/taskstorage.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+#include <limits>
+#include <memory>
+
+using Ids = QList<TodoTask::Id>;
+
+class TestTaskStorage : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        m_storage = std::make_unique<TaskStorage>(m_dir->filePath(QStringLiteral("database.xml")));
+        m_storage->setCommitPeriod(3600000);
+        QCOMPARE(m_storage->init(), TaskStorage::ErrorNone);
+    }
+
+    void cleanup()
+    {
+        m_storage.reset();
+        m_dir.reset();
+    }
+
+    void startsWithFixedGroupsInOrder()
+    {
+        QVector<FocusGroup::Id> groups;
+        m_storage->enumGroups(groups);
+        QCOMPARE(groups, (QVector<FocusGroup::Id>{TaskStorage::ms_inboxId, TaskStorage::ms_completedId,
+                                                  TaskStorage::ms_trashId}));
+        QCOMPARE(m_storage->getGroup(TaskStorage::ms_inboxId).name(), QStringLiteral("Inbox"));
+        QCOMPARE(m_storage->getGroup(TaskStorage::ms_trashId).name(), QStringLiteral("Trash"));
+        QCOMPARE(m_storage->getGroup(TaskStorage::ms_completedId).name(), QStringLiteral("Completed"));
+        QCOMPARE(m_storage->modification(), 0);
+
+        const FocusGroup::Id custom = m_storage->createGroup(QStringLiteral("Work"), QStringLiteral("star"));
+        m_storage->enumGroups(groups);
+        QCOMPARE(groups.size(), 4);
+        QCOMPARE(groups.last(), custom);
+        QCOMPARE(m_storage->getGroup(custom).iconName(), QStringLiteral("star"));
+    }
+
+    void counterWraps()
+    {
+        QCOMPARE(TaskStorage::nextModification(std::numeric_limits<int>::max()), 0);
+        QCOMPARE(TaskStorage::nextModification(0), 1);
+        QCOMPARE(TaskStorage::nextModification(-5), -4);
+    }
+
+    void createTask()
+    {
+        QSignalSpy spy(m_storage.get(), &TaskStorage::groupChanged);
+        QVERIFY(m_storage->createTask(FocusGroup::Id()).isNull());
+        QCOMPARE(m_storage->modification(), 0);
+        QCOMPARE(spy.count(), 0);
+
+        const TodoTask::Id lost = m_storage->createTask(QUuid::createUuid());
+        QCOMPARE(m_storage->getGroup(TaskStorage::ms_inboxId).tasks(), Ids{lost});
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).value<FocusGroup::Id>(), TaskStorage::ms_inboxId);
+        QCOMPARE(m_storage->modification(), 1);
+        QVERIFY(m_storage->get(lost).timeCreate().isValid());
+    }
+
+    void taskChangesCompareFirst()
+    {
+        const TodoTask::Id id = m_storage->createTask(TaskStorage::ms_inboxId);
+        QSignalSpy spy(m_storage.get(), &TaskStorage::taskChanged);
+        const int start = m_storage->modification();
+        const QDateTime due(QDate(2031, 5, 6), QTime(7, 8));
+        const QDateTime done(QDate(2031, 5, 7), QTime(7, 8));
+        for (int round = 0; round < 2; ++round) {
+            m_storage->renameTask(id, QStringLiteral("a"));
+            m_storage->attachNotesToTask(id, QStringLiteral("b"));
+            m_storage->setTaskDueTime(id, due);
+            m_storage->completeTask(id, true, done);
+        }
+        QCOMPARE(spy.count(), 4);
+        QCOMPARE(m_storage->modification(), start + 4);
+        const TodoTask task = m_storage->get(id);
+        QCOMPARE(task.name(), QStringLiteral("a"));
+        QCOMPARE(task.notes(), QStringLiteral("b"));
+        QCOMPARE(task.timeDue(), due);
+        QVERIFY(task.completed());
+        QCOMPARE(task.timeComplete(), done);
+    }
+
+    void groupChangesAlwaysBump()
+    {
+        const int start = m_storage->modification();
+        m_storage->renameGroup(TaskStorage::ms_inboxId, QStringLiteral("Inbox"));
+        m_storage->setGroupIcon(TaskStorage::ms_inboxId, QString());
+        QCOMPARE(m_storage->modification(), start + 2);
+
+        const TodoTask::Id id = m_storage->createTask(TaskStorage::ms_inboxId);
+        QSignalSpy spy(m_storage.get(), &TaskStorage::groupChanged);
+        m_storage->addTask(TaskStorage::ms_inboxId, id);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(m_storage->modification(), start + 4);
+        QCOMPARE(m_storage->getGroup(TaskStorage::ms_inboxId).tasks(), Ids{id});
+    }
+
+    // Null or unknown identifiers change nothing, signal nothing and do not bump.
+    void unknownIdentifiersDoNothing()
+    {
+        const TodoTask::Id task = m_storage->createTask(TaskStorage::ms_inboxId);
+        const FocusGroup::Id custom = m_storage->createGroup(QStringLiteral("Work"), QString());
+        m_storage->addTask(custom, task);
+        const int start = m_storage->modification();
+        QSignalSpy groupSpy(m_storage.get(), &TaskStorage::groupChanged);
+        QSignalSpy taskSpy(m_storage.get(), &TaskStorage::taskChanged);
+        const TodoTask::Id unknown = QUuid::createUuid();
+        const FocusGroup::Id nowhere = QUuid::createUuid();
+        const FocusGroup::Id null;
+
+        m_storage->renameTask(unknown, QStringLiteral("x"));
+        m_storage->attachNotesToTask(TodoTask::Id(), QStringLiteral("x"));
+        m_storage->setTaskDueTime(unknown, QDateTime::currentDateTime());
+        m_storage->completeTask(unknown, true, QDateTime::currentDateTime());
+        m_storage->addTask(nowhere, task);
+        m_storage->addTask(custom, unknown);
+        m_storage->addTasks(null, {task});
+        m_storage->addTasks(custom, {});
+        m_storage->moveTasks(custom, nowhere, {task});
+        m_storage->moveTasks(null, custom, {task});
+        m_storage->moveTasks(custom, TaskStorage::ms_trashId, {});
+        m_storage->reorderTasks(custom, TodoTask::Id(), true, {task});
+        m_storage->reorderTasks(nowhere, task, true, {task});
+        m_storage->removeTask(nowhere, task, false);
+        m_storage->removeTask(custom, TodoTask::Id(), false);
+        m_storage->renameGroup(nowhere, QStringLiteral("x"));
+        m_storage->setGroupIcon(null, QStringLiteral("x"));
+        m_storage->removeGroup(TaskStorage::ms_inboxId);
+        m_storage->removeGroup(nowhere);
+        m_storage->moveGroup(0, TaskStorage::ms_inboxId);
+        m_storage->moveGroup(0, nowhere);
+        m_storage->moveGroup(custom, TaskStorage::ms_inboxId);
+
+        QCOMPARE(m_storage->modification(), start);
+        QCOMPARE(groupSpy.count(), 0);
+        QCOMPARE(taskSpy.count(), 0);
+        QCOMPARE(m_storage->getGroup(custom).tasks(), Ids{task});
+        QVERIFY(m_storage->get(unknown).id().isNull());
+        QVERIFY(m_storage->getGroup(null).id().isNull());
+        Ids out{task};
+        m_storage->enumGroup(null, out);
+        QVERIFY(out.isEmpty());
+    }
+
+    void removeGoesToTrashWhenNoGroupIsLeft()
+    {
+        const TodoTask::Id task = m_storage->createTask(TaskStorage::ms_inboxId);
+        const FocusGroup::Id custom = m_storage->createGroup(QStringLiteral("Work"), QString());
+        m_storage->addTask(custom, task);
+        QSignalSpy spy(m_storage.get(), &TaskStorage::groupChanged);
+
+        m_storage->removeTask(custom, task, false);
+        QVERIFY(m_storage->getGroup(TaskStorage::ms_trashId).tasks().isEmpty());
+        m_storage->removeTask(TaskStorage::ms_inboxId, task, false);
+        QCOMPARE(m_storage->getGroup(TaskStorage::ms_trashId).tasks(), Ids{task});
+        // Only the group named in the call is signalled, even when the task went to the Trash.
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(spy.at(1).at(0).value<FocusGroup::Id>(), TaskStorage::ms_inboxId);
+
+        m_storage->removeTask(TaskStorage::ms_trashId, task, false);
+        QVERIFY(m_storage->getGroup(TaskStorage::ms_trashId).tasks().isEmpty());
+        QCOMPARE(m_storage->get(task).id(), task);
+
+        const TodoTask::Id skipped = m_storage->createTask(TaskStorage::ms_inboxId);
+        m_storage->removeTask(TaskStorage::ms_inboxId, skipped, true);
+        QVERIFY(m_storage->getGroup(TaskStorage::ms_trashId).tasks().isEmpty());
+        QCOMPARE(m_storage->get(skipped).id(), skipped);
+    }
+
+    void moveToCompletedLeavesEveryGroup()
+    {
+        const TodoTask::Id task = m_storage->createTask(TaskStorage::ms_inboxId);
+        const TodoTask::Id other = m_storage->createTask(TaskStorage::ms_inboxId);
+        const FocusGroup::Id custom = m_storage->createGroup(QStringLiteral("Work"), QString());
+        m_storage->addTask(custom, task);
+        QSignalSpy spy(m_storage.get(), &TaskStorage::groupChanged);
+        const int start = m_storage->modification();
+
+        m_storage->moveTasks(custom, TaskStorage::ms_completedId, {task});
+        QCOMPARE(m_storage->getGroup(TaskStorage::ms_completedId).tasks(), Ids{task});
+        QCOMPARE(m_storage->getGroup(TaskStorage::ms_inboxId).tasks(), Ids{other});
+        QVERIFY(m_storage->getGroup(custom).tasks().isEmpty());
+        QSet<FocusGroup::Id> signalled;
+        for (const QList<QVariant>& args : spy)
+            signalled.insert(args.at(0).value<FocusGroup::Id>());
+        QCOMPARE(signalled, (QSet<FocusGroup::Id>{TaskStorage::ms_inboxId, TaskStorage::ms_completedId,
+                                                  TaskStorage::ms_trashId, custom}));
+        QCOMPARE(spy.last().at(0).value<FocusGroup::Id>(), TaskStorage::ms_completedId);
+        QCOMPARE(m_storage->modification(), start + 1);
+    }
+
+    void moveBetweenCustomGroupsKeepsInbox()
+    {
+        const TodoTask::Id task = m_storage->createTask(TaskStorage::ms_inboxId);
+        const FocusGroup::Id from = m_storage->createGroup(QStringLiteral("A"), QString());
+        const FocusGroup::Id to = m_storage->createGroup(QStringLiteral("B"), QString());
+        m_storage->addTask(from, task);
+        QSignalSpy spy(m_storage.get(), &TaskStorage::groupChanged);
+
+        m_storage->moveTasks(from, to, {task, TodoTask::Id()});
+        QCOMPARE(m_storage->getGroup(TaskStorage::ms_inboxId).tasks(), Ids{task});
+        QVERIFY(m_storage->getGroup(from).tasks().isEmpty());
+        QCOMPARE(m_storage->getGroup(to).tasks(), Ids{task});
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(spy.at(0).at(0).value<FocusGroup::Id>(), from);
+        QCOMPARE(spy.at(1).at(0).value<FocusGroup::Id>(), to);
+    }
+
+    void removeGroupSendsItsTasksToTrash()
+    {
+        const TodoTask::Id shared = m_storage->createTask(TaskStorage::ms_inboxId);
+        const FocusGroup::Id custom = m_storage->createGroup(QStringLiteral("Work"), QString());
+        const TodoTask::Id own = m_storage->createTask(custom);
+        m_storage->addTask(custom, shared);
+
+        m_storage->removeGroup(custom);
+        QVERIFY(m_storage->getGroup(custom).id().isNull());
+        QCOMPARE(m_storage->getGroup(TaskStorage::ms_trashId).tasks(), (Ids{own, shared}));
+        QCOMPARE(m_storage->getGroup(TaskStorage::ms_inboxId).tasks(), Ids{shared});
+        QVector<FocusGroup::Id> groups;
+        m_storage->enumGroups(groups);
+        QCOMPARE(groups.size(), 3);
+    }
+
+    void emptyTrashKeepsRecords()
+    {
+        const TodoTask::Id task = m_storage->createTask(TaskStorage::ms_inboxId);
+        m_storage->removeTask(TaskStorage::ms_inboxId, task, false);
+        QSignalSpy spy(m_storage.get(), &TaskStorage::groupChanged);
+        m_storage->emptyTrash();
+        QVERIFY(m_storage->getGroup(TaskStorage::ms_trashId).tasks().isEmpty());
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(m_storage->get(task).id(), task);
+    }
+
+    void reorderTasksNoSignal()
+    {
+        const TodoTask::Id a = m_storage->createTask(TaskStorage::ms_inboxId);
+        const TodoTask::Id b = m_storage->createTask(TaskStorage::ms_inboxId);
+        const TodoTask::Id c = m_storage->createTask(TaskStorage::ms_inboxId);
+        QSignalSpy spy(m_storage.get(), &TaskStorage::groupChanged);
+        const int start = m_storage->modification();
+        m_storage->reorderTasks(TaskStorage::ms_inboxId, a, true, {c, QUuid::createUuid()});
+        QCOMPARE(m_storage->getGroup(TaskStorage::ms_inboxId).tasks(), (Ids{c, a, b}));
+        QCOMPARE(spy.count(), 0);
+        QCOMPARE(m_storage->modification(), start + 1);
+    }
+
+    void moveGroup_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("index 2, W") << "2W" << "XYWZ";
+        QTest::newRow("index 4, W") << "4W" << "XYZW";
+        QTest::newRow("index 0, Z") << "0Z" << "ZWXY";
+        QTest::newRow("own index") << "1X" << "WXYZ";
+        QTest::newRow("index past end") << "5W" << "WXYZ";
+        QTest::newRow("negative index") << "-W" << "WXYZ";
+        QTest::newRow("onto Y, W") << "YW" << "XYWZ";
+        QTest::newRow("onto X, Z") << "XZ" << "WZXY";
+        QTest::newRow("onto itself") << "XX" << "WXYZ";
+    }
+
+    void moveGroup()
+    {
+        QFETCH(QString, call);
+        QFETCH(QString, expected);
+        QHash<QChar, FocusGroup::Id> byLetter;
+        for (const QChar c : QStringLiteral("WXYZ"))
+            byLetter.insert(c, m_storage->createGroup(QString(c), QString()));
+        const int start = m_storage->modification();
+        const FocusGroup::Id moved = byLetter.value(call.at(1));
+        if (call.at(0).isLetter())
+            m_storage->moveGroup(byLetter.value(call.at(0)), moved);
+        else
+            m_storage->moveGroup(call.at(0) == QLatin1Char('-') ? -1 : call.at(0).digitValue(), moved);
+
+        QVector<FocusGroup::Id> groups;
+        m_storage->enumGroups(groups);
+        QString order;
+        for (const FocusGroup::Id& id : groups.mid(3))
+            order += m_storage->getGroup(id).name();
+        QCOMPARE(order, expected);
+        QCOMPARE(m_storage->modification(), start + (expected == QLatin1String("WXYZ") ? 0 : 1));
+    }
+
+    // A slot may call back into the storage from a signal emitted under its lock.
+    void slotsMayCallBack()
+    {
+        const TodoTask::Id task = m_storage->createTask(TaskStorage::ms_inboxId);
+        int seen = 0;
+        connect(m_storage.get(), &TaskStorage::groupChanged, this, [&](FocusGroup::Id id) {
+            Ids out;
+            m_storage->enumGroup(id, out);
+            seen += int(out.size());
+        });
+        m_storage->moveTasks(TaskStorage::ms_inboxId, TaskStorage::ms_trashId, {task});
+        QCOMPARE(seen, 1);
+    }
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<TaskStorage> m_storage;
+};
+
+QTEST_GUILESS_MAIN(TestTaskStorage)
+#include "test_taskstorage.moc"
