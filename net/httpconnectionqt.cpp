@@ -110,10 +110,11 @@ bool HttpConnectionQt::_request(EMethod method, const QUrl& url, const QByteArra
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
     request.setRawHeader("User-Agent", m_referer.toLatin1());
+    // What Qt would choose for a POST anyway, said here so that it does not warn on every request.
+    if (method == Post)
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
     for (auto it = headers.cbegin(); it != headers.cend(); ++it)
         request.setRawHeader(it.key().toLatin1(), it.value().toLatin1());
-
-
     std::unique_ptr<QNetworkReply> reply(_send(method, request, body));
     if (!reply)
         return false;
@@ -128,8 +129,7 @@ bool HttpConnectionQt::_request(EMethod method, const QUrl& url, const QByteArra
         // Kept for an error reply too, so that a caller can tell a 404 from a dead line.
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         m_statusCode = status.isValid() ? status.toInt() : -1;
-        const bool failed = !finished || reply->error() != QNetworkReply::NoError;
-        if (failed) {
+        if (!finished || reply->error() != QNetworkReply::NoError) {
             error = reply->errorString();
             return false;
         }

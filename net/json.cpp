@@ -112,11 +112,6 @@ QByteArray Json::serializeMembers(const QList<QPair<QString, QVariant>>& members
 
 QVariant Json::parseValue(const QString& json, int& index, bool& success, int depth)
 {
-    // Answers come from the network: a deep nest must not run the stack out.
-    if (depth > maxDepth) {
-        success = false;
-        return QVariant();
-    }
     switch (lookAhead(json, index)) {
     case TokenString:
         return parseString(json, index, success);
@@ -143,6 +138,11 @@ QVariant Json::parseValue(const QString& json, int& index, bool& success, int de
 
 QVariant Json::parseObject(const QString& json, int& index, bool& success, int depth)
 {
+    // Answers come from the network: a deep nest must not run the stack out.
+    if (depth > maxDepth) {
+        success = false;
+        return QVariantMap();
+    }
     QVariantMap map;
     nextToken(json, index);
     for (;;) {
@@ -171,6 +171,10 @@ QVariant Json::parseObject(const QString& json, int& index, bool& success, int d
 
 QVariant Json::parseArray(const QString& json, int& index, bool& success, int depth)
 {
+    if (depth > maxDepth) {
+        success = false;
+        return QVariantList();
+    }
     QVariantList list;
     nextToken(json, index);
     for (;;) {
