@@ -1,3 +1,4 @@
+#include "widgetinput.h"
 #include "widgets/cclock.h"
 #include "widgets/clockwidget.h"
 #include "widgets/countwidget.h"
@@ -7,15 +8,9 @@
 
 #include <memory>
 
-namespace {
+using widgetinput::renderAlone;
 
-QImage renderAlone(QWidget& widget)
-{
-    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    widget.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
-    return image;
-}
+namespace {
 
 // A monotonic clock that moves only when the test says so.
 struct ManualTicks

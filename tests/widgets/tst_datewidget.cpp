@@ -1,4 +1,5 @@
 #include "app/programsettings.h"
+#include "widgetinput.h"
 #include "widgets/calendarpopup.h"
 #include "widgets/datewidget.h"
 #include "widgets/fancytoolbtn.h"
@@ -16,6 +17,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+
+using widgetinput::renderAlone;
+using widgetinput::sendMouse;
 
 namespace {
 
@@ -40,12 +44,6 @@ void sendFocus(QWidget* widget, QEvent::Type type)
     QApplication::sendEvent(widget, &event);
 }
 
-void sendMouse(QWidget* target, QEvent::Type type, const QPoint& pos)
-{
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton;
-    QMouseEvent event(type, QPointF(pos), target->mapToGlobal(QPointF(pos)), Qt::LeftButton, buttons, Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
 
 FancyToolBtn* button(MyCalendar& calendar, const QString& toolTip)
 {
@@ -56,13 +54,6 @@ FancyToolBtn* button(MyCalendar& calendar, const QString& toolTip)
     return nullptr;
 }
 
-QImage renderAlone(QWidget& widget)
-{
-    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    widget.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
-    return image;
-}
 
 QDateTime midnight(const QDate& day)
 {

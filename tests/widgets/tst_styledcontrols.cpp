@@ -1,3 +1,4 @@
+#include "widgetinput.h"
 #include "widgets/fancycheckbox.h"
 #include "widgets/fancyscrollbar.h"
 #include "widgets/fancysplitter.h"
@@ -13,16 +14,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
-namespace {
+using widgetinput::renderAlone;
+using widgetinput::sendMouse;
 
-// Renders only what the widget paints itself, on a transparent image.
-QImage renderAlone(QWidget& widget)
-{
-    QImage image(widget.size(), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    widget.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
-    return image;
-}
+namespace {
 
 // A check box whose four looks are plain colours, so a test can tell them apart.
 class ColourCheckbox : public FancyCheckbox
@@ -46,12 +41,6 @@ QPixmap solidPixmap(int side)
     return pixmap;
 }
 
-void sendMouse(QWidget* target, QEvent::Type type, const QPoint& pos)
-{
-    const Qt::MouseButtons buttons = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton;
-    QMouseEvent event(type, QPointF(pos), target->mapToGlobal(QPointF(pos)), Qt::LeftButton, buttons, Qt::NoModifier);
-    QApplication::sendEvent(target, &event);
-}
 
 } // namespace
 
