@@ -10,6 +10,7 @@
 #include <QFileInfo>
 #include <QMutexLocker>
 #include <QSessionManager>
+#include <QSet>
 
 #include <limits>
 
@@ -152,7 +153,7 @@ TodoTask::Id TaskStorage::createTask(const FocusGroup::Id& group)
     for (const FocusGroup::Id& target : {group, ms_inboxId}) {
         const auto it = m_groups.find(target);
         if (it != m_groups.end()) {
-            it->_add(task.m_id);
+            it->m_tasks.append(task.m_id); // new, so not listed yet
             emit groupChanged(target);
             break;
         }
@@ -217,9 +218,13 @@ void TaskStorage::addTasks(const FocusGroup::Id& group, const QList<TodoTask::Id
     if (group.isNull() || tasks.isEmpty() || !m_groups.contains(group))
         return;
     FocusGroup& target = m_groups[group];
+    // A set keeps dropping thousands of tasks onto a long group linear.
+    QSet<TodoTask::Id> listed(target.m_tasks.cbegin(), target.m_tasks.cend());
     for (const TodoTask::Id& task : tasks) {
-        if (m_tasks.contains(task))
-            target._add(task);
+        if (!task.isNull() && m_tasks.contains(task) && !listed.contains(task)) {
+            listed.insert(task);
+            target.m_tasks.append(task);
+        }
     }
     _modify();
     emit groupChanged(group);

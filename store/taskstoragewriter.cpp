@@ -90,7 +90,20 @@ bool TaskStorageWriter::write(QIODevice* device, const TaskStorageSnapsot& snaps
 
 void TaskStorageWriter::_writeText(QLatin1String name, const QString& text)
 {
-    writeTextElement(name, xmlSafe(text));
+    const QString safe = xmlSafe(text);
+    if (!safe.contains(QLatin1Char('\r'))) {
+        writeTextElement(name, safe);
+        return;
+    }
+    // A raw carriage return would be read back as a line feed.
+    writeStartElement(name);
+    const QStringList pieces = safe.split(QLatin1Char('\r'));
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i > 0)
+            writeEntityReference(QStringLiteral("#13"));
+        writeCharacters(pieces.at(i));
+    }
+    writeEndElement();
 }
 
 void TaskStorageWriter::_writeTime(QLatin1String name, const QDateTime& time)
