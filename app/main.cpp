@@ -4,6 +4,8 @@
 #include "app/programsettings.h"
 #include "app/taskcore.h"
 #include "app/terminationsignals.h"
+#include "app/usermetrics.h"
+#include "net/netservices.h"
 #include "ui/draghelper.h"
 #include "ui/iconshelper.h"
 #include "widgets/stylehelper.h"
@@ -52,17 +54,22 @@ int main(int argc, char** argv)
             settings->resetToDefaults();
         settings->upgradeSettings();
 
+        dynamic_singleton<UserMetrics>::object()->load(PathHelper::metricsFile());
+
         QApplication::setQuitOnLastWindowClosed(false);
 
         exitCode = app.exec();
         LOG_DEBUG(QStringLiteral("app.exec() returns ") + QString::number(exitCode));
 
+        dynamic_singleton<UserMetrics>::object()->save(PathHelper::metricsFile());
         settings->save(PathHelper::settingsFile());
         LOG_INFO(QStringLiteral("Shutdown"));
 
         // Stops the commit thread, which writes what is still pending.
         dynamic_singleton<TaskCore>::destroy();
+        NetServices::destroyShared();
 
+        dynamic_singleton<UserMetrics>::destroy();
         dynamic_singleton<ProgramSettings>::destroy();
         dynamic_singleton<IconsHelper>::destroy();
         dynamic_singleton<DragHelper>::destroy();

@@ -4,6 +4,7 @@
 #include "app/pathhelper.h"
 #include "app/programsettings.h"
 #include "app/taskcore.h"
+#include "app/usermetrics.h"
 
 #include <QSessionManager>
 
@@ -25,6 +26,8 @@ void OdvApp::saveSessionState()
 {
     LOG_DEBUG(QStringLiteral("in"));
     // Nothing here may create a service that start-up has not made.
+    if (dynamic_singleton<UserMetrics>::exists())
+        dynamic_singleton<UserMetrics>::object()->save(PathHelper::metricsFile());
     if (dynamic_singleton<ProgramSettings>::exists())
         dynamic_singleton<ProgramSettings>::object()->save(PathHelper::settingsFile());
     if (dynamic_singleton<TaskCore>::exists()) {

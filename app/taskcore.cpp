@@ -2,6 +2,7 @@
 
 #include "app/pathhelper.h"
 #include "app/producthelper.h"
+#include "net/taskapiclient.h"
 #include "store/taskstorageaccess.h"
 
 #include <QCoreApplication>
@@ -20,7 +21,21 @@ TaskCore::~TaskCore()
 TaskStorage::ErrorType TaskCore::init()
 {
     m_store = std::make_shared<TaskStorage>(PathHelper::databaseFile());
-    return m_store->init();
+    const TaskStorage::ErrorType result = m_store->init();
+    taskapi::TaskApiClient::shared()->setDelegate(this);
+    return result;
+}
+
+void TaskCore::apiTaskCompleted(taskapi::TaskApiClient* client, taskapi::TaskApiRunnable* task)
+{
+    Q_UNUSED(client)
+    Q_UNUSED(task)
+}
+
+void TaskCore::apiTaskFailed(taskapi::TaskApiClient* client, taskapi::TaskApiRunnable* task)
+{
+    Q_UNUSED(client)
+    Q_UNUSED(task)
 }
 
 std::shared_ptr<TaskStorage> TaskCore::store()

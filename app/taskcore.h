@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/dynamicsingleton.h"
+#include "net/itaskapiclientdelegate.h"
 #include "store/taskstorage.h"
 
 #include <QString>
@@ -8,10 +9,10 @@
 #include <memory>
 
 // Owns the one task storage; every other part reaches it through store().
-class TaskCore : public dynamic_singleton<TaskCore>
+class TaskCore : public dynamic_singleton<TaskCore>, public taskapi::ITaskApiClientDelegate
 {
 public:
-    ~TaskCore();
+    ~TaskCore() override;
 
     // Creates the storage on the database file and loads it.
     TaskStorage::ErrorType init();
@@ -22,6 +23,10 @@ public:
     static QString loadFailureTitle();
     static QString loadFailureText(TaskStorage::ErrorType result);
     static void showLoadFailure(TaskStorage::ErrorType result);
+
+    // The task-server client is dormant: its reports change nothing.
+    void apiTaskCompleted(taskapi::TaskApiClient* client, taskapi::TaskApiRunnable* task) override;
+    void apiTaskFailed(taskapi::TaskApiClient* client, taskapi::TaskApiRunnable* task) override;
 
 protected:
     TaskCore();
