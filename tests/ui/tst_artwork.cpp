@@ -55,15 +55,22 @@ void TestArtwork::pictures()
 
 void TestArtwork::clockShareOneCentre()
 {
-    // The hands turn about (175.5, 179.5): the dial's rim must lie at one distance around that point.
+    // The hands turn about (175.5, 179.5), the middle of pixel (175, 179): walking out from there,
+    // the dial's rim must start at the same distance in all four directions.
     const QImage face = QImage(QStringLiteral(":/about/one_noarrows")).convertToFormat(QImage::Format_ARGB32);
-    const QPointF centre(175.5, 179.5);
-    const double rim = 66.0;
-    const QRgb rimColour = face.pixel((centre + QPointF(0, -rim)).toPoint());
-    QCOMPARE(qAlpha(rimColour), 255);
-    for (const QPointF& d : {QPointF(rim, 0), QPointF(-rim, 0), QPointF(0, rim)})
-        QCOMPARE(face.pixel((centre + d).toPoint()), rimColour);
-    QVERIFY(face.pixel(centre.toPoint()) != rimColour);
+    const QRgb rim = qRgb(0x1B, 0x75, 0xBB);
+    auto distanceToRim = [&](int x, int y, int dx, int dy) {
+        for (int d = 0; d < 128; ++d, x += dx, y += dy) {
+            if (face.valid(x, y) && face.pixel(x, y) == rim)
+                return d;
+        }
+        return -1;
+    };
+    const int right = distanceToRim(175, 179, 1, 0);
+    QVERIFY(right > 40);
+    QCOMPARE(distanceToRim(175, 179, -1, 0), right);
+    QCOMPARE(distanceToRim(175, 179, 0, -1), right);
+    QCOMPARE(distanceToRim(175, 179, 0, 1), right);
 }
 
 void TestArtwork::handsAreUpright_data()
