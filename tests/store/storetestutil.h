@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/loghelper.h"
 #include "store/taskstorage.h"
 #include "store/taskstoragereader.h"
 
@@ -45,5 +46,32 @@ inline Content contentOf(const TaskStorage& storage)
     storage.takeSnapshot(snapshot);
     return {snapshot.m_groupVector, snapshot.m_taskTable};
 }
+
+// Opens the log on a file of its own and reads back what was written after a mark.
+class LogReader
+{
+public:
+    explicit LogReader(const QString& path)
+        : m_path(path)
+    {
+    }
+
+    bool open() { return dynamic_singleton<logging::LogHelper>::object()->init(m_path); }
+
+    qsizetype mark() const
+    {
+        dynamic_singleton<logging::LogHelper>::object()->flush();
+        return fileBytes(m_path).size();
+    }
+
+    QString since(qsizetype mark) const
+    {
+        dynamic_singleton<logging::LogHelper>::object()->flush();
+        return QString::fromUtf8(fileBytes(m_path).mid(mark));
+    }
+
+private:
+    QString m_path;
+};
 
 } // namespace storetest

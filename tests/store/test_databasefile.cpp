@@ -1,6 +1,5 @@
 // The database file: what the writer produces, what the reader accepts and how it fails, and the
 // storage's loading, repair and backup fallback around it.
-#include "app/loghelper.h"
 #include "store/taskstorage.h"
 #include "store/taskstoragewriter.h"
 #include "storetestutil.h"
@@ -50,8 +49,8 @@ private Q_SLOTS:
     void initTestCase()
     {
         QVERIFY(m_logDir.isValid());
-        m_logPath = m_logDir.filePath(QStringLiteral("log.txt"));
-        QVERIFY(dynamic_singleton<logging::LogHelper>::object()->init(m_logPath));
+        m_log = std::make_unique<LogReader>(m_logDir.filePath(QStringLiteral("log.txt")));
+        QVERIFY(m_log->open());
     }
 
     void init()
@@ -136,12 +135,12 @@ private Q_SLOTS:
         QFETCH(QString, mark);
         QFETCH(int, result);
         QFETCH(QString, logLine);
-        const qsizetype logStart = logSize();
+        const qsizetype logStart = m_log->mark();
         TaskStorage storage(m_path);
         QCOMPARE(readBytes(storage, database(QStringLiteral("<groups><g name=\"W\" id=\"%1\"/></groups>").arg(groupW),
                                              mark)),
                  result);
-        const QString log = logSince(logStart);
+        const QString log = m_log->since(logStart);
         QCOMPARE(storage.getGroup(QUuid::fromString(groupW)).id().isNull(), result != 0);
         if (result != 0) {
             QVERIFY2(log.contains(logLine), qPrintable(log));
@@ -190,10 +189,10 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, logLine);
-        const qsizetype logStart = logSize();
+        const qsizetype logStart = m_log->mark();
         TaskStorage storage(m_path);
         QCOMPARE(readBytes(storage, bytes), 3);
-        const QString log = logSince(logStart);
+        const QString log = m_log->since(logStart);
         if (logLine.isEmpty())
             QVERIFY2(!log.contains(QStringLiteral("Xml reader failed")), qPrintable(log));
         else
@@ -300,7 +299,7 @@ private Q_SLOTS:
         QVERIFY(writeBytes(m_path, database(QStringLiteral("<groups><g name=\"w\" id=\"%1\"><tid>%2</tid><tid>%3</tid>"
                                                            "</g></groups><todos><t><id>%3</id></t></todos>")
                                                 .arg(groupW, taskA, taskB))));
-        const qsizetype logStart = logSize();
+        const qsizetype logStart = m_log->mark();
         {
             TaskStorage storage(m_path);
             storage.setCommitPeriod(3600000);
@@ -309,7 +308,7 @@ private Q_SLOTS:
             QCOMPARE(storage.getGroup(QUuid::fromString(groupW)).tasks(), QList<TodoTask::Id>{QUuid::fromString(taskB)});
             QCOMPARE(storage.getGroup(TaskStorage::ms_inboxId).name(), QStringLiteral("Inbox"));
         }
-        QVERIFY(logSince(logStart).contains(QStringLiteral("Removing orphaned task id %1 from w %2").arg(taskA, groupW)));
+        QVERIFY(m_log->since(logStart).contains(QStringLiteral("Removing orphaned task id %1 from w %2").arg(taskA, groupW)));
         const QByteArray rewritten = fileBytes(m_path);
         QVERIFY(!rewritten.contains(taskA.toLatin1()));
         QVERIFY(rewritten.contains(taskB.toLatin1()));
@@ -319,7 +318,7 @@ private Q_SLOTS:
     {
         const QByteArray backup = database(QStringLiteral("<todos><t><id>%1</id><name>kept</name></t></todos>").arg(taskA));
         QVERIFY(writeBytes(m_path + QStringLiteral(".bak"), backup));
-        const qsizetype logStart = logSize();
+        const qsizetype logStart = m_log->mark();
         {
             TaskStorage storage(m_path);
             storage.setCommitPeriod(3600000);
@@ -327,7 +326,7 @@ private Q_SLOTS:
             QCOMPARE(storage.modification(), 1);
             QCOMPARE(storage.get(QUuid::fromString(taskA)).name(), QStringLiteral("kept"));
         }
-        QVERIFY(logSince(logStart).contains(QStringLiteral("loading its backup")));
+        QVERIFY(m_log->since(logStart).contains(QStringLiteral("loading its backup")));
         TaskStorage reloaded(m_path);
         QCOMPARE(readBytes(reloaded, fileBytes(m_path)), 0);
         QCOMPARE(reloaded.get(QUuid::fromString(taskA)).name(), QStringLiteral("kept"));
@@ -349,14 +348,14 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(int, result);
         QVERIFY(writeBytes(m_path, bytes));
-        const qsizetype logStart = logSize();
+        const qsizetype logStart = m_log->mark();
         {
             TaskStorage storage(m_path);
             storage.setCommitPeriod(1);
             QCOMPARE(int(storage.init()), result);
             storage.createTask(TaskStorage::ms_inboxId);
         }
-        QVERIFY(logSince(logStart).contains(QStringLiteral("Database failed to load")));
+        QVERIFY(m_log->since(logStart).contains(QStringLiteral("Database failed to load")));
         QCOMPARE(fileBytes(m_path), bytes);
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("database.xml")});
     }
@@ -369,20 +368,8 @@ private Q_SLOTS:
     }
 
 private:
-    qsizetype logSize()
-    {
-        dynamic_singleton<logging::LogHelper>::object()->flush();
-        return fileBytes(m_logPath).size();
-    }
-
-    QString logSince(qsizetype start)
-    {
-        dynamic_singleton<logging::LogHelper>::object()->flush();
-        return QString::fromUtf8(fileBytes(m_logPath).mid(start));
-    }
-
     QTemporaryDir m_logDir;
-    QString m_logPath;
+    std::unique_ptr<LogReader> m_log;
     std::unique_ptr<QTemporaryDir> m_dir;
     QString m_path;
 };
