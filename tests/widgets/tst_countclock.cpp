@@ -44,6 +44,7 @@ private slots:
 
     void stopwatchCountsWholeMilliseconds();
     void stopwatchOnTheMonotonicClock();
+    void clockPictures();
     void clockAngles();
     void clockSameMillisecondKeepsHands();
 };
@@ -186,6 +187,12 @@ void TestCountClock::stopwatchOnTheMonotonicClock()
     QVERIFY(second >= first);
     CClock clock;
     QVERIFY(clock.elapsed() >= 0);
+}
+
+void TestCountClock::clockPictures()
+{
+    for (const char* name : {":/about/one_noarrows", ":/about/arrow_hour", ":/about/arrow_minute"})
+        QCOMPARE(QPixmap(QString::fromLatin1(name)).size(), QSize(256, 256));
 }
 
 void TestCountClock::clockAngles()

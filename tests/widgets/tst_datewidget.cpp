@@ -380,6 +380,13 @@ void TestDateWidget::title()
     QVERIFY(label);
     QCOMPARE(label->text(), QString());
     QVERIFY(label->font().bold());
+    for (const char* tip : {"Previous month", "Reset to current date", "Next month"}) {
+        FancyToolBtn* headerButton = button(calendar, QString::fromLatin1(tip));
+        QVERIFY2(headerButton, tip);
+        QVERIFY(!headerButton->icon().isNull());
+        QCOMPARE(headerButton->sizeHint(), QSize(20, 20));
+        QCOMPARE(headerButton->focusPolicy(), Qt::NoFocus);
+    }
     calendar.setSelectedDateTime(midnight(QDate(2013, 3, 5)));
     QCOMPARE(label->text(), QLocale::system().monthName(3, QLocale::LongFormat) + QStringLiteral(", 2013"));
 }

@@ -34,6 +34,13 @@ public:
     }
 };
 
+// Lets a test see which pictures the task check box loaded.
+class OpenTaskCheckbox : public TaskCheckbox
+{
+public:
+    using TaskCheckbox::m_icons;
+};
+
 QPixmap solidPixmap(int side)
 {
     QPixmap pixmap(side, side);
@@ -149,7 +156,10 @@ void TestStyledControls::checkboxOpacity()
 
 void TestStyledControls::taskCheckboxIsSixteenSquare()
 {
-    TaskCheckbox box;
+    OpenTaskCheckbox box;
+    QCOMPARE(box.m_icons.size(), 4);
+    for (const QPixmap& look : std::as_const(box.m_icons))
+        QCOMPARE(look.size(), QSize(16, 16));
     QCOMPARE(box.sizeHint(), QSize(16, 16));
     QCOMPARE(box.size(), QSize(16, 16));
     QCOMPARE(box.focusPolicy(), Qt::NoFocus);
