@@ -4,7 +4,6 @@
 #include "app/usermetrics.h"
 
 #include <QDeadlineTimer>
-#include <QMutexLocker>
 #include <QUrlQuery>
 
 std::shared_ptr<NetServices> NetServices::m_sharedInstance;
@@ -20,9 +19,9 @@ NetServices::NetServices(const QUrl& serviceRoot, const ConnectionFactory& conne
 NetServices::~NetServices()
 {
     {
-        QMutexLocker locker(&m_mutex);
+        std::lock_guard<std::mutex> locker(m_mutex);
         m_stop = 1;
-        m_condition.wakeAll();
+        m_condition.notify_all();
     }
     if (!wait(QDeadlineTimer(m_stopWaitMs))) {
         // A request still blocks: end the thread's event loops, which fails the request,
@@ -33,6 +32,9 @@ NetServices::~NetServices()
             wait();
         }
     }
+    // The worker's last step was to let go of the mutex: taking it orders all its work before
+    // the members go.
+    std::lock_guard<std::mutex> locker(m_mutex);
     m_jobs.clear();
 }
 
@@ -65,9 +67,9 @@ QUrl NetServices::defaultServiceRoot()
 
 void NetServices::checkForUpdates()
 {
-    QMutexLocker locker(&m_mutex);
+    std::lock_guard<std::mutex> locker(m_mutex);
     m_jobs.append(std::make_shared<CheckForUpdateJob>());
-    m_condition.wakeAll();
+    m_condition.notify_all();
 }
 
 void NetServices::run()
@@ -75,11 +77,11 @@ void NetServices::run()
     for (;;) {
         NetJobPtr job;
         {
-            QMutexLocker locker(&m_mutex);
+            std::unique_lock<std::mutex> locker(m_mutex);
             if (m_stop)
                 return;
             if (m_jobs.isEmpty())
-                m_condition.wait(&m_mutex);
+                m_condition.wait(locker);
             if (m_stop)
                 return;
             if (!m_jobs.isEmpty())

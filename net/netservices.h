@@ -4,13 +4,13 @@
 #include "net/updateinformation.h"
 
 #include <QList>
-#include <QMutex>
 #include <QThread>
 #include <QUrl>
-#include <QWaitCondition>
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 // The network job runner: one worker thread that runs queued jobs one after the other.
 class NetServices : public QThread
@@ -74,9 +74,11 @@ private:
     void _runJob(const NetJobPtr& job);
     void _checkForUpdates();
 
+    // The standard types rather than QMutex and QWaitCondition: ThreadSanitizer sees every step of
+    // a wait on them, so a missed stop or an unguarded queue would show.
     int m_stop = 0;
-    QMutex m_mutex; // guards m_jobs and m_stop
-    QWaitCondition m_condition;
+    std::mutex m_mutex; // guards m_jobs and m_stop
+    std::condition_variable m_condition;
     QList<NetJobPtr> m_jobs;
     const QUrl m_serviceRoot;
     const ConnectionFactory m_connectionFactory;

@@ -3,7 +3,7 @@
 #include <QSslCertificate>
 #include <QSslKey>
 
-// A self-signed certificate for 127.0.0.1 and localhost, made by openssl at run time; the key
+// A self-signed certificate for 127.0.0.1 and localhost, made at run time; the key
 // lives only in memory.
 struct TestCertificate
 {

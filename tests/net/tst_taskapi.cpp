@@ -77,6 +77,7 @@ class TestTaskApi : public QObject
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void cleanupTestCase();
     void errorMapping_data();
     void errorMapping();
@@ -90,6 +91,14 @@ private slots:
     void failures();
     void secretFromSettings();
 };
+
+void TestTaskApi::initTestCase()
+{
+    // One pool thread for the whole run: Qt hands state between its pool threads under locks
+    // that ThreadSanitizer cannot see in the uninstrumented library, which it would report.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
+    QThreadPool::globalInstance()->setExpiryTimeout(-1);
+}
 
 void TestTaskApi::cleanupTestCase()
 {
