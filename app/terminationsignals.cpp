@@ -56,6 +56,7 @@ void TerminationSignals::_onReadable()
     unsigned char byte = 0;
     while (::read(signalPipe[1], &byte, 1) == 1) {
         Q_EMIT received(byte);
-        QCoreApplication::quit();
+        // exit(), not quit(): it also ends a modal loop that runs before the main one.
+        QCoreApplication::exit(0);
     }
 }
