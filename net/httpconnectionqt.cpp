@@ -115,6 +115,7 @@ bool HttpConnectionQt::_request(EMethod method, const QUrl& url, const QByteArra
         request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
     for (auto it = headers.cbegin(); it != headers.cend(); ++it)
         request.setRawHeader(it.key().toLatin1(), it.value().toLatin1());
+
     std::unique_ptr<QNetworkReply> reply(_send(method, request, body));
     if (!reply)
         return false;
@@ -123,7 +124,6 @@ bool HttpConnectionQt::_request(EMethod method, const QUrl& url, const QByteArra
         reply->ignoreSslErrors({QSslError(QSslError::SelfSignedCertificate, m_acceptedCertificate)});
 
     // At most maxReplies replies: the request and the redirects it leads to.
-
     for (int replies = 1;; ++replies) {
         const bool finished = _waitForFinished(reply.get());
         // Kept for an error reply too, so that a caller can tell a 404 from a dead line.

@@ -1,4 +1,5 @@
 #include "localhttpserver.h"
+#include "loglines.h"
 #include "testcertificate.h"
 
 #include "app/loghelper.h"
@@ -52,7 +53,6 @@ private slots:
     void failures();
 
 private:
-    QStringList _logLines() const;
 
     QString m_logPath;
     TestCertificate m_serverCert;
@@ -77,15 +77,6 @@ void TestHttpConnection::init()
 {
     QVERIFY(dynamic_singleton<logging::LogHelper>::object()->init(m_logPath));
     QFile::resize(m_logPath, 0);
-}
-
-QStringList TestHttpConnection::_logLines() const
-{
-    dynamic_singleton<logging::LogHelper>::object()->flush();
-    QFile file(m_logPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 void TestHttpConnection::getReadsWholeBodyAndSendsHeaders()
@@ -157,7 +148,7 @@ void TestHttpConnection::redirects()
     if (ok)
         QCOMPARE(response, body);
     QCOMPARE(server.requests().size(), requests);
-    QVERIFY(_logLines().isEmpty());
+    QVERIFY(logLines(m_logPath).isEmpty());
 }
 
 void TestHttpConnection::redirectedPostStaysPost()
@@ -210,7 +201,7 @@ void TestHttpConnection::certificates()
     if (ok)
         QCOMPARE(response, QByteArray("end of /hello"));
     else
-        QCOMPARE(_logLines().size(), 1);
+        QCOMPARE(logLines(m_logPath).size(), 1);
 }
 
 void TestHttpConnection::compiledInCertificateIsSelfSigned()
@@ -263,7 +254,7 @@ void TestHttpConnection::failures()
     QVERIFY(!ok);
     QCOMPARE(connection.statusCode(), status);
 
-    const QStringList lines = _logLines();
+    const QStringList lines = logLines(m_logPath);
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines.first().startsWith(QLatin1String("Critical")), qPrintable(lines.first()));
     QVERIFY2(lines.first().contains(signature + QStringLiteral("some error happened ")), qPrintable(lines.first()));

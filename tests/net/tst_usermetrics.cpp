@@ -1,3 +1,5 @@
+#include "loglines.h"
+
 #include "app/loghelper.h"
 #include "app/pathhelper.h"
 #include "app/unique.h"
@@ -30,7 +32,6 @@ private slots:
 
 private:
     static UserMetrics* _metrics() { return dynamic_singleton<UserMetrics>::object(); }
-    QStringList _logLines() const;
     static bool _writeFile(const QString& path, const QByteArray& bytes);
 
     QTemporaryDir m_dir;
@@ -52,15 +53,6 @@ void TestUserMetrics::init()
 void TestUserMetrics::cleanup()
 {
     dynamic_singleton<UserMetrics>::destroy();
-}
-
-QStringList TestUserMetrics::_logLines() const
-{
-    dynamic_singleton<logging::LogHelper>::object()->flush();
-    QFile file(m_logPath);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
 
 bool TestUserMetrics::_writeFile(const QString& path, const QByteArray& bytes)
@@ -97,7 +89,7 @@ void TestUserMetrics::firstRunCreatesIdThatNextStartReads()
     dynamic_singleton<UserMetrics>::destroy();
     QVERIFY(_metrics()->load(path));
     QCOMPARE(UserMetrics::installationId(), id);
-    QVERIFY(_logLines().isEmpty());
+    QVERIFY(logLines(m_logPath).isEmpty());
 }
 
 void TestUserMetrics::writerOutput()
@@ -143,7 +135,7 @@ void TestUserMetrics::load()
     QCOMPARE(_metrics()->load(path), ok);
     QCOMPARE(_metrics()->currentInstallationId(), id);
 
-    const QStringList lines = _logLines();
+    const QStringList lines = logLines(m_logPath);
     QCOMPARE(lines.size(), logged ? 1 : 0);
     if (logged)
         QVERIFY2(lines.first().contains(QLatin1String("Xml reader failed: ")), qPrintable(lines.first()));
@@ -173,7 +165,7 @@ void TestUserMetrics::saveFailures()
     _metrics()->setInstallationId(QStringLiteral("kept"));
     _metrics()->save(path);
 
-    const QStringList lines = _logLines();
+    const QStringList lines = logLines(m_logPath);
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines.first().contains(message + path), qPrintable(lines.first()));
     QVERIFY(QFileInfo(path).isDir() || !QFile::exists(path));
