@@ -140,10 +140,10 @@ void TaskStorageReader::_readTasks()
 void TaskStorageReader::_readTask()
 {
     enum Slot { Id, Name, Notes, Tags, Due, Completed, Create, Complete, Delete, SlotCount };
-    static const QLatin1String slotNames[SlotCount] = {
-        xml_names::task_id,        xml_names::task_name,       xml_names::task_notes,
-        xml_names::task_tags,      xml_names::task_duedate,    xml_names::task_completed,
-        xml_names::task_timeCreate, xml_names::task_timeComplete, xml_names::task_timeDelete,
+    static const QString* const slotNames[SlotCount] = {
+        &xml_names::task_id,         &xml_names::task_name,         &xml_names::task_notes,
+        &xml_names::task_tags,       &xml_names::task_duedate,      &xml_names::task_completed,
+        &xml_names::task_timeCreate, &xml_names::task_timeComplete, &xml_names::task_timeDelete,
     };
     QString texts[SlotCount];
 
@@ -151,7 +151,7 @@ void TaskStorageReader::_readTask()
     while (_nextChild(depth)) {
         const QStringView element = name();
         int slot = 0;
-        while (slot < SlotCount && element != slotNames[slot])
+        while (slot < SlotCount && element != *slotNames[slot])
             ++slot;
         if (slot == SlotCount)
             continue;

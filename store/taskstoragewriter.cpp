@@ -88,7 +88,7 @@ bool TaskStorageWriter::write(QIODevice* device, const TaskStorageSnapsot& snaps
     return true;
 }
 
-void TaskStorageWriter::_writeText(QLatin1String name, const QString& text)
+void TaskStorageWriter::_writeText(const QString& name, const QString& text)
 {
     const QString safe = xmlSafe(text);
     if (!safe.contains(QLatin1Char('\r'))) {
@@ -106,7 +106,7 @@ void TaskStorageWriter::_writeText(QLatin1String name, const QString& text)
     writeEndElement();
 }
 
-void TaskStorageWriter::_writeTime(QLatin1String name, const QDateTime& time)
+void TaskStorageWriter::_writeTime(const QString& name, const QDateTime& time)
 {
     if (time.isValid())
         writeTextElement(name, QString::number(time.toMSecsSinceEpoch()));

@@ -13,6 +13,6 @@ public:
     bool write(QIODevice* device, const TaskStorageSnapsot& snapshot);
 
 private:
-    void _writeText(QLatin1String name, const QString& text);
-    void _writeTime(QLatin1String name, const QDateTime& time);
+    void _writeText(const QString& name, const QString& text);
+    void _writeTime(const QString& name, const QDateTime& time);
 };

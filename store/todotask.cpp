@@ -3,15 +3,36 @@
 #include "store/taskstorage.h"
 #include "store/taskstorageaccess.h"
 
+#include <QTimeZone>
+
 #include <limits>
+#include <optional>
 
 namespace {
+
+// The system's zone, if it agrees with the C library's local time. Loaded times are local times in
+// it: the C library checks its zone file on every local conversion, which would dominate loading
+// (and writing back) a large database.
+const QTimeZone* systemZone()
+{
+    static const std::optional<QTimeZone> zone = []() -> std::optional<QTimeZone> {
+        const QTimeZone system = QTimeZone::systemTimeZone();
+        const QDateTime now = QDateTime::currentDateTime();
+        if (system.isValid() && system.offsetFromUtc(now) == now.offsetFromUtc())
+            return system;
+        return std::nullopt;
+    }();
+    return zone ? &*zone : nullptr;
+}
 
 QDateTime timeFromText(const QString& text)
 {
     bool ok = false;
     const qint64 msecs = text.toLongLong(&ok);
-    return ok ? QDateTime::fromMSecsSinceEpoch(msecs) : QDateTime();
+    if (!ok)
+        return QDateTime();
+    const QTimeZone* zone = systemZone();
+    return zone ? QDateTime::fromMSecsSinceEpoch(msecs, *zone) : QDateTime::fromMSecsSinceEpoch(msecs);
 }
 
 } // namespace

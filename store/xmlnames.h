@@ -1,32 +1,33 @@
 #pragma once
 
-#include <QLatin1String>
+#include <QString>
 
 // Element and attribute names of the database file, shared by its reader and writer. The same
-// text serves several names; the enclosing element tells which one is meant.
+// text serves several names; the enclosing element tells which one is meant. Literal strings, so
+// that writing them allocates nothing.
 namespace xml_names {
 
-inline constexpr QLatin1String docRoot("taskdb");
-inline constexpr QLatin1String docRootVersion("version");
-inline constexpr QLatin1String groups("groups");
-inline constexpr QLatin1String group("g");
-inline constexpr QLatin1String group_name("name");
-inline constexpr QLatin1String group_id("id");
-inline constexpr QLatin1String group_icon("icon");
-inline constexpr QLatin1String group_tid("tid");
-inline constexpr QLatin1String tags("tags");
-inline constexpr QLatin1String tag("t");
-inline constexpr QLatin1String tasks("todos");
-inline constexpr QLatin1String task("t");
-inline constexpr QLatin1String task_id("id");
-inline constexpr QLatin1String task_name("name");
-inline constexpr QLatin1String task_notes("notes");
-inline constexpr QLatin1String task_tags("tags");
-inline constexpr QLatin1String task_duedate("due");
-inline constexpr QLatin1String task_completed("completed");
-inline constexpr QLatin1String task_timeCreate("tcrt");
-inline constexpr QLatin1String task_timeComplete("tcmpl");
-inline constexpr QLatin1String task_timeDelete("tdel");
+inline const QString docRoot = QStringLiteral("taskdb");
+inline const QString docRootVersion = QStringLiteral("version");
+inline const QString groups = QStringLiteral("groups");
+inline const QString group = QStringLiteral("g");
+inline const QString group_name = QStringLiteral("name");
+inline const QString group_id = QStringLiteral("id");
+inline const QString group_icon = QStringLiteral("icon");
+inline const QString group_tid = QStringLiteral("tid");
+inline const QString tags = QStringLiteral("tags");
+inline const QString tag = QStringLiteral("t");
+inline const QString tasks = QStringLiteral("todos");
+inline const QString task = QStringLiteral("t");
+inline const QString task_id = QStringLiteral("id");
+inline const QString task_name = QStringLiteral("name");
+inline const QString task_notes = QStringLiteral("notes");
+inline const QString task_tags = QStringLiteral("tags");
+inline const QString task_duedate = QStringLiteral("due");
+inline const QString task_completed = QStringLiteral("completed");
+inline const QString task_timeCreate = QStringLiteral("tcrt");
+inline const QString task_timeComplete = QStringLiteral("tcmpl");
+inline const QString task_timeDelete = QStringLiteral("tdel");
 
 // The format version this program writes and the highest it reads.
 inline constexpr unsigned formatVersion = 1;
