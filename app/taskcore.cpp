@@ -16,6 +16,9 @@ TaskCore::TaskCore()
 TaskCore::~TaskCore()
 {
     TaskStorageAccess::setProvider(nullptr);
+    // init() made this core the client's delegate; the client outlives it.
+    if (m_store)
+        taskapi::TaskApiClient::shared()->setDelegate(nullptr);
 }
 
 TaskStorage::ErrorType TaskCore::init()
