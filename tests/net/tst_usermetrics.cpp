@@ -14,6 +14,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <thread>
+#include <vector>
+
 class TestUserMetrics : public QObject
 {
     Q_OBJECT
@@ -24,6 +27,7 @@ private slots:
     void cleanup();
     void uniqueForm();
     void firstRunCreatesIdThatNextStartReads();
+    void concurrentFirstUseMakesOneId();
     void writerOutput();
     void load_data();
     void load();
@@ -90,6 +94,25 @@ void TestUserMetrics::firstRunCreatesIdThatNextStartReads()
     QVERIFY(_metrics()->load(path));
     QCOMPARE(UserMetrics::installationId(), id);
     QVERIFY(logLines(m_logPath).isEmpty());
+}
+
+void TestUserMetrics::concurrentFirstUseMakesOneId()
+{
+    // The update check asks on its worker while the GUI thread saves: all must see one id.
+    const QString path = m_dir.filePath(QStringLiteral("concurrent.xml"));
+    QStringList ids(8);
+    std::vector<std::thread> threads;
+    for (int i = 0; i < ids.size(); ++i)
+        threads.emplace_back([&ids, i] { ids[i] = UserMetrics::installationId(); });
+    _metrics()->save(path);
+    for (std::thread& thread : threads)
+        thread.join();
+
+    QCOMPARE(ids.count(ids.first()), ids.size());
+    dynamic_singleton<UserMetrics>::destroy();
+    QVERIFY(_metrics()->load(path));
+    const QString saved = _metrics()->currentInstallationId();
+    QVERIFY(saved.isEmpty() || saved == ids.first());
 }
 
 void TestUserMetrics::writerOutput()
