@@ -8,7 +8,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QMutexLocker>
 #include <QSessionManager>
 #include <QSet>
 
@@ -40,7 +39,7 @@ TaskStorage::~TaskStorage()
 
 TaskStorage::ErrorType TaskStorage::init()
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard locker(m_mutex);
     QElapsedTimer timer;
     timer.start();
 
@@ -86,19 +85,19 @@ TaskStorage::ErrorType TaskStorage::init()
 
 TodoTask TaskStorage::get(const TodoTask::Id& id) const
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard locker(m_mutex);
     return m_tasks.value(id);
 }
 
 FocusGroup TaskStorage::getGroup(const FocusGroup::Id& id) const
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard locker(m_mutex);
     return m_groups.value(id);
 }
 
 void TaskStorage::enumGroup(const FocusGroup::Id& id, QList<TodoTask::Id>& out) const
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard locker(m_mutex);
     out.clear();
     const auto it = m_groups.constFind(id);
     if (it != m_groups.constEnd())
@@ -107,7 +106,7 @@ void TaskStorage::enumGroup(const FocusGroup::Id& id, QList<TodoTask::Id>& out) 
 
 void TaskStorage::enumGroups(QVector<FocusGroup::Id>& out) const
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard locker(m_mutex);
     out.clear();
     out.reserve(3 + m_customGroups.size());
     out << ms_inboxId << ms_completedId << ms_trashId;
@@ -121,13 +120,13 @@ bool TaskStorage::isCustom(const FocusGroup::Id& id)
 
 int TaskStorage::modification() const
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard locker(m_mutex);
     return m_modification;
 }
 
 void TaskStorage::takeSnapshot(TaskStorageSnapsot& out) const
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard locker(m_mutex);
     out.m_modification = m_modification;
     out.m_groupVector.clear();
     out.m_groupVector.reserve(3 + m_customGroups.size());
@@ -144,7 +143,7 @@ void TaskStorage::takeSnapshot(TaskStorageSnapsot& out) const
 
 TodoTask::Id TaskStorage::createTask(const FocusGroup::Id& group)
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard locker(m_mutex);
     if (group.isNull())
         return TodoTask::Id();
     TodoTask task;
@@ -165,7 +164,7 @@ TodoTask::Id TaskStorage::createTask(const FocusGroup::Id& group)
 template <class Value, class Field>
 void TaskStorage::_changeTask(const TodoTask::Id& id, const Value& value, Field field)
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard locker(m_mutex);
     const auto found = m_tasks.constFind(id);
     if (id.isNull() || found == m_tasks.constEnd() || (*found).*field == value)
         return;
@@ -191,7 +190,7 @@ void TaskStorage::setTaskDueTime(const TodoTask::Id& id, const QDateTime& time)
 
 void TaskStorage::completeTask(const TodoTask::Id& id, bool done, const QDateTime& time)
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard locker(m_mutex);
     const auto found = m_tasks.constFind(id);
     if (id.isNull() || found == m_tasks.constEnd() || found->m_completed == done)
         return;
@@ -204,7 +203,7 @@ void TaskStorage::completeTask(const TodoTask::Id& id, bool done, const QDateTim
 
 void TaskStorage::addTask(const FocusGroup::Id& group, const TodoTask::Id& task)
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard locker(m_mutex);
     if (group.isNull() || task.isNull() || !m_groups.contains(group) || !m_tasks.contains(task))
         return;
     m_groups[group]._add(task);
@@ -214,7 +213,7 @@ void TaskStorage::addTask(const FocusGroup::Id& group, const TodoTask::Id& task)
 
 void TaskStorage::addTasks(const FocusGroup::Id& group, const QList<TodoTask::Id>& tasks)
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard locker(m_mutex);
     if (group.isNull() || tasks.isEmpty() || !m_groups.contains(group))
         return;
     FocusGroup& target = m_groups[group];
@@ -232,7 +231,7 @@ void TaskStorage::addTasks(const FocusGroup::Id& group, const QList<TodoTask::Id
 
 void TaskStorage::moveTasks(const FocusGroup::Id& from, const FocusGroup::Id& to, const QList<TodoTask::Id>& tasks)
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard locker(m_mutex);
     if (from.isNull() || to.isNull() || tasks.isEmpty() || !m_groups.contains(from) || !m_groups.contains(to))
         return;
     // Finished and deleted tasks leave every other group; a plain move keeps the other listings.
@@ -258,7 +257,7 @@ void TaskStorage::moveTasks(const FocusGroup::Id& from, const FocusGroup::Id& to
 void TaskStorage::reorderTasks(const FocusGroup::Id& group, const TodoTask::Id& anchor, bool before,
                                const QList<TodoTask::Id>& tasks)
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard locker(m_mutex);
     if (group.isNull() || anchor.isNull() || tasks.isEmpty() || !m_groups.contains(group))
         return;
     QList<TodoTask::Id> known;
@@ -272,7 +271,7 @@ void TaskStorage::reorderTasks(const FocusGroup::Id& group, const TodoTask::Id& 
 
 void TaskStorage::removeTask(const FocusGroup::Id& group, const TodoTask::Id& task, bool skipTrash)
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard locker(m_mutex);
     if (group.isNull() || task.isNull() || !m_groups.contains(group) || !m_groups.contains(ms_trashId) ||
         !m_tasks.contains(task))
         return;
@@ -296,7 +295,7 @@ void TaskStorage::removeTask(const FocusGroup::Id& group, const TodoTask::Id& ta
 
 void TaskStorage::emptyTrash()
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard locker(m_mutex);
     if (!m_groups.contains(ms_trashId))
         return;
     m_groups[ms_trashId]._removeAll();
@@ -306,7 +305,7 @@ void TaskStorage::emptyTrash()
 
 FocusGroup::Id TaskStorage::createGroup(const QString& name, const QString& iconName)
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard locker(m_mutex);
     FocusGroup group;
     group.create();
     group.m_name = name;
@@ -318,7 +317,7 @@ FocusGroup::Id TaskStorage::createGroup(const QString& name, const QString& icon
 
 void TaskStorage::renameGroup(const FocusGroup::Id& id, const QString& name)
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard locker(m_mutex);
     if (id.isNull() || !m_groups.contains(id))
         return;
     m_groups[id].m_name = name;
@@ -327,7 +326,7 @@ void TaskStorage::renameGroup(const FocusGroup::Id& id, const QString& name)
 
 void TaskStorage::setGroupIcon(const FocusGroup::Id& id, const QString& iconName)
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard locker(m_mutex);
     if (id.isNull() || !m_groups.contains(id))
         return;
     _setGroupIcon(id, iconName);
@@ -336,7 +335,7 @@ void TaskStorage::setGroupIcon(const FocusGroup::Id& id, const QString& iconName
 
 void TaskStorage::removeGroup(const FocusGroup::Id& id)
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard locker(m_mutex);
     if (id.isNull() || !isCustom(id) || !m_groups.contains(id) || !m_groups.contains(ms_trashId))
         return;
     const FocusGroup removed = m_groups.take(id);
@@ -349,7 +348,7 @@ void TaskStorage::removeGroup(const FocusGroup::Id& id)
 
 void TaskStorage::moveGroup(int index, const FocusGroup::Id& group)
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard locker(m_mutex);
     if (group.isNull() || !isCustom(group))
         return;
     const qsizetype position = m_customGroups.indexOf(group);
@@ -362,7 +361,7 @@ void TaskStorage::moveGroup(int index, const FocusGroup::Id& group)
 
 void TaskStorage::moveGroup(const FocusGroup::Id& target, const FocusGroup::Id& group)
 {
-    QMutexLocker locker(&m_mutex);
+    const std::lock_guard locker(m_mutex);
     if (target.isNull() || group.isNull() || !isCustom(target) || !isCustom(group))
         return;
     const qsizetype position = m_customGroups.indexOf(target);

@@ -7,10 +7,10 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
-#include <QRecursiveMutex>
 #include <QVector>
 
 #include <memory>
+#include <mutex>
 
 class QSessionManager;
 class TaskStorageCommiter;
@@ -103,7 +103,8 @@ private:
     void _changeTask(const TodoTask::Id& id, const Value& value, Field field);
 
     const QString m_filePath;
-    mutable QRecursiveMutex m_mutex;
+    // Standard mutexes throughout the store: ThreadSanitizer sees them, unlike Qt's own built outside it.
+    mutable std::recursive_mutex m_mutex;
     int m_modification = 0;
     QHash<FocusGroup::Id, FocusGroup> m_groups;
     QList<FocusGroup::Id> m_customGroups;

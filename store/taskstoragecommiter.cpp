@@ -9,7 +9,8 @@
 #include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QMutexLocker>
+
+#include <chrono>
 
 TaskStorageCommiter::TaskStorageCommiter(TaskStorage* storage, int periodMsecs)
     : m_storage(storage)
@@ -20,20 +21,23 @@ TaskStorageCommiter::TaskStorageCommiter(TaskStorage* storage, int periodMsecs)
 TaskStorageCommiter::~TaskStorageCommiter()
 {
     {
-        QMutexLocker locker(&m_mutex);
+        const std::lock_guard locker(m_mutex);
         m_stopRequested = true;
-        m_shutdownEvent.wakeAll();
+        m_shutdownEvent.notify_all();
     }
     if (!wait(QDeadlineTimer(60000))) {
         terminate();
         wait();
     }
+    // The worker's end reaches wait() through Qt's internals; taking its mutex once more orders its
+    // last steps before the members go, also for the thread checker.
+    const std::lock_guard locker(m_mutex);
 }
 
 void TaskStorageCommiter::forcedCommit()
 {
-    QMutexLocker storageLocker(&m_storage->m_mutex);
-    QMutexLocker writeLocker(&m_writeMutex);
+    const std::lock_guard storageLocker(m_storage->m_mutex);
+    const std::lock_guard writeLocker(m_writeMutex);
     m_storage->takeSnapshot(m_snapshot);
     _commit(m_snapshot);
     m_snapshot.clear();
@@ -41,13 +45,12 @@ void TaskStorageCommiter::forcedCommit()
 
 void TaskStorageCommiter::run()
 {
-    QMutexLocker locker(&m_mutex);
+    std::unique_lock locker(m_mutex);
     bool last = false;
     while (!last) {
         // Waits out the whole period: early wake-ups that are not a stop do not count.
-        const QDeadlineTimer deadline(m_period);
-        while (!m_stopRequested && !deadline.hasExpired())
-            m_shutdownEvent.wait(&m_mutex, deadline);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_period);
+        m_shutdownEvent.wait_until(locker, deadline, [this] { return m_stopRequested; });
         if (m_stopRequested) {
             LOG_DEBUG(QStringLiteral("Thread shutdown event has arrived"));
             last = true;
@@ -58,7 +61,7 @@ void TaskStorageCommiter::run()
 
 void TaskStorageCommiter::_cycle(bool last)
 {
-    QMutexLocker storageLocker(&m_storage->m_mutex);
+    std::unique_lock storageLocker(m_storage->m_mutex);
     const int counter = m_storage->m_modification;
     if (last)
         m_lastSeen = counter;
@@ -69,7 +72,7 @@ void TaskStorageCommiter::_cycle(bool last)
     if (m_lastSeen == m_lastCommitted)
         return;
 
-    QMutexLocker writeLocker(&m_writeMutex);
+    const std::lock_guard writeLocker(m_writeMutex);
     m_storage->takeSnapshot(m_snapshot);
     storageLocker.unlock();
     _commit(m_snapshot);

@@ -2,12 +2,12 @@
 
 #include "store/taskstoragesnapsot.h"
 
-#include <QMutex>
 #include <QThread>
-#include <QWaitCondition>
 
+#include <condition_variable>
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class QFile;
 class TaskStorage;
@@ -37,8 +37,8 @@ private:
     void _cycle(bool last);
     void _commit(const TaskStorageSnapsot& snapshot);
 
-    QMutex m_mutex;
-    QWaitCondition m_shutdownEvent;
+    std::mutex m_mutex;
+    std::condition_variable m_shutdownEvent;
     TaskStorage* m_storage;
     int m_lastSeen = 0;
     int m_lastCommitted = 0;
@@ -47,6 +47,6 @@ private:
     // Set under m_mutex: a stop asked for before the first wait is not missed.
     bool m_stopRequested = false;
     // Keeps the worker's write and a forced commit apart; taken after the storage's lock.
-    QMutex m_writeMutex;
+    std::mutex m_writeMutex;
     FileFactory m_fileFactory;
 };
