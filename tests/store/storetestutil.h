@@ -8,6 +8,9 @@
 #include <QByteArray>
 #include <QFile>
 #include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
 
 namespace storetest {
 
@@ -72,6 +75,34 @@ public:
 
 private:
     QString m_path;
+};
+
+// A log of the test's own, and a fresh folder for each test function.
+class Scratch
+{
+public:
+    bool openLog()
+    {
+        m_log = std::make_unique<LogReader>(m_logDir.filePath(QStringLiteral("log.txt")));
+        return m_logDir.isValid() && m_log->open();
+    }
+
+    bool renew()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        return m_dir->isValid();
+    }
+
+    void release() { m_dir.reset(); }
+
+    QString folder() const { return m_dir->path(); }
+    QString filePath(const QString& name) const { return m_dir->filePath(name); }
+    const LogReader& log() const { return *m_log; }
+
+private:
+    QTemporaryDir m_logDir;
+    std::unique_ptr<LogReader> m_log;
+    std::unique_ptr<QTemporaryDir> m_dir;
 };
 
 } // namespace storetest

@@ -22,19 +22,16 @@ class TestCommiter : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_logDir.isValid());
-        m_log = std::make_unique<LogReader>(m_logDir.filePath(QStringLiteral("log.txt")));
-        QVERIFY(m_log->open());
+        QVERIFY(m_scratch.openLog());
     }
 
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        m_path = m_dir->filePath(QStringLiteral("database.xml"));
+        QVERIFY(m_scratch.renew());
+        m_path = m_scratch.filePath(QStringLiteral("database.xml"));
     }
 
-    void cleanup() { m_dir.reset(); }
+    void cleanup() { m_scratch.release(); }
 
     void backupAndTemporaryNames()
     {
@@ -60,7 +57,7 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(m_path + QStringLiteral(".bak")), second);
         QCOMPARE(fileBytes(m_path + QStringLiteral(".new")), QByteArray("stale"));
         QCOMPARE(fileBytes(m_path + QStringLiteral(".new_0")), QByteArray("stale 0"));
-        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files).size(), 4);
+        QCOMPARE(QDir(m_scratch.folder()).entryList(QDir::Files).size(), 4);
     }
 
     void failedWriteNeverReplaces_data()
@@ -84,28 +81,28 @@ private Q_SLOTS:
         QVERIFY(database.size() > 20000);
         storage->createTask(TaskStorage::ms_inboxId);
 
-        const qsizetype logStart = m_log->mark();
+        const qsizetype logStart = m_scratch.log().mark();
         TaskStorageCommiter commiter(storage.get());
         commiter.setFileFactory([limit](const QString& path) { return std::make_unique<FailingFile>(path, limit); });
         commiter.forcedCommit();
 
-        QVERIFY(m_log->since(logStart).contains(QStringLiteral("Fatal! Failed to write database to ") + m_path +
+        QVERIFY(m_scratch.log().since(logStart).contains(QStringLiteral("Fatal! Failed to write database to ") + m_path +
                                             QStringLiteral(".new")));
         QCOMPARE(fileBytes(m_path), database);
         QCOMPARE(fileBytes(m_path + QStringLiteral(".bak")), backup);
-        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files).size(), 2);
+        QCOMPARE(QDir(m_scratch.folder()).entryList(QDir::Files).size(), 2);
     }
 
     void unopenableTemporaryFile()
     {
         auto storage = open(3600000);
         storage->createTask(TaskStorage::ms_inboxId);
-        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("sub")));
-        TaskStorage inner(m_dir->filePath(QStringLiteral("sub/database.xml")));
-        QVERIFY(QDir(m_dir->path()).rmdir(QStringLiteral("sub")));
-        const qsizetype logStart = m_log->mark();
+        QVERIFY(QDir(m_scratch.folder()).mkdir(QStringLiteral("sub")));
+        TaskStorage inner(m_scratch.filePath(QStringLiteral("sub/database.xml")));
+        QVERIFY(QDir(m_scratch.folder()).rmdir(QStringLiteral("sub")));
+        const qsizetype logStart = m_scratch.log().mark();
         TaskStorageCommiter(&inner).forcedCommit();
-        QVERIFY(m_log->since(logStart).contains(QStringLiteral("Fatal! Failed to open database for writing ")));
+        QVERIFY(m_scratch.log().since(logStart).contains(QStringLiteral("Fatal! Failed to open database for writing ")));
     }
 
     // Written once the counter stood still a whole cycle: never sooner than one cycle after the
@@ -176,7 +173,7 @@ private Q_SLOTS:
     {
         auto storage = open(1);
         const TodoTask::Id task = storage->createTask(TaskStorage::ms_inboxId);
-        const qsizetype logStart = m_log->mark();
+        const qsizetype logStart = m_scratch.log().mark();
         for (int i = 0; i < 300; ++i) {
             storage->renameTask(task, QString::number(i));
             if (i % 3 == 0)
@@ -185,8 +182,8 @@ private Q_SLOTS:
                 QTest::qWait(1);
         }
         storage.reset();
-        QVERIFY2(!m_log->since(logStart).contains(QStringLiteral("Fatal")), qPrintable(m_log->since(logStart)));
-        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files),
+        QVERIFY2(!m_scratch.log().since(logStart).contains(QStringLiteral("Fatal")), qPrintable(m_scratch.log().since(logStart)));
+        QCOMPARE(QDir(m_scratch.folder()).entryList(QDir::Files),
                  (QStringList{QStringLiteral("database.xml"), QStringLiteral("database.xml.bak")}));
         TaskStorage reloaded(m_path);
         QCOMPARE(readBytes(reloaded, fileBytes(m_path)), 0);
@@ -201,9 +198,7 @@ private:
         return storage->init() == TaskStorage::ErrorNone ? std::move(storage) : nullptr;
     }
 
-    QTemporaryDir m_logDir;
-    std::unique_ptr<LogReader> m_log;
-    std::unique_ptr<QTemporaryDir> m_dir;
+    Scratch m_scratch;
     QString m_path;
 };
 

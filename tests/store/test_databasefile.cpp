@@ -48,16 +48,13 @@ class TestDatabaseFile : public QObject
 private Q_SLOTS:
     void initTestCase()
     {
-        QVERIFY(m_logDir.isValid());
-        m_log = std::make_unique<LogReader>(m_logDir.filePath(QStringLiteral("log.txt")));
-        QVERIFY(m_log->open());
+        QVERIFY(m_scratch.openLog());
     }
 
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        m_path = m_dir->filePath(QStringLiteral("database.xml"));
+        QVERIFY(m_scratch.renew());
+        m_path = m_scratch.filePath(QStringLiteral("database.xml"));
     }
 
     void roundTripKeepsEverything()
@@ -135,12 +132,12 @@ private Q_SLOTS:
         QFETCH(QString, mark);
         QFETCH(int, result);
         QFETCH(QString, logLine);
-        const qsizetype logStart = m_log->mark();
+        const qsizetype logStart = m_scratch.log().mark();
         TaskStorage storage(m_path);
         QCOMPARE(readBytes(storage, database(QStringLiteral("<groups><g name=\"W\" id=\"%1\"/></groups>").arg(groupW),
                                              mark)),
                  result);
-        const QString log = m_log->since(logStart);
+        const QString log = m_scratch.log().since(logStart);
         QCOMPARE(storage.getGroup(QUuid::fromString(groupW)).id().isNull(), result != 0);
         if (result != 0) {
             QVERIFY2(log.contains(logLine), qPrintable(log));
@@ -189,10 +186,10 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, logLine);
-        const qsizetype logStart = m_log->mark();
+        const qsizetype logStart = m_scratch.log().mark();
         TaskStorage storage(m_path);
         QCOMPARE(readBytes(storage, bytes), 3);
-        const QString log = m_log->since(logStart);
+        const QString log = m_scratch.log().since(logStart);
         if (logLine.isEmpty())
             QVERIFY2(!log.contains(QStringLiteral("Xml reader failed")), qPrintable(log));
         else
@@ -299,7 +296,7 @@ private Q_SLOTS:
         QVERIFY(writeBytes(m_path, database(QStringLiteral("<groups><g name=\"w\" id=\"%1\"><tid>%2</tid><tid>%3</tid>"
                                                            "</g></groups><todos><t><id>%3</id></t></todos>")
                                                 .arg(groupW, taskA, taskB))));
-        const qsizetype logStart = m_log->mark();
+        const qsizetype logStart = m_scratch.log().mark();
         {
             TaskStorage storage(m_path);
             storage.setCommitPeriod(3600000);
@@ -308,7 +305,7 @@ private Q_SLOTS:
             QCOMPARE(storage.getGroup(QUuid::fromString(groupW)).tasks(), QList<TodoTask::Id>{QUuid::fromString(taskB)});
             QCOMPARE(storage.getGroup(TaskStorage::ms_inboxId).name(), QStringLiteral("Inbox"));
         }
-        QVERIFY(m_log->since(logStart).contains(QStringLiteral("Removing orphaned task id %1 from w %2").arg(taskA, groupW)));
+        QVERIFY(m_scratch.log().since(logStart).contains(QStringLiteral("Removing orphaned task id %1 from w %2").arg(taskA, groupW)));
         const QByteArray rewritten = fileBytes(m_path);
         QVERIFY(!rewritten.contains(taskA.toLatin1()));
         QVERIFY(rewritten.contains(taskB.toLatin1()));
@@ -318,7 +315,7 @@ private Q_SLOTS:
     {
         const QByteArray backup = database(QStringLiteral("<todos><t><id>%1</id><name>kept</name></t></todos>").arg(taskA));
         QVERIFY(writeBytes(m_path + QStringLiteral(".bak"), backup));
-        const qsizetype logStart = m_log->mark();
+        const qsizetype logStart = m_scratch.log().mark();
         {
             TaskStorage storage(m_path);
             storage.setCommitPeriod(3600000);
@@ -326,7 +323,7 @@ private Q_SLOTS:
             QCOMPARE(storage.modification(), 1);
             QCOMPARE(storage.get(QUuid::fromString(taskA)).name(), QStringLiteral("kept"));
         }
-        QVERIFY(m_log->since(logStart).contains(QStringLiteral("loading its backup")));
+        QVERIFY(m_scratch.log().since(logStart).contains(QStringLiteral("loading its backup")));
         TaskStorage reloaded(m_path);
         QCOMPARE(readBytes(reloaded, fileBytes(m_path)), 0);
         QCOMPARE(reloaded.get(QUuid::fromString(taskA)).name(), QStringLiteral("kept"));
@@ -348,29 +345,27 @@ private Q_SLOTS:
         QFETCH(QByteArray, bytes);
         QFETCH(int, result);
         QVERIFY(writeBytes(m_path, bytes));
-        const qsizetype logStart = m_log->mark();
+        const qsizetype logStart = m_scratch.log().mark();
         {
             TaskStorage storage(m_path);
             storage.setCommitPeriod(1);
             QCOMPARE(int(storage.init()), result);
             storage.createTask(TaskStorage::ms_inboxId);
         }
-        QVERIFY(m_log->since(logStart).contains(QStringLiteral("Database failed to load")));
+        QVERIFY(m_scratch.log().since(logStart).contains(QStringLiteral("Database failed to load")));
         QCOMPARE(fileBytes(m_path), bytes);
-        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), QStringList{QStringLiteral("database.xml")});
+        QCOMPARE(QDir(m_scratch.folder()).entryList(QDir::Files), QStringList{QStringLiteral("database.xml")});
     }
 
     void unreadableDatabaseIsNotReplaced()
     {
-        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("database.xml")));
+        QVERIFY(QDir(m_scratch.folder()).mkdir(QStringLiteral("database.xml")));
         TaskStorage storage(m_path);
         QCOMPARE(storage.init(), TaskStorage::ErrorReadFailed);
     }
 
 private:
-    QTemporaryDir m_logDir;
-    std::unique_ptr<LogReader> m_log;
-    std::unique_ptr<QTemporaryDir> m_dir;
+    Scratch m_scratch;
     QString m_path;
 };
 
