@@ -58,9 +58,11 @@ int make(int count, const QString& dir)
     const QDateTime base(QDate(2024, 1, 1), QTime(9, 0));
     for (int i = 0; i < count; ++i) {
         const TodoTask::Id id = storage->createTask(groups.at(i % customGroups));
-        storage->renameTask(id, QStringLiteral("Task %1: call the office about the plan").arg(i, 6, 10, QLatin1Char('0')));
+        storage->renameTask(id,
+                            QStringLiteral("Task %1: call the office about the plan").arg(i, 6, 10, QLatin1Char('0')));
         storage->attachNotesToTask(
-            id, QStringLiteral("Notes for task %1, a line of about sixty characters here").arg(i, 6, 10, QLatin1Char('0')));
+            id,
+            QStringLiteral("Notes for task %1, a line of about sixty characters here").arg(i, 6, 10, QLatin1Char('0')));
         if (i % 3 == 0)
             storage->setTaskDueTime(id, base.addSecs(qint64(i) * 600));
     }
@@ -135,8 +137,8 @@ bool runSelf(const QStringList& arguments, QByteArray* output = nullptr)
 
 int runAll()
 {
-    std::printf("%8s %8s %9s %8s %6s %8s %6s %10s %9s %10s\n", "tasks", "file MB", "xmllint s", "load s", "x", "commit s",
-                "x", "snapshot us", "peak MB", "bytes/task");
+    std::printf("%8s %8s %9s %8s %6s %8s %6s %10s %9s %10s\n", "tasks", "file MB", "xmllint s", "load s", "x",
+                "commit s", "x", "snapshot us", "peak MB", "bytes/task");
     double load10k = 0;
     for (const int count : {1000, 10000, 100000}) {
         QTemporaryDir dir;

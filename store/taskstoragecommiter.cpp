@@ -102,6 +102,6 @@ void TaskStorageCommiter::_commit(const TaskStorageSnapsot& snapshot)
     }
     LOG_DEBUG(QStringLiteral("Database commit done in ") + elapsedText(timer.elapsed()));
     if (!update.update())
-        LOG_ERR(QStringLiteral("Safe file update failed. Updating ") + m_storage->filePath() + QStringLiteral(" from ") +
-                newFile);
+        LOG_ERR(QStringLiteral("Safe file update failed. Updating ") + m_storage->filePath() + QStringLiteral(" from ")
+                + newFile);
 }

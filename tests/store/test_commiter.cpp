@@ -86,8 +86,8 @@ private Q_SLOTS:
         commiter.setFileFactory([limit](const QString& path) { return std::make_unique<FailingFile>(path, limit); });
         commiter.forcedCommit();
 
-        QVERIFY(m_scratch.log().since(logStart).contains(QStringLiteral("Fatal! Failed to write database to ") + m_path +
-                                            QStringLiteral(".new")));
+        QVERIFY(m_scratch.log().since(logStart).contains(QStringLiteral("Fatal! Failed to write database to ") + m_path
+                                                         + QStringLiteral(".new")));
         QCOMPARE(fileBytes(m_path), database);
         QCOMPARE(fileBytes(m_path + QStringLiteral(".bak")), backup);
         QCOMPARE(QDir(m_scratch.folder()).entryList(QDir::Files).size(), 2);
@@ -102,7 +102,8 @@ private Q_SLOTS:
         QVERIFY(QDir(m_scratch.folder()).rmdir(QStringLiteral("sub")));
         const qsizetype logStart = m_scratch.log().mark();
         TaskStorageCommiter(&inner).forcedCommit();
-        QVERIFY(m_scratch.log().since(logStart).contains(QStringLiteral("Fatal! Failed to open database for writing ")));
+        QVERIFY(
+            m_scratch.log().since(logStart).contains(QStringLiteral("Fatal! Failed to open database for writing ")));
     }
 
     // Written once the counter stood still a whole cycle: never sooner than one cycle after the
@@ -182,7 +183,8 @@ private Q_SLOTS:
                 QTest::qWait(1);
         }
         storage.reset();
-        QVERIFY2(!m_scratch.log().since(logStart).contains(QStringLiteral("Fatal")), qPrintable(m_scratch.log().since(logStart)));
+        QVERIFY2(!m_scratch.log().since(logStart).contains(QStringLiteral("Fatal")),
+                 qPrintable(m_scratch.log().since(logStart)));
         QCOMPARE(QDir(m_scratch.folder()).entryList(QDir::Files),
                  (QStringList{QStringLiteral("database.xml"), QStringLiteral("database.xml.bak")}));
         TaskStorage reloaded(m_path);

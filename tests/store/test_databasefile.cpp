@@ -80,8 +80,9 @@ private Q_SLOTS:
         source.removeTask(TaskStorage::ms_inboxId, unlisted, true);
 
         const QByteArray bytes = written(source);
-        QVERIFY(bytes.startsWith("<?xml version=\"1.0\" encoding=\"UTF-8\"?><taskdb version=\"1\"><groups><g name=\"Inbox\" "
-                                 "id=\"{b78901e8-4787-4e9e-8977-f940608e4fb9}\">"));
+        QVERIFY(bytes.startsWith(
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?><taskdb version=\"1\"><groups><g name=\"Inbox\" "
+            "id=\"{b78901e8-4787-4e9e-8977-f940608e4fb9}\">"));
         QVERIFY(bytes.endsWith("</todos></taskdb>\n"));
         QVERIFY(!bytes.contains('\n' + QByteArray("<")));
 
@@ -97,10 +98,12 @@ private Q_SLOTS:
     void taskElementsAsWritten()
     {
         TaskStorage source(m_path);
-        QCOMPARE(readBytes(source, database(QStringLiteral("<todos><t><id>%1</id><tcrt>5</tcrt></t></todos>").arg(taskA))),
+        QCOMPARE(readBytes(source,
+                           database(QStringLiteral("<todos><t><id>%1</id><tcrt>5</tcrt></t></todos>").arg(taskA))),
                  0);
-        QCOMPARE(QString::fromUtf8(written(source)).section(QStringLiteral("<todos>"), 1),
-                 QStringLiteral("<t><id>%1</id><completed>no</completed><tcrt>5</tcrt></t></todos></taskdb>\n").arg(taskA));
+        QCOMPARE(
+            QString::fromUtf8(written(source)).section(QStringLiteral("<todos>"), 1),
+            QStringLiteral("<t><id>%1</id><completed>no</completed><tcrt>5</tcrt></t></todos></taskdb>\n").arg(taskA));
     }
 
     void missingCreationTimeIsLoadingTime()
@@ -151,18 +154,23 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("logLine");
-        const auto group = [](const QString& body) { return database(QStringLiteral("<groups>%1</groups>").arg(body)); };
-        const auto task = [](const QString& body) { return database(QStringLiteral("<todos><t>%1</t></todos>").arg(body)); };
-        QTest::newRow("other root") << QByteArray("<?xml version=\"1.0\"?><db version=\"1\"/>") << "Xml reader failed: ";
+        const auto group
+            = [](const QString& body) { return database(QStringLiteral("<groups>%1</groups>").arg(body)); };
+        const auto task
+            = [](const QString& body) { return database(QStringLiteral("<todos><t>%1</t></todos>").arg(body)); };
+        QTest::newRow("other root") << QByteArray("<?xml version=\"1.0\"?><db version=\"1\"/>")
+                                    << "Xml reader failed: ";
         QTest::newRow("group without id") << group(QStringLiteral("<g name=\"x\"/>"))
                                           << "Group is missing attributes: name or id";
         QTest::newRow("group without name") << group(QStringLiteral("<g id=\"%1\"/>").arg(groupW))
                                             << "Group is missing attributes: name or id";
-        QTest::newRow("group id not a uuid") << group(QStringLiteral("<g name=\"x\" id=\"7\"/>")) << "Xml reader failed: ";
+        QTest::newRow("group id not a uuid")
+            << group(QStringLiteral("<g name=\"x\" id=\"7\"/>")) << "Xml reader failed: ";
         QTest::newRow("empty tid") << group(QStringLiteral("<g name=\"x\" id=\"%1\"><tid/></g>").arg(groupW))
                                    << "Xml reader failed: ";
         QTest::newRow("tid holds element")
-            << group(QStringLiteral("<g name=\"x\" id=\"%1\"><tid><b/></tid></g>").arg(groupW)) << "Xml reader failed: ";
+            << group(QStringLiteral("<g name=\"x\" id=\"%1\"><tid><b/></tid></g>").arg(groupW))
+            << "Xml reader failed: ";
         QTest::newRow("icon holds comment")
             << group(QStringLiteral("<g name=\"x\" id=\"%1\"><icon>a<!-- c --></icon></g>").arg(groupW))
             << "Xml reader failed: ";
@@ -176,10 +184,10 @@ private Q_SLOTS:
             << database(QStringLiteral("<groups><g name=\"x\" id=\"%1\"></groups>").arg(groupW)) << "";
         QTest::newRow("empty file") << QByteArray() << "";
         QTest::newRow("declaration only") << QByteArray("<?xml version=\"1.0\"?>") << "";
-        QTest::newRow("invalid UTF-8") << database(QStringLiteral("<todos><t><id>%1</id><name>\xff\xfe</name></t></todos>")
-                                                       .arg(taskA))
-                                              .replace("\xc3\xbf\xc3\xbe", "\xff\xfe")
-                                       << "";
+        QTest::newRow("invalid UTF-8")
+            << database(QStringLiteral("<todos><t><id>%1</id><name>\xff\xfe</name></t></todos>").arg(taskA))
+                   .replace("\xc3\xbf\xc3\xbe", "\xff\xfe")
+            << "";
     }
 
     void readerFailures()
@@ -201,7 +209,8 @@ private Q_SLOTS:
     {
         TaskStorage storage(m_path);
         const QString body = QStringLiteral(
-            "<extra><groups><g name=\"\" id=\"%1\"><icon/><x><tid>%2</tid></x><tid>%2</tid><tid>%3</tid></g></groups></extra>"
+            "<extra><groups><g name=\"\" "
+            "id=\"%1\"><icon/><x><tid>%2</tid></x><tid>%2</tid><tid>%3</tid></g></groups></extra>"
             "<tags><t><id>{00000000-0000-4000-8000-0000000000cc}</id></t></tags>"
             "<todos><x><t><id>%2</id><name>first</name></t></x><t><id>%2</id><u><name>second</name></u>"
             "<tags>home</tags><completed>yes</completed></t>"
@@ -224,9 +233,10 @@ private Q_SLOTS:
     void duplicateTidsListedOnce()
     {
         TaskStorage storage(m_path);
-        QCOMPARE(readBytes(storage, database(QStringLiteral("<groups><g name=\"w\" id=\"%1\"><icon>x</icon><tid>%2</tid>"
-                                                            "<tid>%3</tid><tid>%2</tid></g></groups>")
-                                                 .arg(groupW, taskA, taskB))),
+        QCOMPARE(readBytes(storage,
+                           database(QStringLiteral("<groups><g name=\"w\" id=\"%1\"><icon>x</icon><tid>%2</tid>"
+                                                   "<tid>%3</tid><tid>%2</tid></g></groups>")
+                                        .arg(groupW, taskA, taskB))),
                  0);
         const FocusGroup group = storage.getGroup(QUuid::fromString(groupW));
         QCOMPARE(group.tasks(), (QList<TodoTask::Id>{QUuid::fromString(taskA), QUuid::fromString(taskB)}));
@@ -236,9 +246,10 @@ private Q_SLOTS:
     void truncatedAtEveryOffsetFails()
     {
         TaskStorage source(m_path);
-        const QString body = QStringLiteral("<groups><g name=\"w &amp; v\" id=\"%1\"><icon>i</icon><tid>%2</tid></g></groups>"
-                                            "<todos><t><id>%2</id><name>n</name><completed>no</completed>"
-                                            "<tcrt>-5</tcrt></t></todos>");
+        const QString body
+            = QStringLiteral("<groups><g name=\"w &amp; v\" id=\"%1\"><icon>i</icon><tid>%2</tid></g></groups>"
+                             "<todos><t><id>%2</id><name>n</name><completed>no</completed>"
+                             "<tcrt>-5</tcrt></t></todos>");
         const QByteArray bytes = database(body.arg(groupW, taskA));
         QCOMPARE(readBytes(source, bytes), 0);
         for (qsizetype size = 0; size < bytes.size(); ++size) {
@@ -302,10 +313,12 @@ private Q_SLOTS:
             storage.setCommitPeriod(3600000);
             QCOMPARE(storage.init(), TaskStorage::ErrorNone);
             QCOMPARE(storage.modification(), 1);
-            QCOMPARE(storage.getGroup(QUuid::fromString(groupW)).tasks(), QList<TodoTask::Id>{QUuid::fromString(taskB)});
+            QCOMPARE(storage.getGroup(QUuid::fromString(groupW)).tasks(),
+                     QList<TodoTask::Id> { QUuid::fromString(taskB) });
             QCOMPARE(storage.getGroup(TaskStorage::ms_inboxId).name(), QStringLiteral("Inbox"));
         }
-        QVERIFY(m_scratch.log().since(logStart).contains(QStringLiteral("Removing orphaned task id %1 from w %2").arg(taskA, groupW)));
+        QVERIFY(m_scratch.log().since(logStart).contains(
+            QStringLiteral("Removing orphaned task id %1 from w %2").arg(taskA, groupW)));
         const QByteArray rewritten = fileBytes(m_path);
         QVERIFY(!rewritten.contains(taskA.toLatin1()));
         QVERIFY(rewritten.contains(taskB.toLatin1()));
@@ -313,7 +326,8 @@ private Q_SLOTS:
 
     void missingDatabaseLoadsBackup()
     {
-        const QByteArray backup = database(QStringLiteral("<todos><t><id>%1</id><name>kept</name></t></todos>").arg(taskA));
+        const QByteArray backup
+            = database(QStringLiteral("<todos><t><id>%1</id><name>kept</name></t></todos>").arg(taskA));
         QVERIFY(writeBytes(m_path + QStringLiteral(".bak"), backup));
         const qsizetype logStart = m_scratch.log().mark();
         {
