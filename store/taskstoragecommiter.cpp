@@ -75,13 +75,14 @@ void TaskStorageCommiter::_cycle(bool last)
     const std::lock_guard writeLocker(m_writeMutex);
     m_storage->takeSnapshot(m_snapshot);
     storageLocker.unlock();
-    _commit(m_snapshot);
-    m_lastCommitted = m_lastSeen;
+    // A write that failed is tried again at the next still cycle and at shutdown, not forgotten.
+    if (_commit(m_snapshot))
+        m_lastCommitted = m_lastSeen;
     // Released at once, so that later changes do not have to copy the tables it shares.
     m_snapshot.clear();
 }
 
-void TaskStorageCommiter::_commit(const TaskStorageSnapsot& snapshot)
+bool TaskStorageCommiter::_commit(const TaskStorageSnapsot& snapshot)
 {
     QElapsedTimer timer;
     timer.start();
@@ -90,7 +91,7 @@ void TaskStorageCommiter::_commit(const TaskStorageSnapsot& snapshot)
     std::unique_ptr<QFile> file = m_fileFactory ? m_fileFactory(newFile) : std::make_unique<QFile>(newFile);
     if (!file->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
         LOG_ERR(QStringLiteral("Fatal! Failed to open database for writing ") + newFile);
-        return;
+        return false;
     }
     TaskStorageWriter writer;
     const bool written = writer.write(file.get(), snapshot) && !writer.hasError();
@@ -98,10 +99,12 @@ void TaskStorageCommiter::_commit(const TaskStorageSnapsot& snapshot)
         // A partial file is of no use to anyone and would only fill the disk further.
         LOG_ERR(QStringLiteral("Fatal! Failed to write database to ") + newFile);
         QFile::remove(newFile);
-        return;
+        return false;
     }
     LOG_DEBUG(QStringLiteral("Database commit done in ") + elapsedText(timer.elapsed()));
-    if (!update.update())
-        LOG_ERR(QStringLiteral("Safe file update failed. Updating ") + m_storage->filePath() + QStringLiteral(" from ")
-                + newFile);
+    if (update.update())
+        return true;
+    LOG_ERR(QStringLiteral("Safe file update failed. Updating ") + m_storage->filePath() + QStringLiteral(" from ")
+            + newFile);
+    return false;
 }

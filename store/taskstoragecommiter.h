@@ -35,7 +35,7 @@ protected:
 
 private:
     void _cycle(bool last);
-    void _commit(const TaskStorageSnapsot& snapshot);
+    bool _commit(const TaskStorageSnapsot& snapshot);
 
     std::mutex m_mutex;
     std::condition_variable m_shutdownEvent;

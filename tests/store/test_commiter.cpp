@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
 #include <memory>
 
 using namespace storetest;
@@ -91,6 +92,26 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(m_path), database);
         QCOMPARE(fileBytes(m_path + QStringLiteral(".bak")), backup);
         QCOMPARE(QDir(m_scratch.folder()).entryList(QDir::Files).size(), 2);
+    }
+
+    // Nothing changes after the failed write: the retry must not wait for another change.
+    void failedWriteIsTriedAgain()
+    {
+        auto storage = open(3600000);
+        storage->renameTask(storage->createTask(TaskStorage::ms_inboxId), QStringLiteral("retried"));
+        auto attempts = std::make_shared<std::atomic<int>>(0);
+        {
+            TaskStorageCommiter commiter(storage.get(), 50);
+            commiter.setFileFactory([attempts](const QString& path) -> std::unique_ptr<QFile> {
+                if (attempts->fetch_add(1) == 0)
+                    return std::make_unique<FailingFile>(path, 0);
+                return std::make_unique<QFile>(path);
+            });
+            commiter.start();
+            QTRY_VERIFY_WITH_TIMEOUT(attempts->load() >= 1, 10000);
+        }
+        QVERIFY(attempts->load() >= 2);
+        QVERIFY(fileBytes(m_path).contains("<name>retried</name>"));
     }
 
     void unopenableTemporaryFile()
