@@ -9,6 +9,19 @@ namespace {
 const QString whitespace = QStringLiteral(" \t\n\r");
 const QString numberChars = QStringLiteral("0123456789+-.eE");
 
+// Four hexadecimal digits and nothing else: no sign, blank or "0x" that a number parser would allow.
+ushort hexCode(QStringView digits)
+{
+    ushort code = 0;
+    for (const QChar c : digits) {
+        const int digit = QStringView(u"0123456789abcdef").indexOf(c.toLower());
+        if (digit < 0)
+            return 0;
+        code = ushort(code * 16 + digit);
+    }
+    return code;
+}
+
 bool isTypeOf(const QVariant& value, std::initializer_list<int> typeIds)
 {
     for (const int id : typeIds) {
@@ -238,9 +251,7 @@ QVariant Json::parseString(const QString& json, int& index, bool& success)
                 success = false;
                 return QVariant();
             }
-            bool ok = false;
-            const ushort code = json.mid(index, 4).toUShort(&ok, 16);
-            s += QChar(ok ? code : ushort(0));
+            s += QChar(hexCode(QStringView(json).mid(index, 4)));
             index += 4;
             break;
         }

@@ -97,6 +97,10 @@ void TestJson::parse_data()
     QTest::newRow("truncated keyword") << QString("[tru]") << false << QVariant(QVariantList());
     QTest::newRow("unicode escape") << QString("\"x\\u0041y\"") << true << QVariant(QStringLiteral("xAy"));
     QTest::newRow("bad hex is code 0") << QString("\"\\uzzzz\"") << true << QVariant(QString(QChar(0)));
+    QTest::newRow("upper-case hex") << QString("\"\\u00C9\"") << true << QVariant(QStringLiteral("\u00c9"));
+    QTest::newRow("hex prefix is code 0") << QString("\"\\u0x41\"") << true << QVariant(QString(QChar(0)));
+    QTest::newRow("sign is code 0") << QString("\"\\u+041\"") << true << QVariant(QString(QChar(0)));
+    QTest::newRow("blanks are code 0") << QString("\"\\u 41 \"") << true << QVariant(QString(QChar(0)));
     QTest::newRow("escapes") << QString("\"\\\"\\\\\\/\\b\\f\\n\\r\\t\\q\"") << true
                              << QVariant(QStringLiteral("\"\\/\b\f\n\r\t"));
     QTest::newRow("closing bracket is no value") << QString("]") << false << QVariant();
