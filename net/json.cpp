@@ -103,6 +103,9 @@ QByteArray Json::serialize(const QVariant& data, bool& success)
                                   QMetaType::ULong, QMetaType::Short, QMetaType::UShort, QMetaType::Char,
                                   QMetaType::SChar, QMetaType::UChar, QMetaType::QChar})) {
         str = QByteArray::number(data.toLongLong());
+    } else if (data.canConvert<long>()) {
+        // Enumerations, for one: their text form may well be empty.
+        str = QByteArray::number(data.toLongLong());
     } else if (data.canConvert<QString>()) {
         str = sanitizeString(data.toString()).toUtf8();
     } else {

@@ -40,6 +40,11 @@ QVariantList list(std::initializer_list<QVariant> items)
     return QVariantList(items);
 }
 
+enum class Colour
+{
+    Red = 7,
+};
+
 } // namespace
 
 class TestJson : public QObject
@@ -164,6 +169,7 @@ void TestJson::serialize_data()
     QTest::newRow("unsigned 64") << QVariant(quint64(18446744073709551615ULL)) << QByteArray("18446744073709551615");
     QTest::newRow("signed 64") << QVariant(qint64(-9000000000LL)) << QByteArray("-9000000000");
     QTest::newRow("convertible to text") << QVariant(QUrl(QStringLiteral("http://a.example/"))) << QByteArray("\"http://a.example/\"");
+    QTest::newRow("enumeration as its number") << QVariant::fromValue(Colour::Red) << QByteArray("7");
     QTest::newRow("point fails") << QVariant(list({1, QPoint(1, 2)})) << QByteArray();
     QTest::newRow("point in a map fails") << QVariant(QVariantMap{{QStringLiteral("p"), QPoint()}}) << QByteArray();
     QTest::newRow("infinity fails") << QVariant(qInf()) << QByteArray();
