@@ -106,5 +106,8 @@ bool TaskStorageCommiter::_commit(const TaskStorageSnapsot& snapshot)
         return true;
     LOG_ERR(QStringLiteral("Safe file update failed. Updating ") + m_storage->filePath() + QStringLiteral(" from ")
             + newFile);
+    // The previous database, if any, still stands under its name, and the write is retried: a copy
+    // kept at every attempt would only fill the disk.
+    QFile::remove(newFile);
     return false;
 }

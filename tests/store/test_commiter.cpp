@@ -114,6 +114,26 @@ private Q_SLOTS:
         QVERIFY(fileBytes(m_path).contains("<name>retried</name>"));
     }
 
+    // A backup that cannot be replaced fails every swap; the retries must not pile up copies.
+    void failedSwapLeavesNoTemporaryFile()
+    {
+        auto storage = open(3600000);
+        const TodoTask::Id task = storage->createTask(TaskStorage::ms_inboxId);
+        storage->commitNow();
+        const QByteArray database = fileBytes(m_path);
+        QVERIFY(QDir().mkpath(m_path + QStringLiteral(".bak/keep")));
+        storage->renameTask(task, QStringLiteral("unswapped"));
+
+        const qsizetype logStart = m_scratch.log().mark();
+        storage->commitNow();
+        storage->commitNow();
+        QVERIFY(m_scratch.log().since(logStart).contains(QStringLiteral("Safe file update failed. Updating ") + m_path
+                                                         + QStringLiteral(" from ") + m_path
+                                                         + QStringLiteral(".new")));
+        QCOMPARE(fileBytes(m_path), database);
+        QCOMPARE(QDir(m_scratch.folder()).entryList(QDir::Files), QStringList{QStringLiteral("database.xml")});
+    }
+
     void unopenableTemporaryFile()
     {
         auto storage = open(3600000);
