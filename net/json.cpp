@@ -97,10 +97,11 @@ QByteArray Json::serialize(const QVariant& data, bool& success)
         }
     } else if (data.typeId() == QMetaType::Bool) {
         str = data.toBool() ? "true" : "false";
-    } else if (data.typeId() == QMetaType::ULongLong) {
+    } else if (isTypeOf(data, {QMetaType::ULongLong, QMetaType::ULong})) {
+        // unsigned long is 64 bits wide here too: through a signed integer its top half would turn negative.
         str = QByteArray::number(data.toULongLong());
     } else if (isTypeOf(data, {QMetaType::Int, QMetaType::UInt, QMetaType::LongLong, QMetaType::Long,
-                                  QMetaType::ULong, QMetaType::Short, QMetaType::UShort, QMetaType::Char,
+                                  QMetaType::Short, QMetaType::UShort, QMetaType::Char,
                                   QMetaType::SChar, QMetaType::UChar, QMetaType::QChar})) {
         str = QByteArray::number(data.toLongLong());
     } else if (data.canConvert<long>()) {

@@ -3,6 +3,8 @@
 #include <QPoint>
 #include <QTest>
 
+#include <limits>
+
 namespace {
 
 // Equal values of equal types all the way down: 3 the unsigned integer is not 3 the double.
@@ -167,6 +169,8 @@ void TestJson::serialize_data()
     QTest::newRow("exponent") << QVariant(1e22) << QByteArray("1e+22");
     QTest::newRow("false") << QVariant(false) << QByteArray("false");
     QTest::newRow("unsigned 64") << QVariant(quint64(18446744073709551615ULL)) << QByteArray("18446744073709551615");
+    QTest::newRow("unsigned long") << QVariant::fromValue(std::numeric_limits<unsigned long>::max())
+                                   << QByteArray::number(std::numeric_limits<unsigned long>::max());
     QTest::newRow("signed 64") << QVariant(qint64(-9000000000LL)) << QByteArray("-9000000000");
     QTest::newRow("convertible to text") << QVariant(QUrl(QStringLiteral("http://a.example/"))) << QByteArray("\"http://a.example/\"");
     QTest::newRow("enumeration as its number") << QVariant::fromValue(Colour::Red) << QByteArray("7");
