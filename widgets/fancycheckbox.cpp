@@ -41,7 +41,9 @@ void FancyCheckbox::mouseReleaseEvent(QMouseEvent* event)
 void FancyCheckbox::paintEvent(QPaintEvent*)
 {
     m_underMouse = underMouse();
-    const bool lookPressed = m_underMouse && m_pressed;
+    // The toolkit keeps the under-mouse attribute until a held button is released, even with the
+    // pointer dragged off; the button's down state is what follows the pointer off and back on.
+    const bool lookPressed = m_underMouse && m_pressed && isDown();
     const EIcon look = isChecked() ? (lookPressed ? CheckedPressed : Checked)
                                    : (lookPressed ? UncheckedPressed : Unchecked);
     const auto picture = m_icons.constFind(look);

@@ -9,10 +9,12 @@
 
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QHBoxLayout>
 #include <QImage>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <QWindow>
 
 using widgetinput::renderAlone;
 using widgetinput::sendMouse;
@@ -61,6 +63,7 @@ private slots:
 
     void checkboxAnnouncesOneAndZero();
     void checkboxLooks();
+    void checkboxDraggedOffThroughTheWindow();
     void checkboxOpacity();
     void taskCheckboxIsSixteenSquare();
 
@@ -143,6 +146,36 @@ void TestStyledControls::checkboxLooks()
     QCOMPARE(renderAlone(box).pixelColor(8, 8), QColor(Qt::blue));
     sendMouse(&box, QEvent::MouseButtonPress, QPoint(8, 8));
     QCOMPARE(renderAlone(box).pixelColor(8, 8), QColor(Qt::yellow));
+}
+
+void TestStyledControls::checkboxDraggedOffThroughTheWindow()
+{
+    // Events routed by the toolkit: the box keeps the mouse grab and its under-mouse attribute
+    // while the button is held off it.
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* box = new ColourCheckbox;
+    auto* beside = new QWidget;
+    beside->setMinimumSize(40, 40);
+    layout->addWidget(box);
+    layout->addWidget(beside);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QWindow* handle = window.windowHandle();
+    const QPoint onBox = box->mapTo(&window, QPoint(8, 8));
+    const QPoint offBox = beside->mapTo(&window, QPoint(20, 20));
+
+    QTest::mouseMove(handle, onBox);
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, onBox);
+    QCOMPARE(renderAlone(*box).pixelColor(8, 8), QColor(Qt::green));
+    QTest::mouseMove(handle, offBox);
+    QCOMPARE(renderAlone(*box).pixelColor(8, 8), QColor(Qt::red));
+    QTest::mouseMove(handle, onBox);
+    QCOMPARE(renderAlone(*box).pixelColor(8, 8), QColor(Qt::green));
+    QTest::mouseMove(handle, offBox);
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, offBox);
+    QVERIFY(!box->isChecked());
+    QCOMPARE(renderAlone(*box).pixelColor(8, 8), QColor(Qt::red));
 }
 
 void TestStyledControls::checkboxOpacity()
