@@ -1,5 +1,6 @@
 #include "fancycheckbox.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 
 namespace {
@@ -40,10 +41,11 @@ void FancyCheckbox::mouseReleaseEvent(QMouseEvent* event)
 
 void FancyCheckbox::paintEvent(QPaintEvent*)
 {
-    m_underMouse = underMouse();
     // The toolkit keeps the under-mouse attribute until a held button is released, even with the
     // pointer dragged off; the button's down state is what follows the pointer off and back on.
-    const bool lookPressed = m_underMouse && m_pressed && isDown();
+    const bool draggedOff = m_pressed && !isDown() && (QGuiApplication::mouseButtons() & Qt::LeftButton);
+    m_underMouse = underMouse() && !draggedOff;
+    const bool lookPressed = m_underMouse && m_pressed;
     const EIcon look = isChecked() ? (lookPressed ? CheckedPressed : Checked)
                                    : (lookPressed ? UncheckedPressed : Unchecked);
     const auto picture = m_icons.constFind(look);

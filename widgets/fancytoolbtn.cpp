@@ -2,6 +2,7 @@
 
 #include "widgets/stylehelper.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 
 FancyToolBtn::FancyToolBtn(QWidget* parent)
@@ -64,7 +65,9 @@ void FancyToolBtn::leaveEvent(QEvent* event)
 void FancyToolBtn::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const bool hot = underMouse() && isEnabled();
+    // A press dragged off keeps the under-mouse attribute until the release; the down state follows the pointer.
+    const bool draggedOff = m_pressed && !isDown() && (QGuiApplication::mouseButtons() & Qt::LeftButton);
+    const bool hot = underMouse() && isEnabled() && !draggedOff;
     const int d = (hot && m_pressed) ? 1 : 0;
     const int w = width();
     const int h = height();

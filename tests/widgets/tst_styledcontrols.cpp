@@ -70,6 +70,7 @@ private slots:
     void toolButtonSize();
     void toolButtonFrameInset_data();
     void toolButtonFrameInset();
+    void toolButtonDraggedOffIsNotHot();
 
     void scrollbarThicknessAndHandle_data();
     void scrollbarThicknessAndHandle();
@@ -245,6 +246,35 @@ void TestStyledControls::toolButtonFrameInset()
 
     button.setEnabled(false);
     QCOMPARE(renderAlone(button).pixelColor(frameX, 25).alpha(), 0);
+}
+
+void TestStyledControls::toolButtonDraggedOffIsNotHot()
+{
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    auto* button = new FancyToolBtn;
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    button->setFixedSize(30, 30);
+    auto* beside = new QWidget;
+    beside->setMinimumSize(40, 40);
+    layout->addWidget(button);
+    layout->addWidget(beside);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QWindow* handle = window.windowHandle();
+    const QPoint onButton = button->mapTo(&window, QPoint(15, 15));
+    const QPoint offButton = beside->mapTo(&window, QPoint(20, 20));
+    const QColor outline = fancy::StyleHelper::color(fancy::StyleHelper::ToolButtonOutline);
+
+    QTest::mouseMove(handle, onButton);
+    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, onButton);
+    QCOMPARE(renderAlone(*button).pixelColor(2, 15), outline);
+    QTest::mouseMove(handle, offButton);
+    QCOMPARE(renderAlone(*button).pixelColor(2, 15).alpha(), 0);
+    QTest::mouseMove(handle, onButton);
+    QCOMPARE(renderAlone(*button).pixelColor(2, 15), outline);
+    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, onButton);
+    QCOMPARE(renderAlone(*button).pixelColor(1, 15), outline);
 }
 
 void TestStyledControls::scrollbarThicknessAndHandle_data()
