@@ -43,6 +43,42 @@ public:
     using TaskCheckbox::m_icons;
 };
 
+// A window holding a control and a neighbour. Its events go through the toolkit's routing, so a
+// button held on the control and dragged onto the neighbour stays grabbed by the control.
+class DragOffWindow
+{
+public:
+    // Takes the control; `inside` is a point of the control.
+    DragOffWindow(QWidget* control, const QPoint& inside)
+    {
+        auto* layout = new QHBoxLayout(&m_window);
+        auto* beside = new QWidget;
+        beside->setMinimumSize(40, 40);
+        layout->addWidget(control);
+        layout->addWidget(beside);
+        m_window.show();
+        m_on = control->mapTo(&m_window, inside);
+        m_off = beside->mapTo(&m_window, QPoint(20, 20));
+    }
+
+    bool exposed() { return QTest::qWaitForWindowExposed(&m_window); }
+    void press()
+    {
+        QTest::mouseMove(handle(), m_on);
+        QTest::mousePress(handle(), Qt::LeftButton, {}, m_on);
+    }
+    void moveOff() { QTest::mouseMove(handle(), m_off); }
+    void moveOn() { QTest::mouseMove(handle(), m_on); }
+    void releaseHere(bool on) { QTest::mouseRelease(handle(), Qt::LeftButton, {}, on ? m_on : m_off); }
+
+private:
+    QWindow* handle() { return m_window.windowHandle(); }
+
+    QWidget m_window;
+    QPoint m_on;
+    QPoint m_off;
+};
+
 QPixmap solidPixmap(int side)
 {
     QPixmap pixmap(side, side);
@@ -151,30 +187,19 @@ void TestStyledControls::checkboxLooks()
 
 void TestStyledControls::checkboxDraggedOffThroughTheWindow()
 {
-    // Events routed by the toolkit: the box keeps the mouse grab and its under-mouse attribute
-    // while the button is held off it.
-    QWidget window;
-    auto* layout = new QHBoxLayout(&window);
+    // The box keeps the mouse grab and its under-mouse attribute while the button is held off it.
     auto* box = new ColourCheckbox;
-    auto* beside = new QWidget;
-    beside->setMinimumSize(40, 40);
-    layout->addWidget(box);
-    layout->addWidget(beside);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QWindow* handle = window.windowHandle();
-    const QPoint onBox = box->mapTo(&window, QPoint(8, 8));
-    const QPoint offBox = beside->mapTo(&window, QPoint(20, 20));
+    DragOffWindow window(box, QPoint(8, 8));
+    QVERIFY(window.exposed());
 
-    QTest::mouseMove(handle, onBox);
-    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, onBox);
+    window.press();
     QCOMPARE(renderAlone(*box).pixelColor(8, 8), QColor(Qt::green));
-    QTest::mouseMove(handle, offBox);
+    window.moveOff();
     QCOMPARE(renderAlone(*box).pixelColor(8, 8), QColor(Qt::red));
-    QTest::mouseMove(handle, onBox);
+    window.moveOn();
     QCOMPARE(renderAlone(*box).pixelColor(8, 8), QColor(Qt::green));
-    QTest::mouseMove(handle, offBox);
-    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, offBox);
+    window.moveOff();
+    window.releaseHere(false);
     QVERIFY(!box->isChecked());
     QCOMPARE(renderAlone(*box).pixelColor(8, 8), QColor(Qt::red));
 }
@@ -250,30 +275,20 @@ void TestStyledControls::toolButtonFrameInset()
 
 void TestStyledControls::toolButtonDraggedOffIsNotHot()
 {
-    QWidget window;
-    auto* layout = new QHBoxLayout(&window);
     auto* button = new FancyToolBtn;
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     button->setFixedSize(30, 30);
-    auto* beside = new QWidget;
-    beside->setMinimumSize(40, 40);
-    layout->addWidget(button);
-    layout->addWidget(beside);
-    window.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&window));
-    QWindow* handle = window.windowHandle();
-    const QPoint onButton = button->mapTo(&window, QPoint(15, 15));
-    const QPoint offButton = beside->mapTo(&window, QPoint(20, 20));
+    DragOffWindow window(button, QPoint(15, 15));
+    QVERIFY(window.exposed());
     const QColor outline = fancy::StyleHelper::color(fancy::StyleHelper::ToolButtonOutline);
 
-    QTest::mouseMove(handle, onButton);
-    QTest::mousePress(handle, Qt::LeftButton, Qt::NoModifier, onButton);
+    window.press();
     QCOMPARE(renderAlone(*button).pixelColor(2, 15), outline);
-    QTest::mouseMove(handle, offButton);
+    window.moveOff();
     QCOMPARE(renderAlone(*button).pixelColor(2, 15).alpha(), 0);
-    QTest::mouseMove(handle, onButton);
+    window.moveOn();
     QCOMPARE(renderAlone(*button).pixelColor(2, 15), outline);
-    QTest::mouseRelease(handle, Qt::LeftButton, Qt::NoModifier, onButton);
+    window.releaseHere(true);
     QCOMPARE(renderAlone(*button).pixelColor(1, 15), outline);
 }
 
