@@ -236,7 +236,9 @@ void TaskStorage::moveTasks(const FocusGroup::Id& from, const FocusGroup::Id& to
         return;
     // Finished and deleted tasks leave every other group; a plain move keeps the other listings.
     const bool leaveAll = to == ms_trashId || to == ms_completedId;
-    for (const TodoTask::Id& task : tasks) {
+    // Our own copy: the signals sent below may reach the caller, which may change the list it gave.
+    const QList<TodoTask::Id> moved = tasks;
+    for (const TodoTask::Id& task : moved) {
         if (!m_tasks.contains(task))
             continue;
         if (leaveAll)

@@ -313,6 +313,21 @@ private Q_SLOTS:
         QCOMPARE(seen, 1);
     }
 
+    // A view that passes its own list and refreshes that list from the signals must not change
+    // what is being moved.
+    void moveIgnoresChangesToTheGivenList()
+    {
+        Ids selection;
+        for (int i = 0; i < 3; ++i)
+            selection.append(m_storage->createTask(TaskStorage::ms_inboxId));
+        const Ids moved = selection;
+        selection.detach();
+        connect(m_storage.get(), &TaskStorage::groupChanged, this, [&]() { selection.fill(TodoTask::Id()); });
+        m_storage->moveTasks(TaskStorage::ms_inboxId, TaskStorage::ms_completedId, selection);
+        QCOMPARE(m_storage->getGroup(TaskStorage::ms_completedId).tasks(), moved);
+        QVERIFY(m_storage->getGroup(TaskStorage::ms_inboxId).tasks().isEmpty());
+    }
+
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
     std::unique_ptr<TaskStorage> m_storage;
