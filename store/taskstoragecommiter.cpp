@@ -26,8 +26,10 @@ TaskStorageCommiter::~TaskStorageCommiter()
         m_shutdownEvent.notify_all();
     }
     if (!wait(QDeadlineTimer(60000))) {
+        // A worker killed here may still hold the mutex: never take it afterwards.
         terminate();
         wait();
+        return;
     }
     // The worker's end reaches wait() through Qt's internals; taking its mutex once more orders its
     // last steps before the members go, also for the thread checker.
