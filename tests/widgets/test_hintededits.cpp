@@ -237,4 +237,4 @@ void TestHintedEdits::notesHeight()
 }
 
 QTEST_MAIN(TestHintedEdits)
-#include "tst_hintededits.moc"
+#include "test_hintededits.moc"

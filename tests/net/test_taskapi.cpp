@@ -312,4 +312,4 @@ void TestTaskApi::secretFromSettings()
 }
 
 QTEST_GUILESS_MAIN(TestTaskApi)
-#include "tst_taskapi.moc"
+#include "test_taskapi.moc"

@@ -505,4 +505,4 @@ void TestDateWidget::gridHighlights()
 }
 
 QTEST_MAIN(TestDateWidget)
-#include "tst_datewidget.moc"
+#include "test_datewidget.moc"

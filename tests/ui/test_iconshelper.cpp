@@ -181,4 +181,4 @@ void TestIconsHelper::knownIcons()
 }
 
 QTEST_MAIN(TestIconsHelper)
-#include "tst_iconshelper.moc"
+#include "test_iconshelper.moc"

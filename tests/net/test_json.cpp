@@ -207,4 +207,4 @@ void TestJson::roundTrip()
 }
 
 QTEST_GUILESS_MAIN(TestJson)
-#include "tst_json.moc"
+#include "test_json.moc"

@@ -234,4 +234,4 @@ void TestNetServices::sharedRunner()
 }
 
 QTEST_GUILESS_MAIN(TestNetServices)
-#include "tst_netservices.moc"
+#include "test_netservices.moc"

@@ -133,4 +133,4 @@ void TestDragHelper::taskLists()
 }
 
 QTEST_MAIN(TestDragHelper)
-#include "tst_draghelper.moc"
+#include "test_draghelper.moc"

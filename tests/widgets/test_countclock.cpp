@@ -238,4 +238,4 @@ void TestCountClock::clockSameMillisecondKeepsHands()
 }
 
 QTEST_MAIN(TestCountClock)
-#include "tst_countclock.moc"
+#include "test_countclock.moc"

@@ -56,4 +56,4 @@ int main(int argc, char** argv)
     return QTest::qExec(&test, argc, argv);
 }
 
-#include "tst_netwiring.moc"
+#include "test_netwiring.moc"

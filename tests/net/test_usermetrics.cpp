@@ -198,4 +198,4 @@ void TestUserMetrics::saveFailures()
 }
 
 QTEST_GUILESS_MAIN(TestUserMetrics)
-#include "tst_usermetrics.moc"
+#include "test_usermetrics.moc"

@@ -261,4 +261,4 @@ void TestHttpConnection::failures()
 }
 
 QTEST_GUILESS_MAIN(TestHttpConnection)
-#include "tst_httpconnection.moc"
+#include "test_httpconnection.moc"

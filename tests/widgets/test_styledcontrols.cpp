@@ -443,4 +443,4 @@ void TestStyledControls::linkLabelLeavesContextMenuToParent()
 }
 
 QTEST_MAIN(TestStyledControls)
-#include "tst_styledcontrols.moc"
+#include "test_styledcontrols.moc"

@@ -106,4 +106,4 @@ void TestArtwork::handsAreUpright()
 }
 
 QTEST_MAIN(TestArtwork)
-#include "tst_artwork.moc"
+#include "test_artwork.moc"
