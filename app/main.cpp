@@ -6,6 +6,7 @@
 #include "app/terminationsignals.h"
 #include "app/usermetrics.h"
 #include "net/netservices.h"
+#include "ui/actionshelper.h"
 #include "ui/draghelper.h"
 #include "ui/iconshelper.h"
 #include "widgets/stylehelper.h"
@@ -73,6 +74,7 @@ int main(int argc, char** argv)
         dynamic_singleton<ProgramSettings>::destroy();
         dynamic_singleton<IconsHelper>::destroy();
         dynamic_singleton<DragHelper>::destroy();
+        dynamic_singleton<ActionsHelper>::destroy();
         dynamic_singleton<fancy::StyleHelper>::destroy();
         dynamic_singleton<logging::LogHelper>::destroy();
     }

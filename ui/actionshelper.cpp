@@ -1,0 +1,65 @@
+#include "ui/actionshelper.h"
+
+#include <QAction>
+#include <QIcon>
+
+ActionsHelper::ActionsHelper() = default;
+
+ActionsHelper::~ActionsHelper() = default;
+
+QAction* ActionsHelper::newTask()
+{
+    return _action(NewTask);
+}
+
+QAction* ActionsHelper::editTask()
+{
+    return _action(EditTask);
+}
+
+QAction* ActionsHelper::switchView()
+{
+    return _action(SwitchView);
+}
+
+QAction* ActionsHelper::cleanup()
+{
+    return _action(Cleanup);
+}
+
+void ActionsHelper::retranslateUI()
+{
+    ActionsHelper* helper = dynamic_singleton<ActionsHelper>::object();
+    for (int which = 0; which < ActionCount; ++which) {
+        if (helper->m_actions[which])
+            helper->m_actions[which]->setText(_text(static_cast<EAction>(which)));
+    }
+}
+
+QAction* ActionsHelper::_action(EAction which)
+{
+    std::unique_ptr<QAction>& action = dynamic_singleton<ActionsHelper>::object()->m_actions[which];
+    if (!action) {
+        static const char* const icons[ActionCount] = {":/icons/toolbar_new", ":/icons/toolbar_edit",
+                                                       ":/icons/view_normal", ":/icons/toolbar_cleanup"};
+        action = std::make_unique<QAction>(QIcon(QString::fromLatin1(icons[which])), _text(which));
+    }
+    return action.get();
+}
+
+QString ActionsHelper::_text(EAction which)
+{
+    switch (which) {
+    case NewTask:
+        return tr("New");
+    case EditTask:
+        return tr("Edit");
+    case SwitchView:
+        return tr("Toggle view");
+    case Cleanup:
+        return tr("Cleanup");
+    case ActionCount:
+        break;
+    }
+    return QString();
+}
