@@ -22,9 +22,10 @@ public:
 
     static void retranslateUI();
 
+    ~ActionsHelper();
+
 protected:
     ActionsHelper();
-    ~ActionsHelper();
 
 private:
     enum EAction
