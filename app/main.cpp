@@ -9,6 +9,9 @@
 #include "ui/actionshelper.h"
 #include "ui/draghelper.h"
 #include "ui/iconshelper.h"
+#include "ui/mainwindow.h"
+#include "ui/systemtray.h"
+#include "ui/trayicon.h"
 #include "widgets/stylehelper.h"
 
 #include <QLibraryInfo>
@@ -57,10 +60,23 @@ int main(int argc, char** argv)
 
         dynamic_singleton<UserMetrics>::object()->load(PathHelper::metricsFile());
 
+        auto* window = new MainWindow(nullptr);
+        // Without a tray a hidden window would be out of reach.
+        if (settings->m_openWindowOnStartup || !SystemTray::isAvailable())
+            window->show();
+        app.setActivationWindow(window, true);
+
+        auto* trayIcon = new TrayIcon(window, nullptr);
+        trayIcon->setVisible(true);
+        window->setTrayIcon(trayIcon);
+
         QApplication::setQuitOnLastWindowClosed(false);
 
         exitCode = app.exec();
         LOG_DEBUG(QStringLiteral("app.exec() returns ") + QString::number(exitCode));
+
+        delete trayIcon;
+        delete window;
 
         dynamic_singleton<UserMetrics>::object()->save(PathHelper::metricsFile());
         settings->save(PathHelper::settingsFile());

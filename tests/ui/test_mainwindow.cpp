@@ -1,0 +1,187 @@
+#include "app/programsettings.h"
+#include "app/taskcore.h"
+#include "store/taskstorage.h"
+#include "ui/actionshelper.h"
+#include "ui/focusgrouplistwidget.h"
+#include "ui/mainwindow.h"
+#include "ui/systemtray.h"
+#include "ui/tasklistwidget.h"
+#include "widgets/fancysplitter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <memory>
+
+class TestMainWindow : public QObject
+{
+    Q_OBJECT
+
+private:
+    ProgramSettings* settings() { return dynamic_singleton<ProgramSettings>::object(); }
+    FancySplitter* splitterOf(MainWindow& window) { return window.findChild<FancySplitter*>(); }
+    QWidget* taskSideOf(MainWindow& window) { return window.taskList()->parentWidget(); }
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(dynamic_singleton<TaskCore>::object()->init(), TaskStorage::ErrorNone);
+    }
+
+    void init()
+    {
+        settings()->resetToDefaults();
+        SystemTray::setAvailableForTesting(true);
+    }
+
+    void cleanupTestCase()
+    {
+        dynamic_singleton<TaskCore>::destroy();
+        dynamic_singleton<ActionsHelper>::destroy();
+    }
+
+    void firstStartIsCentredAndSavedAtExit()
+    {
+        QRect shown;
+        {
+            MainWindow window(nullptr);
+            QCOMPARE(window.windowTitle(), QStringLiteral("Ordivo"));
+            QCOMPARE(window.size(), QSize(800, 450));
+            const QRect screen = QGuiApplication::primaryScreen()->geometry();
+            QVERIFY(qAbs(window.geometry().center().x() - screen.center().x()) <= 1);
+            QVERIFY(qAbs(window.geometry().center().y() - screen.center().y()) <= 1);
+            window.show();
+            window.setGeometry(40, 50, 640, 380);
+            shown = window.geometry();
+        }
+        QCOMPARE(settings()->m_mainWindowFrame, shown);
+
+        MainWindow again(nullptr);
+        QCOMPARE(again.geometry(), shown);
+    }
+
+    void windowFlags()
+    {
+        MainWindow window(nullptr);
+        const Qt::WindowFlags expected = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                                         | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                                         | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+        QCOMPARE(window.windowFlags(), expected);
+    }
+
+    void compactAtStartIsImmediate()
+    {
+        settings()->m_compactView = true;
+        MainWindow window(nullptr);
+        window.show();
+        QCOMPARE(splitterOf(window)->handlePos(), 0);
+        QVERIFY(!window.groupPanel()->isVisible());
+        QCOMPARE(taskSideOf(window)->geometry().left(), 0);
+        QCOMPARE(ActionsHelper::switchView()->text(), QStringLiteral("Normal"));
+    }
+
+    void animatedSwitchSettlesAndKeepsPanelWidth()
+    {
+        settings()->m_groupPanelWidth = 190;
+        MainWindow window(nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(ActionsHelper::switchView()->text(), QStringLiteral("Compact"));
+        QCOMPARE(splitterOf(window)->handlePos(), 190);
+
+        // The user drags the panel wider; the compact switch remembers that width.
+        splitterOf(window)->setHandlePos(230);
+        ActionsHelper::switchView()->trigger();
+        QVERIFY(settings()->m_compactView);
+        QCOMPARE(settings()->m_groupPanelWidth, 230);
+        QCOMPARE(ActionsHelper::switchView()->text(), QStringLiteral("Compact"));
+        QTRY_COMPARE(ActionsHelper::switchView()->text(), QStringLiteral("Normal"));
+        QCOMPARE(splitterOf(window)->handlePos(), 0);
+        QCOMPARE(taskSideOf(window)->geometry().left(), 0);
+
+        ActionsHelper::switchView()->trigger();
+        QTRY_COMPARE(ActionsHelper::switchView()->text(), QStringLiteral("Compact"));
+        QCOMPARE(splitterOf(window)->handlePos(), 230);
+        QCOMPARE(window.groupPanel()->width(), 230);
+        QCOMPARE(taskSideOf(window)->geometry().left(), 230 + splitterOf(window)->handleWidth());
+    }
+
+    void twoQuickSwitchesEndInTheLastChoice()
+    {
+        MainWindow window(nullptr);
+        window.show();
+        ActionsHelper::switchView()->trigger();
+        ActionsHelper::switchView()->trigger();
+        QVERIFY(!settings()->m_compactView);
+        QTest::qWait(400);
+        QCOMPARE(ActionsHelper::switchView()->text(), QStringLiteral("Compact"));
+        QCOMPARE(splitterOf(window)->handlePos(), settings()->m_groupPanelWidth);
+    }
+
+    void newAndCleanupFollowTheGroup_data()
+    {
+        QTest::addColumn<QUuid>("group");
+        QTest::addColumn<bool>("enabled");
+        QTest::newRow("trash") << TaskStorage::ms_trashId << false;
+        QTest::newRow("completed") << TaskStorage::ms_completedId << false;
+        QTest::newRow("inbox") << TaskStorage::ms_inboxId << true;
+        // Null: a custom group made by the test.
+        QTest::newRow("custom") << QUuid() << true;
+    }
+
+    void newAndCleanupFollowTheGroup()
+    {
+        QFETCH(QUuid, group);
+        QFETCH(bool, enabled);
+        const FocusGroup::Id id =
+            group.isNull() ? TaskCore::store()->createGroup(QStringLiteral("Work"), QStringLiteral("star")) : group;
+        MainWindow window(nullptr);
+        ActionsHelper::newTask()->setEnabled(!enabled);
+        ActionsHelper::cleanup()->setEnabled(!enabled);
+        ActionsHelper::editTask()->setEnabled(false);
+        emit window.groupPanel()->activated(id);
+        QCOMPARE(ActionsHelper::newTask()->isEnabled(), enabled);
+        QCOMPARE(ActionsHelper::cleanup()->isEnabled(), enabled);
+        QVERIFY(!ActionsHelper::editTask()->isEnabled());
+        QCOMPARE(window.taskList()->groupId(), id);
+    }
+
+    void escapeAndCloseHideWithATray()
+    {
+        MainWindow window(nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTest::keyClick(window.taskList(), Qt::Key_Escape);
+        QVERIFY(!window.isVisible());
+
+        window.show();
+        QVERIFY(window.close());
+        QVERIFY(!window.isVisible());
+    }
+
+    void closeMinimisesWithoutATray()
+    {
+        SystemTray::setAvailableForTesting(false);
+        MainWindow window(nullptr);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        window.close();
+        QVERIFY(window.isVisible());
+        QTRY_VERIFY(window.isMinimized());
+    }
+
+    void movingTellsListeners()
+    {
+        MainWindow window(nullptr);
+        window.show();
+        QSignalSpy moved(&window, &MainWindow::widgetMoved);
+        window.move(window.pos() + QPoint(30, 20));
+        QTRY_VERIFY(!moved.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestMainWindow)
+#include "test_mainwindow.moc"

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "store/focusgroup.h"
+
+#include <QDialog>
+
+class FancySplitter;
+class FocusGroupListWidget;
+class TaskListWidget;
+class TrayIcon;
+
+// The one working window: the group panel at the left, the task list with the tool bar at the right.
+// Closing it only hides it; the program lives on in the tray.
+class MainWindow : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit MainWindow(QWidget* parent);
+    ~MainWindow() override;
+
+    // Fully opaque, then visible: the start-up code and the tray icon show the window through this.
+    void show();
+
+    // Not owned; set by the start-up code once both exist.
+    void setTrayIcon(TrayIcon* trayIcon);
+    TrayIcon* trayIcon() const { return m_trayIcon; }
+
+    FocusGroupListWidget* groupPanel() const { return m_groupPanel; }
+    TaskListWidget* taskList() const { return m_taskList; }
+
+public slots:
+    // Closing or Escape: hidden when a tray can bring it back, minimised otherwise.
+    void reject() override;
+
+signals:
+    void widgetMoved();
+
+protected:
+    void moveEvent(QMoveEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
+
+private slots:
+    void _onNewTask();
+    void _onEditTask();
+    void _onCleanup();
+    void _onSwitchView();
+    void _onGroupSelected(const FocusGroup::Id& id);
+    void _onGroupChanged(const FocusGroup::Id& id);
+    void _onSetViewAnimationFinished();
+
+private:
+    void _createWidgets();
+    void _connectActions();
+    void _restoreGeometry();
+    void _setView(bool compact, bool immediate);
+    void _animateTaskSide(const QRect& from, const QRect& to);
+
+    FancySplitter* m_splitter = nullptr;
+    FocusGroupListWidget* m_groupPanel = nullptr;
+    QWidget* m_taskSide = nullptr;
+    TaskListWidget* m_taskList = nullptr;
+    TrayIcon* m_trayIcon = nullptr;
+};

@@ -1,0 +1,137 @@
+#include "ui/trayicon.h"
+
+#include "app/platform.h"
+#include "app/producthelper.h"
+#include "dialogs/aboutdialog.h"
+#include "dialogs/exportdialog.h"
+#include "net/netservices.h"
+#include "ui/iconshelper.h"
+#include "ui/mainwindow.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QMenu>
+#include <QUrl>
+
+namespace {
+
+const int newVersionMessageMs = 10000;
+const int boldWeight = 75;
+
+} // namespace
+
+TrayIcon::TrayIcon(MainWindow* window, QObject* parent)
+    : QSystemTrayIcon(parent)
+    , m_window(window)
+    , m_menu(new QMenu)
+{
+    setIcon(IconsHelper::trayIcon(QString()));
+    setToolTip(ProductHelper::productDisplayName());
+
+    _buildMenu();
+    setContextMenu(m_menu);
+    connect(this, &QSystemTrayIcon::messageClicked, this, &TrayIcon::_onMessageClicked);
+
+    m_netServices = NetServices::shared();
+    // The answer comes from the runner's thread.
+    connect(m_netServices.get(), &NetServices::updatesChecked, this, &TrayIcon::_onUpdatesChecked,
+            Qt::QueuedConnection);
+    m_netServices->checkForUpdates();
+
+    retranslateUI();
+}
+
+TrayIcon::~TrayIcon()
+{
+    m_menu->deleteLater();
+}
+
+void TrayIcon::_buildMenu()
+{
+    m_showAction = m_menu->addAction(QString(), this, &TrayIcon::_onShow);
+    QFont bold = m_showAction->font();
+    bold.setWeight(static_cast<QFont::Weight>(boldWeight));
+    m_showAction->setFont(bold);
+    m_menu->addSeparator();
+    m_exportAction = m_menu->addAction(QString(), this, &TrayIcon::_onExport);
+    if (ProductHelper::donationEnabled()) {
+        m_donateAction = m_menu->addAction(QString(), this, &TrayIcon::_onDonate);
+        m_menu->addSeparator();
+    }
+    if (prefs::hasPrefsDialog())
+        m_preferencesAction = m_menu->addAction(QString(), this, &TrayIcon::_onPreferences);
+    m_aboutAction = m_menu->addAction(QString(), this, &TrayIcon::_onAbout);
+    m_menu->addSeparator();
+    m_exitAction = m_menu->addAction(QString(), qApp, &QCoreApplication::quit);
+}
+
+void TrayIcon::retranslateUI()
+{
+    m_showAction->setText(tr("Show %1").arg(ProductHelper::productDisplayName()));
+    m_exportAction->setText(tr("Export..."));
+    if (m_donateAction)
+        m_donateAction->setText(tr("Donate..."));
+    if (m_preferencesAction)
+        m_preferencesAction->setText(tr("Preferences..."));
+    m_aboutAction->setText(tr("About"));
+    m_exitAction->setText(tr("Exit"));
+}
+
+void TrayIcon::_onShow()
+{
+    if (m_window->isMinimized())
+        m_window->showNormal();
+    else
+        m_window->show();
+    m_window->activateWindow();
+}
+
+void TrayIcon::_onExport()
+{
+    ExportDialog::showMe(m_window, FocusGroup::Id());
+}
+
+void TrayIcon::_onDonate()
+{
+    ProductHelper::donate(m_window);
+}
+
+void TrayIcon::_onPreferences()
+{
+    if (m_preferencesDialog)
+        return;
+    m_preferencesDialog = prefs::dialogForPlatform(m_window);
+    if (!m_preferencesDialog)
+        return;
+    m_preferencesDialog->exec();
+    if (m_preferencesDialog)
+        m_preferencesDialog->deleteLater();
+}
+
+void TrayIcon::_onAbout()
+{
+    AboutDialog::showMe(m_window);
+}
+
+void TrayIcon::_onUpdatesChecked(UpdateInformation updateInfo)
+{
+    UpdateInformation::ProductInfo info;
+    if (!updateInfo.productInfo(ProductHelper::productId().toString(), info) || !info.valid())
+        return;
+    if (!(ProductHelper::productVersion() < info.m_version))
+        return;
+    ProductHelper::setLatestProductVersion(info.m_version);
+    m_newVersionAnnounced = true;
+    showMessage(tr("New version"), tr("A new version %1 is available! Click here to download.")
+                                       .arg(info.m_version.toString()),
+                QSystemTrayIcon::Information, newVersionMessageMs);
+}
+
+void TrayIcon::_onMessageClicked()
+{
+    if (!m_newVersionAnnounced)
+        return;
+    QDesktopServices::openUrl(QUrl(ProductHelper::productUrl()));
+}

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "net/updateinformation.h"
+
+#include <QPointer>
+#include <QSystemTrayIcon>
+
+#include <memory>
+
+class MainWindow;
+class NetServices;
+class QAction;
+class QDialog;
+class QMenu;
+
+// Keeps the program reachable while its window is hidden, and announces a newer version once.
+class TrayIcon : public QSystemTrayIcon
+{
+    Q_OBJECT
+
+public:
+    TrayIcon(MainWindow* window, QObject* parent);
+    ~TrayIcon() override;
+
+    void retranslateUI();
+
+    QMenu* menu() const { return m_menu; }
+
+private slots:
+    void _onShow();
+    void _onExport();
+    void _onDonate();
+    void _onPreferences();
+    void _onAbout();
+    void _onUpdatesChecked(UpdateInformation updateInfo);
+    void _onMessageClicked();
+
+private:
+    void _buildMenu();
+
+    MainWindow* m_window;
+    QMenu* m_menu;
+    QAction* m_showAction = nullptr;
+    QAction* m_exportAction = nullptr;
+    QAction* m_donateAction = nullptr;
+    QAction* m_preferencesAction = nullptr;
+    QAction* m_aboutAction = nullptr;
+    QAction* m_exitAction = nullptr;
+    QPointer<QDialog> m_preferencesDialog;
+    // Some trays report clicks on other programs' notifications too.
+    bool m_newVersionAnnounced = false;
+    std::shared_ptr<NetServices> m_netServices;
+};
