@@ -13,6 +13,7 @@
 #include <QCloseEvent>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHideEvent>
 #include <QLabel>
@@ -41,6 +42,13 @@ QVector<FocusGroup::Id> displayOrder(const QVector<FocusGroup::Id>& storeOrder)
             ordered.append(id);
     }
     return ordered;
+}
+
+// Both exist and are one file, through links or not.
+bool isSameFile(const QString& path, const QString& otherPath)
+{
+    const QString canonical = QFileInfo(path).canonicalFilePath();
+    return !canonical.isEmpty() && canonical == QFileInfo(otherPath).canonicalFilePath();
 }
 
 bool isEnabledRow(const QListWidgetItem* item)
@@ -213,12 +221,16 @@ void ExportDialog::accept()
 // whatever stood under the name before.
 bool ExportDialog::_writeFile(const QString& path)
 {
+    const std::shared_ptr<TaskStorage> store = TaskStorageAccess::storage();
+    // Text over the task database would lose every task at the next start.
+    if (store && isSameFile(path, store->filePath()))
+        return false;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
 
     TaskStorageSnapsot snapshot;
-    if (const std::shared_ptr<TaskStorage> store = TaskStorageAccess::storage())
+    if (store)
         store->takeSnapshot(snapshot);
     const QByteArray content = TaskTextExport::build(snapshot, selectedGroups());
     // commit() ignores a short flush (a full disk) and would put a cut file in place: check it here.

@@ -14,6 +14,8 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 QLabel* labelContaining(QWidget* dialog, const QString& part)
@@ -81,7 +83,10 @@ private Q_SLOTS:
         QVERIFY(!dialog->windowFlags().testFlag(Qt::WindowContextHelpButtonHint));
         QCOMPARE(labelContaining(dialog, QStringLiteral("Ordivo"))->font().pointSize(), 20);
         QCOMPARE(labelContaining(dialog, QStringLiteral("0.2.482"))->font().pointSize(), 10);
-        QVERIFY(dialog->findChild<ClockWidget*>());
+        // ClockWidget has no meta-object of its own: findChild() would take any widget for it.
+        const QList<QWidget*> widgets = dialog->findChildren<QWidget*>();
+        QVERIFY(std::any_of(widgets.begin(), widgets.end(),
+                            [](QWidget* widget) { return dynamic_cast<ClockWidget*>(widget) != nullptr; }));
         QCOMPARE(dialog->minimumSize(), dialog->maximumSize());
 
         const auto qtLine = shownTextAndLink(labelContaining(dialog, QStringLiteral("Qt library")));

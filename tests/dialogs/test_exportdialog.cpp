@@ -330,6 +330,7 @@ private Q_SLOTS:
         QTest::newRow("missing folder") << "missing/tasks.txt" << true;
         QTest::newRow("a folder") << "folder" << true;
         QTest::newRow("inside a file") << "plain.txt/tasks.txt" << true;
+        QTest::newRow("the task database") << "database.xml" << true;
     }
 
     void unusablePathKeepsTheDialogOpen()
@@ -337,6 +338,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(bool, boxShown);
         addTask(TaskStorage::ms_inboxId, QStringLiteral("Buy milk"), QString());
+        currentStorage->commitNow();
         QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder")));
         writeAll(m_dir->filePath(QStringLiteral("plain.txt")), "plain");
         const QString path = name.isEmpty() ? QString() : m_dir->filePath(name);
@@ -356,6 +358,7 @@ private Q_SLOTS:
         QVERIFY(dialog->isVisible());
         QVERIFY(m_opened.m_urls.isEmpty());
         QCOMPARE(readAll(m_dir->filePath(QStringLiteral("plain.txt"))), QByteArray("plain"));
+        QVERIFY(readAll(m_dir->filePath(QStringLiteral("database.xml"))).startsWith("<?xml"));
     }
 
     // A write that fails half-way (here past a file-size limit, as on a full disk) leaves the
