@@ -70,7 +70,8 @@ void AboutDialog::_buildTextColumn(QBoxLayout* column)
     column->addWidget(labelWithPointSize(ProductHelper::productVersion().toString(), 10, parent));
     column->addSpacing(20);
 
-    auto* qtLink = new LinkLabel(tr("%1 uses <a href=aboutqt>Qt library</a> under GNU LGPL 3.").arg(displayName), parent);
+    auto* qtLink =
+        new LinkLabel(tr("%1 uses <a href=aboutqt>Qt library</a> under GNU LGPL 3.").arg(displayName), parent);
     qtLink->setTextFormat(Qt::RichText);
     connect(qtLink, &QLabel::linkActivated, this, &AboutDialog::_onLinkClicked);
     column->addWidget(qtLink);

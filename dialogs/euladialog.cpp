@@ -18,7 +18,8 @@ EulaDialog::EulaDialog(QWidget* parent, const QString& text, bool askToAccept)
 
     const DialogStrips strips(this);
     auto* contentLayout = new QVBoxLayout(strips.content());
-    contentLayout->addWidget(new QLabel(tr("Scroll down to read the rest of the license agreement."), strips.content()));
+    contentLayout->addWidget(
+        new QLabel(tr("Scroll down to read the rest of the license agreement."), strips.content()));
 
     auto* view = new QTextEdit(strips.content());
     view->setReadOnly(true);

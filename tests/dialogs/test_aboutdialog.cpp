@@ -191,6 +191,21 @@ private Q_SLOTS:
         QCOMPARE(AboutDialog::instance(), dialog);
     }
 
+    void qtLinkShowsTheToolkitsAboutBox()
+    {
+        AboutDialog::showMe(nullptr);
+        QLabel* link = labelContaining(AboutDialog::instance(), QStringLiteral("href=aboutqt"));
+        QString title;
+        QTimer::singleShot(0, this, [&title]() {
+            if (QWidget* box = QApplication::activeModalWidget()) {
+                title = box->windowTitle();
+                box->close();
+            }
+        });
+        emit link->linkActivated(QStringLiteral("aboutqt"));
+        QCOMPARE(title, QStringLiteral("About Qt Library"));
+    }
+
     // UTF-8 without byte-order mark, every line ended by CRLF, the placeholders once and eight times.
     void agreementResourceForm()
     {

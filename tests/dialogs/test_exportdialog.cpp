@@ -188,7 +188,8 @@ private Q_SLOTS:
     // file is replaced whole.
     void writesTextsLiterally()
     {
-        const FocusGroup::Id plans = currentStorage->createGroup(QStringLiteral("Plans %1 & <b>"), QStringLiteral("star"));
+        const FocusGroup::Id plans =
+            currentStorage->createGroup(QStringLiteral("Plans %1 & <b>"), QStringLiteral("star"));
         addTask(plans, QStringLiteral("  Pay %1 "), QStringLiteral(" %2 of %1\nthen %3 "));
         addTask(plans, QStringLiteral("Ring %2"), QStringLiteral(" \n\t "), true);
         addTask(TaskStorage::ms_inboxId, QStringLiteral("Ünïcode ✓"), QString());
@@ -202,7 +203,9 @@ private Q_SLOTS:
         button(ExportDialog::instance(), QStringLiteral("Export"))->click();
 
         const QByteArray expected = QStringLiteral("[Inbox]\r\n- Ünïcode ✓\r\n\r\n"
-                                                   "[Plans %1 & <b>]\r\n- Pay %1 (%2 of %1\nthen %3)\r\n= Ring %2\r\n\r\n"
+                                                   "[Plans %1 & <b>]\r\n"
+                                                   "- Pay %1 (%2 of %1\nthen %3)\r\n"
+                                                   "= Ring %2\r\n\r\n"
                                                    "[Trash]\r\n- Old\r\n\r\n")
                                         .toUtf8();
         QCOMPARE(readAll(path), expected);

@@ -35,7 +35,8 @@ void fillStore()
     addTask(TaskStorage::ms_inboxId, QStringLiteral("Buy milk"));
     const FocusGroup::Id work = scratchStorage->createGroup(QStringLiteral("Work"), QStringLiteral("star"));
     addTask(work, QStringLiteral("Quarterly report"));
-    const FocusGroup::Id home = scratchStorage->createGroup(QStringLiteral("Home & garden"), QStringLiteral("star_green"));
+    const FocusGroup::Id home =
+        scratchStorage->createGroup(QStringLiteral("Home & garden"), QStringLiteral("star_green"));
     addTask(home, QStringLiteral("Mow the lawn"));
     scratchStorage->createGroup(QStringLiteral("Someday (empty)"), QStringLiteral("star_blue"));
     const TodoTask::Id done = scratchStorage->createTask(TaskStorage::ms_inboxId);
