@@ -24,4 +24,10 @@ bool hasPrefsDialog()
     return false;
 }
 
+QDialog* dialogForPlatform(QWidget* parent)
+{
+    Q_UNUSED(parent)
+    return nullptr;
+}
+
 } // namespace prefs

@@ -2,6 +2,9 @@
 
 #include <QString>
 
+class QDialog;
+class QWidget;
+
 // Hooks into the desktop that this platform does not offer.
 namespace platform {
 
@@ -13,5 +16,7 @@ bool canSetProgramToRunAtStartup();
 namespace prefs {
 
 bool hasPrefsDialog();
+// The platform's preferences dialog, owned by the caller; null where there is none.
+QDialog* dialogForPlatform(QWidget* parent);
 
 } // namespace prefs

@@ -6,12 +6,18 @@ XServer::XServer() = default;
 
 XServer::~XServer()
 {
-    if (m_process.state() != QProcess::NotRunning) {
-        m_process.terminate();
-        if (!m_process.waitForFinished(5000))
-            m_process.kill();
-        m_process.waitForFinished(5000);
-    }
+    stop(m_tray);
+    stop(m_process);
+}
+
+void XServer::stop(QProcess& process)
+{
+    if (process.state() == QProcess::NotRunning)
+        return;
+    process.terminate();
+    if (!process.waitForFinished(5000))
+        process.kill();
+    process.waitForFinished(5000);
 }
 
 bool XServer::start()
@@ -45,4 +51,16 @@ QProcessEnvironment XServer::environment() const
     env.insert(QStringLiteral("DISPLAY"), m_display);
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
     return env;
+}
+
+bool XServer::startTray()
+{
+    m_tray.setProcessEnvironment(environment());
+    m_tray.setProgram(QStringLiteral("trayer"));
+    m_tray.setArguments({QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+        QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("pixel"), QStringLiteral("--width"),
+        QStringLiteral("120"), QStringLiteral("--height"), QStringLiteral("24")});
+    m_tray.setProcessChannelMode(QProcess::ForwardedChannels);
+    m_tray.start();
+    return m_tray.waitForStarted(10000);
 }

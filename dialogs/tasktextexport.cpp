@@ -1,0 +1,29 @@
+#include "dialogs/tasktextexport.h"
+
+#include "store/taskstoragesnapsot.h"
+
+namespace {
+
+const QString lineEnd = QStringLiteral("\r\n");
+
+} // namespace
+
+QByteArray TaskTextExport::build(const TaskStorageSnapsot& snapshot, const QVector<FocusGroup::Id>& groupIds)
+{
+    // Joined, never formatted with arg(): names and notes may hold "%1" themselves.
+    QString text;
+    for (const FocusGroup::Id& groupId : groupIds) {
+        const auto group = snapshot.m_groupTable.constFind(groupId);
+        if (group == snapshot.m_groupTable.constEnd())
+            continue;
+        text += QLatin1Char('[') + group->name() + QLatin1Char(']') + lineEnd;
+        for (const TodoTask::Id& taskId : group->tasks()) {
+            const auto task = snapshot.m_taskTable.constFind(taskId);
+            if (task == snapshot.m_taskTable.constEnd())
+                continue;
+            text += (task->completed() ? QStringLiteral("= ") : QStringLiteral("- ")) + task->toString() + lineEnd;
+        }
+        text += lineEnd;
+    }
+    return text.toUtf8();
+}

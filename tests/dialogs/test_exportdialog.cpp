@@ -1,0 +1,435 @@
+// Export to text: the rows and their check marks, the buttons' states, the one open dialog, and the
+// file as written, byte for byte, through the file-dialog and message-box seams.
+#include "dialogs/exportdialog.h"
+#include "dialogs/filedialogs.h"
+#include "store/taskstorage.h"
+#include "store/taskstorageaccess.h"
+#include "widgets/messageboxes.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFile>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <memory>
+#include <sys/resource.h>
+
+namespace {
+
+std::shared_ptr<TaskStorage> currentStorage;
+
+std::shared_ptr<TaskStorage> provideStorage()
+{
+    return currentStorage;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+void writeAll(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QPushButton* button(QWidget* dialog, const QString& text)
+{
+    for (QPushButton* candidate : dialog->findChildren<QPushButton*>()) {
+        if (candidate->text() == text)
+            return candidate;
+    }
+    return nullptr;
+}
+
+// "+" checked, "-" unchecked, "x" disabled (no flags at all, unchecked), one letter per row.
+QString checkMarks(QListWidget* list)
+{
+    QString marks;
+    for (int row = 0; row < list->count(); ++row) {
+        const QListWidgetItem* item = list->item(row);
+        if (item->flags() == Qt::NoItemFlags)
+            marks += item->checkState() == Qt::Unchecked ? QLatin1Char('x') : QLatin1Char('!');
+        else
+            marks += item->checkState() == Qt::Checked ? QLatin1Char('+') : QLatin1Char('-');
+    }
+    return marks;
+}
+
+QStringList rowNames(QListWidget* list)
+{
+    QStringList names;
+    for (int row = 0; row < list->count(); ++row)
+        names << list->item(row)->text();
+    return names;
+}
+
+// "A" Select all, "N" Select none, "E" Export: upper case enabled, lower case disabled.
+QString buttonStates(QWidget* dialog)
+{
+    QString states;
+    const QList<QPair<QString, QChar>> buttons = {
+        {QStringLiteral("Select all"), QLatin1Char('A')},
+        {QStringLiteral("Select none"), QLatin1Char('N')},
+        {QStringLiteral("Export"), QLatin1Char('E')},
+    };
+    for (const auto& [text, letter] : buttons)
+        states += button(dialog, text)->isEnabled() ? letter : letter.toLower();
+    return states;
+}
+
+// Files the desktop was asked to open.
+class OpenedUrls : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> m_urls;
+
+public Q_SLOTS:
+    void open(const QUrl& url) { m_urls.append(url); }
+};
+
+// A file-size limit that makes every write past it fail, as a full disk does.
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit = m_saved;
+        limit.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limit);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+
+private:
+    rlimit m_saved {};
+    void (*m_oldHandler)(int) = nullptr;
+};
+
+} // namespace
+
+class TestExportDialog : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        TaskStorageAccess::setProvider(&provideStorage);
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_opened, "open");
+    }
+
+    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+
+    void init()
+    {
+        m_dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(m_dir->isValid());
+        currentStorage = std::make_shared<TaskStorage>(m_dir->filePath(QStringLiteral("database.xml")));
+        currentStorage->setCommitPeriod(3600000);
+        QCOMPARE(currentStorage->init(), TaskStorage::ErrorNone);
+        m_opened.m_urls.clear();
+    }
+
+    void cleanup()
+    {
+        delete ExportDialog::instance();
+        QCOMPARE(FileDialogs::pendingAnswers(), 0);
+        QCOMPARE(MessageBoxes::pendingAnswers(), 0);
+        FileDialogs::takeAsked();
+        MessageBoxes::takeShown();
+        currentStorage.reset();
+        m_dir.reset();
+    }
+
+    void writesTheExampleByteForByte()
+    {
+        addTask(TaskStorage::ms_inboxId, QStringLiteral("Buy milk"), QStringLiteral("2 litres"));
+        addTask(TaskStorage::ms_inboxId, QStringLiteral("Call the bank"), QString(), true);
+        const QString path = m_dir->filePath(QStringLiteral("tasks.txt"));
+
+        ExportDialog::showMe(nullptr, FocusGroup::Id());
+        QPointer<ExportDialog> dialog = ExportDialog::instance();
+        QVERIFY(dialog);
+        FileDialogs::answerNext(path);
+        button(dialog, QStringLiteral("Export"))->click();
+
+        QCOMPARE(readAll(path), QByteArray("[Inbox]\r\n- Buy milk (2 litres)\r\n= Call the bank\r\n\r\n"));
+        const QList<FileDialogs::Asked> asked = FileDialogs::takeAsked();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked[0].caption, QStringLiteral("Export to"));
+        QCOMPARE(asked[0].folder, QDir::homePath());
+        QCOMPARE(asked[0].filter, QStringLiteral("Text files (*.txt)"));
+        QCOMPARE(m_opened.m_urls, QList<QUrl>{QUrl::fromLocalFile(path)});
+        QVERIFY(MessageBoxes::takeShown().isEmpty());
+
+        // Used once: the accepted dialog is released and deleted.
+        QVERIFY(!ExportDialog::instance());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!dialog);
+    }
+
+    // Placeholders in names and notes stay as typed; blank notes give no parentheses; line breaks in
+    // notes are kept; groups follow the row order (Inbox, custom, Completed, Trash); an existing
+    // file is replaced whole.
+    void writesTextsLiterally()
+    {
+        const FocusGroup::Id plans =
+            currentStorage->createGroup(QStringLiteral("Plans %1 & <b>"), QStringLiteral("star"));
+        addTask(plans, QStringLiteral("  Pay %1 "), QStringLiteral(" %2 of %1\nthen %3 "));
+        addTask(plans, QStringLiteral("Ring %2"), QStringLiteral(" \n\t "), true);
+        addTask(TaskStorage::ms_inboxId, QStringLiteral("Ünïcode ✓"), QString());
+        const TodoTask::Id trashed = addTask(TaskStorage::ms_inboxId, QStringLiteral("Old"), QString());
+        currentStorage->removeTask(TaskStorage::ms_inboxId, trashed, false);
+        const QString path = m_dir->filePath(QStringLiteral("tasks.txt"));
+        writeAll(path, QByteArray(4096, 'x'));
+
+        ExportDialog::showMe(nullptr, FocusGroup::Id());
+        FileDialogs::answerNext(path);
+        button(ExportDialog::instance(), QStringLiteral("Export"))->click();
+
+        const QByteArray expected = QStringLiteral("[Inbox]\r\n- Ünïcode ✓\r\n\r\n"
+                                                   "[Plans %1 & <b>]\r\n"
+                                                   "- Pay %1 (%2 of %1\nthen %3)\r\n"
+                                                   "= Ring %2\r\n\r\n"
+                                                   "[Trash]\r\n- Old\r\n\r\n")
+                                        .toUtf8();
+        QCOMPARE(readAll(path), expected);
+    }
+
+    // The rows are read when the dialog opens, the tasks when the user confirms.
+    void writesFromTheStoreAtConfirmation()
+    {
+        const FocusGroup::Id work = currentStorage->createGroup(QStringLiteral("Work"), QStringLiteral("star"));
+        addTask(work, QStringLiteral("Report"), QString());
+        addTask(TaskStorage::ms_inboxId, QStringLiteral("First"), QString());
+        ExportDialog::showMe(nullptr, FocusGroup::Id());
+
+        addTask(TaskStorage::ms_inboxId, QStringLiteral("Later"), QString());
+        currentStorage->removeGroup(work);
+        const QString path = m_dir->filePath(QStringLiteral("tasks.txt"));
+        FileDialogs::answerNext(path);
+        button(ExportDialog::instance(), QStringLiteral("Export"))->click();
+
+        QCOMPARE(readAll(path), QByteArray("[Inbox]\r\n- First\r\n- Later\r\n\r\n"));
+    }
+
+    void rowsAndPreselection_data()
+    {
+        QTest::addColumn<bool>("fromGroup");
+        QTest::addColumn<QString>("marks");
+        QTest::addColumn<QString>("buttons");
+        QTest::addColumn<int>("currentRow");
+        // Rows: Inbox, Work, Empty, Completed, Trash.
+        QTest::newRow("every group") << false << "++xxx"
+                                     << "aNE" << -1;
+        QTest::newRow("one group") << true << "-+xxx"
+                                   << "ANE" << 1;
+    }
+
+    void rowsAndPreselection()
+    {
+        QFETCH(bool, fromGroup);
+        QFETCH(QString, marks);
+        QFETCH(QString, buttons);
+        QFETCH(int, currentRow);
+        const FocusGroup::Id work = threeGroups();
+
+        ExportDialog::showMe(nullptr, fromGroup ? work : FocusGroup::Id());
+        ExportDialog* dialog = ExportDialog::instance();
+        QListWidget* list = dialog->findChild<QListWidget*>();
+        QCOMPARE(rowNames(list), (QStringList{"Inbox", "Work", "Empty", "Completed", "Trash"}));
+        QCOMPARE(checkMarks(list), marks);
+        QCOMPARE(buttonStates(dialog), buttons);
+        QCOMPARE(list->currentRow(), currentRow);
+        QCOMPARE(list->item(1)->data(Qt::UserRole + 1).toString(), work.toString(QUuid::WithBraces));
+        QVERIFY(!list->item(1)->icon().isNull());
+        QCOMPARE(list->iconSize(), QSize(20, 20));
+        QCOMPARE(dialog->windowTitle(), QStringLiteral("Export"));
+        QCOMPARE(dialog->minimumSize(), QSize(400, 350));
+        QVERIFY(dialog->isModal());
+        QVERIFY(button(dialog, QStringLiteral("Export"))->isDefault());
+    }
+
+    void selectNoneThenAll()
+    {
+        const FocusGroup::Id work = threeGroups();
+        ExportDialog::showMe(nullptr, FocusGroup::Id());
+        ExportDialog* dialog = ExportDialog::instance();
+        QListWidget* list = dialog->findChild<QListWidget*>();
+
+        button(dialog, QStringLiteral("Select none"))->click();
+        QCOMPARE(checkMarks(list), QStringLiteral("--xxx"));
+        QCOMPARE(buttonStates(dialog), QStringLiteral("Ane"));
+        QVERIFY(dialog->selectedGroups().isEmpty());
+
+        // Ticking one row by hand updates the buttons too.
+        list->item(1)->setCheckState(Qt::Checked);
+        QCOMPARE(buttonStates(dialog), QStringLiteral("ANE"));
+        QCOMPARE(dialog->selectedGroups(), QVector<QUuid>{work});
+
+        button(dialog, QStringLiteral("Select all"))->click();
+        QCOMPARE(checkMarks(list), QStringLiteral("++xxx"));
+        QCOMPARE(buttonStates(dialog), QStringLiteral("aNE"));
+        QCOMPARE(dialog->selectedGroups(), (QVector<QUuid>{TaskStorage::ms_inboxId, work}));
+
+        // A row whose id text is no id is left out.
+        list->item(0)->setData(Qt::UserRole + 1, QStringLiteral("not an id"));
+        QCOMPARE(dialog->selectedGroups(), QVector<QUuid>{work});
+    }
+
+    void secondShowMeKeepsTheFirstDialog()
+    {
+        const FocusGroup::Id work = threeGroups();
+        ExportDialog::showMe(nullptr, FocusGroup::Id());
+        QPointer<ExportDialog> first = ExportDialog::instance();
+        QListWidget* list = first->findChild<QListWidget*>();
+        list->item(0)->setCheckState(Qt::Unchecked);
+
+        ExportDialog::showMe(nullptr, work);
+        QCOMPARE(ExportDialog::instance(), first.data());
+        QCOMPARE(checkMarks(list), QStringLiteral("-+xxx"));
+        QCOMPARE(QApplication::topLevelWidgets().count(qobject_cast<QWidget*>(first.data())), 1);
+
+        // Cancel ends it; the next request builds a fresh dialog.
+        button(first, QStringLiteral("Cancel"))->click();
+        QVERIFY(!ExportDialog::instance());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!first);
+        ExportDialog::showMe(nullptr, FocusGroup::Id());
+        QVERIFY(ExportDialog::instance());
+        QCOMPARE(checkMarks(ExportDialog::instance()->findChild<QListWidget*>()), QStringLiteral("++xxx"));
+    }
+
+    void closingReleasesTheDialog()
+    {
+        ExportDialog::showMe(nullptr, FocusGroup::Id());
+        QPointer<ExportDialog> dialog = ExportDialog::instance();
+        QVERIFY(dialog->close());
+        QVERIFY(!ExportDialog::instance());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!dialog);
+    }
+
+    void unusablePathKeepsTheDialogOpen_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("boxShown");
+        QTest::newRow("cancelled") << QString() << false;
+        QTest::newRow("missing folder") << "missing/tasks.txt" << true;
+        QTest::newRow("a folder") << "folder" << true;
+        QTest::newRow("inside a file") << "plain.txt/tasks.txt" << true;
+        QTest::newRow("the task database") << "database.xml" << true;
+    }
+
+    void unusablePathKeepsTheDialogOpen()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, boxShown);
+        addTask(TaskStorage::ms_inboxId, QStringLiteral("Buy milk"), QString());
+        currentStorage->commitNow();
+        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder")));
+        writeAll(m_dir->filePath(QStringLiteral("plain.txt")), "plain");
+        const QString path = name.isEmpty() ? QString() : m_dir->filePath(name);
+
+        ExportDialog::showMe(nullptr, FocusGroup::Id());
+        ExportDialog* dialog = ExportDialog::instance();
+        FileDialogs::answerNext(path);
+        if (boxShown)
+            MessageBoxes::answerNext(QMessageBox::Ok);
+        button(dialog, QStringLiteral("Export"))->click();
+
+        const QList<MessageBoxes::Shown> shown = MessageBoxes::takeShown();
+        QCOMPARE(shown.size(), boxShown ? 1 : 0);
+        if (boxShown)
+            expectFailureBox(shown[0], path);
+        QCOMPARE(ExportDialog::instance(), dialog);
+        QVERIFY(dialog->isVisible());
+        QVERIFY(m_opened.m_urls.isEmpty());
+        QCOMPARE(readAll(m_dir->filePath(QStringLiteral("plain.txt"))), QByteArray("plain"));
+        QVERIFY(readAll(m_dir->filePath(QStringLiteral("database.xml"))).startsWith("<?xml"));
+    }
+
+    // A write that fails half-way (here past a file-size limit, as on a full disk) leaves the
+    // previous file whole and no leftover beside it, reports the failure, and keeps the dialog.
+    void failedWriteKeepsThePreviousFile()
+    {
+        for (int i = 0; i < 50; ++i)
+            addTask(TaskStorage::ms_inboxId, QStringLiteral("Task number %1").arg(i), QStringLiteral("with notes"));
+        const QString path = m_dir->filePath(QStringLiteral("tasks.txt"));
+        writeAll(path, "previous export");
+        const QStringList before = QDir(m_dir->path()).entryList(QDir::Files);
+
+        ExportDialog::showMe(nullptr, FocusGroup::Id());
+        ExportDialog* dialog = ExportDialog::instance();
+        FileDialogs::answerNext(path);
+        MessageBoxes::answerNext(QMessageBox::Ok);
+        {
+            const FileSizeLimit limit(64);
+            button(dialog, QStringLiteral("Export"))->click();
+        }
+
+        const QList<MessageBoxes::Shown> shown = MessageBoxes::takeShown();
+        QCOMPARE(shown.size(), 1);
+        expectFailureBox(shown[0], path);
+        QCOMPARE(readAll(path), QByteArray("previous export"));
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), before);
+        QCOMPARE(ExportDialog::instance(), dialog);
+        QVERIFY(m_opened.m_urls.isEmpty());
+
+        // With room again the same dialog writes the file.
+        FileDialogs::answerNext(path);
+        button(dialog, QStringLiteral("Export"))->click();
+        QVERIFY(readAll(path).startsWith("[Inbox]\r\n- Task number 0 (with notes)\r\n"));
+        QCOMPARE(m_opened.m_urls.size(), 1);
+    }
+
+private:
+    TodoTask::Id addTask(const FocusGroup::Id& group, const QString& name, const QString& notes, bool done = false)
+    {
+        const TodoTask::Id id = currentStorage->createTask(group);
+        currentStorage->renameTask(id, name);
+        currentStorage->attachNotesToTask(id, notes);
+        if (done)
+            currentStorage->completeTask(id, true, QDateTime::currentDateTime());
+        return id;
+    }
+
+    // Inbox and Work hold tasks, Empty holds none; so do the Completed group and the Trash.
+    FocusGroup::Id threeGroups()
+    {
+        const FocusGroup::Id work = currentStorage->createGroup(QStringLiteral("Work"), QStringLiteral("star"));
+        currentStorage->createGroup(QStringLiteral("Empty"), QStringLiteral("star_blue"));
+        addTask(TaskStorage::ms_inboxId, QStringLiteral("Buy milk"), QString());
+        addTask(work, QStringLiteral("Report"), QString());
+        return work;
+    }
+
+    static void expectFailureBox(const MessageBoxes::Shown& box, const QString& path)
+    {
+        QCOMPARE(box.icon, QMessageBox::Critical);
+        QCOMPARE(box.title, QStringLiteral("Ordivo"));
+        QCOMPARE(box.text, QStringLiteral("Failed to open file \"%1\" for writing.").arg(path));
+        QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+    }
+
+    std::unique_ptr<QTemporaryDir> m_dir;
+    OpenedUrls m_opened;
+};
+
+QTEST_MAIN(TestExportDialog)
+#include "test_exportdialog.moc"

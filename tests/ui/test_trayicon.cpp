@@ -1,0 +1,158 @@
+#include "app/producthelper.h"
+#include "app/programsettings.h"
+#include "app/taskcore.h"
+#include "net/netservices.h"
+#include "ui/actionshelper.h"
+#include "ui/mainwindow.h"
+#include "ui/systemtray.h"
+#include "ui/trayicon.h"
+
+#include <QAction>
+#include <QDesktopServices>
+#include <QEventLoop>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+
+#include <memory>
+
+// Catches what the program asks the desktop to open.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+
+public:
+    QList<QUrl> m_opened;
+
+public slots:
+    void open(const QUrl& url) { m_opened << url; }
+};
+
+class TestTrayIcon : public QObject
+{
+    Q_OBJECT
+
+private:
+    static QByteArray updateAnswer(const QString& version)
+    {
+        return QStringLiteral("{\"updates\":[{\"id\":\"%1\",\"version\":\"%2\",\"url\":\"%3\"}]}")
+            .arg(ProductHelper::productId().toString(), version, ProductHelper::productUrl())
+            .toUtf8();
+    }
+
+    QStringList menuTexts() const
+    {
+        QStringList texts;
+        for (QAction* action : m_tray->menu()->actions())
+            texts << (action->isSeparator() ? QStringLiteral("|") : action->text());
+        return texts;
+    }
+
+    QAction* menuAction(const QString& text) const
+    {
+        for (QAction* action : m_tray->menu()->actions()) {
+            if (action->text() == text)
+                return action;
+        }
+        return nullptr;
+    }
+
+    void deliver(const QByteArray& answer)
+    {
+        const UpdateInformation information(&answer);
+        QVERIFY(information.isValid());
+        emit NetServices::shared()->updatesChecked(information);
+    }
+
+    std::unique_ptr<MainWindow> m_window;
+    std::unique_ptr<TrayIcon> m_tray;
+    UrlCatcher m_urls;
+
+private slots:
+    void initTestCase()
+    {
+        QCOMPARE(dynamic_singleton<TaskCore>::object()->init(), TaskStorage::ErrorNone);
+        dynamic_singleton<ProgramSettings>::object()->resetToDefaults();
+        SystemTray::setAvailableForTesting(true);
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &m_urls, "open");
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &m_urls, "open");
+    }
+
+    void init()
+    {
+        ProductHelper::setLatestProductVersion(ProductVersion());
+        m_urls.m_opened.clear();
+        m_window = std::make_unique<MainWindow>(nullptr);
+        m_tray = std::make_unique<TrayIcon>(m_window.get(), nullptr);
+        m_window->setTrayIcon(m_tray.get());
+    }
+
+    void cleanup()
+    {
+        m_tray.reset();
+        m_window.reset();
+    }
+
+    void cleanupTestCase()
+    {
+        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        dynamic_singleton<TaskCore>::destroy();
+        NetServices::destroyShared();
+        dynamic_singleton<ActionsHelper>::destroy();
+    }
+
+    void menuEntriesInOrder()
+    {
+        QCOMPARE(menuTexts(), (QStringList{QStringLiteral("Show Ordivo"), QStringLiteral("|"),
+                                           QStringLiteral("Export..."), QStringLiteral("About"), QStringLiteral("|"),
+                                           QStringLiteral("Exit")}));
+        QVERIFY(m_tray->menu()->actions().first()->font().bold());
+        QCOMPARE(m_tray->toolTip(), QStringLiteral("Ordivo"));
+    }
+
+    void showBringsBackAHiddenOrMinimisedWindow()
+    {
+        QAction* show = menuAction(QStringLiteral("Show Ordivo"));
+        QVERIFY(!m_window->isVisible());
+        show->trigger();
+        QVERIFY(m_window->isVisible());
+
+        m_window->showMinimized();
+        QTRY_VERIFY(m_window->isMinimized());
+        show->trigger();
+        QTRY_VERIFY(!m_window->isMinimized());
+        QVERIFY(m_window->isVisible());
+    }
+
+    void equalVersionAnnouncesNothing()
+    {
+        deliver(updateAnswer(ProductHelper::productVersion().toString()));
+        QTest::qWait(50);
+        QCOMPARE(ProductHelper::latestProductVersion(), ProductVersion());
+        emit m_tray->messageClicked();
+        QVERIFY(m_urls.m_opened.isEmpty());
+    }
+
+    void newerVersionIsRecordedAndItsMessageOpensTheProductPage()
+    {
+        deliver(updateAnswer(QStringLiteral("0.3.0")));
+        QTRY_COMPARE(ProductHelper::latestProductVersion().toString(), QStringLiteral("0.3.0"));
+        emit m_tray->messageClicked();
+        QCOMPARE(m_urls.m_opened, (QList<QUrl>{QUrl(ProductHelper::productUrl())}));
+    }
+
+    void exitQuitsWhileTheWindowIsHidden()
+    {
+        QVERIFY(!m_window->isVisible());
+        QEventLoop loop;
+        QTimer::singleShot(0, menuAction(QStringLiteral("Exit")), &QAction::trigger);
+        QTimer::singleShot(5000, &loop, [&loop] { loop.exit(7); });
+        QCOMPARE(loop.exec(), 0);
+    }
+};
+
+QTEST_MAIN(TestTrayIcon)
+#include "test_trayicon.moc"
