@@ -1,3 +1,4 @@
+#include "app/language.h"
 #include "app/loghelper.h"
 #include "app/odvapp.h"
 #include "app/pathhelper.h"
@@ -56,6 +57,7 @@ int main(int argc, char** argv)
         settings->upgradeSettings();
 
         dynamic_singleton<UserMetrics>::object()->load(PathHelper::metricsFile());
+        Language::loadLanguageSettings();
 
         QApplication::setQuitOnLastWindowClosed(false);
 
