@@ -1,3 +1,4 @@
+#include "app/language.h"
 #include "app/loghelper.h"
 #include "app/odvapp.h"
 #include "app/pathhelper.h"
@@ -59,6 +60,7 @@ int main(int argc, char** argv)
         settings->upgradeSettings();
 
         dynamic_singleton<UserMetrics>::object()->load(PathHelper::metricsFile());
+        Language::loadLanguageSettings();
 
         auto* window = new MainWindow(nullptr);
         // Without a tray a hidden window would be out of reach.
