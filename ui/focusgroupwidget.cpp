@@ -132,10 +132,15 @@ QPixmap FocusGroupWidget::dragPicture()
 
 void FocusGroupWidget::_onGroupChanged(const FocusGroup::Id& groupId)
 {
-    if (groupId != m_groupId)
+    const auto storage = TaskStorageAccess::storage();
+    if (!storage)
         return;
-    if (const auto storage = TaskStorageAccess::storage())
-        m_group = storage->getGroup(m_groupId);
+    // A task deleted from a group lands in the Trash, yet only that group is signalled: every entry
+    // looks whether its own list changed (a cheap comparison while the lists are shared).
+    const FocusGroup fresh = storage->getGroup(m_groupId);
+    if (groupId != m_groupId && fresh.tasks() == m_group.tasks())
+        return;
+    m_group = fresh;
     _updateTaskCounts();
 }
 
