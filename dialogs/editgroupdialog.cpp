@@ -100,6 +100,11 @@ void EditGroupDialog::answerNext(const Answer& answer)
     queuedAnswers().enqueue(answer);
 }
 
+int EditGroupDialog::pendingAnswers()
+{
+    return queuedAnswers().size();
+}
+
 void EditGroupDialog::accept()
 {
     if (!m_nameEdit->text().trimmed().isEmpty()) {

@@ -30,6 +30,7 @@ public:
     int run();
     // Test seam: while answers are queued, run() takes the next one instead of a modal loop.
     static void answerNext(const Answer& answer);
+    static int pendingAnswers();
 
     SelectIconWidget* iconWidget() const { return m_iconWidget; }
     FancyLineEdit* nameEdit() const { return m_nameEdit; }

@@ -80,18 +80,12 @@ void FocusGroupListWidget::setCurrentGroup(const FocusGroup::Id& id)
     if (id.isNull() || id == m_currentGroupId)
         return;
     m_currentGroupId = id;
-    m_currentIndex = -1;
-    for (int index = 0; index < m_entries.size(); ++index) {
-        FocusGroupWidget* entry = m_entries.at(index);
-        const bool current = entry->groupId() == id;
-        entry->setSelected(current);
-        if (current)
-            m_currentIndex = index;
-    }
-    if (m_currentIndex >= 0) {
+    for (FocusGroupWidget* entry : std::as_const(m_entries))
+        entry->setSelected(entry->groupId() == id);
+    if (FocusGroupWidget* current = _entryOf(id)) {
         // Only the pending layouts, so that the entry's place is known; no input is handled here.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-        ensureWidgetVisible(m_entries.at(m_currentIndex), visibleMarginX, visibleMarginY);
+        ensureWidgetVisible(current, visibleMarginX, visibleMarginY);
     }
     emit activated(id);
 }
@@ -100,7 +94,6 @@ void FocusGroupListWidget::refresh()
 {
     const FocusGroup::Id remembered = m_currentGroupId;
     m_currentGroupId = FocusGroup::Id();
-    m_currentIndex = -1;
     for (auto it = m_entries.begin(); it != m_entries.end();) {
         if ((*it)->isCustom()) {
             m_customLayout->removeWidget(*it);
@@ -134,9 +127,9 @@ void FocusGroupListWidget::_onAddGroup()
 
 void FocusGroupListWidget::_onEditGroup()
 {
-    if (m_currentGroupId.isNull() || m_currentIndex < 0)
+    FocusGroupWidget* entry = _currentCustomEntry();
+    if (!entry)
         return;
-    FocusGroupWidget* entry = m_entries.at(m_currentIndex);
     EditGroupDialog dialog(entry->group().name(), entry->group().iconName(), this);
     if (dialog.run() != QDialog::Accepted)
         return;
@@ -268,8 +261,12 @@ FocusGroupWidget* FocusGroupListWidget::_addEntry(const FocusGroup::Id& id)
 
 void FocusGroupListWidget::_addCustomEntry(const FocusGroup::Id& id)
 {
-    if (!id.isNull())
-        m_customLayout->addWidget(_addEntry(id), 0);
+    if (id.isNull())
+        return;
+    // The list keeps the order on screen: after the Inbox and the custom entries already there.
+    auto* entry = new FocusGroupWidget(id, m_content);
+    m_entries.insert(1 + m_customLayout->count(), entry);
+    m_customLayout->addWidget(entry, 0);
 }
 
 void FocusGroupListWidget::_addCustomEntries()
@@ -305,9 +302,8 @@ FocusGroupWidget* FocusGroupListWidget::_entryOf(const FocusGroup::Id& id) const
 
 FocusGroupWidget* FocusGroupListWidget::_currentCustomEntry() const
 {
-    if (m_currentIndex < 0 || !m_entries.at(m_currentIndex)->isCustom())
-        return nullptr;
-    return m_entries.at(m_currentIndex);
+    FocusGroupWidget* current = _entryOf(m_currentGroupId);
+    return current && current->isCustom() ? current : nullptr;
 }
 
 void FocusGroupListWidget::_createMenu()

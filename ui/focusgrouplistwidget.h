@@ -27,7 +27,7 @@ public:
     // Rebuilds the custom entries in the storage's order; the current group stays current.
     void refresh();
 
-    // The entries in panel order, for lookups by position.
+    // The entries from top to bottom.
     const QList<FocusGroupWidget*>& entries() const { return m_entries; }
 
 signals:
@@ -66,7 +66,6 @@ private:
 
     QList<FocusGroupWidget*> m_entries;
     FocusGroup::Id m_currentGroupId;
-    int m_currentIndex = -1;
     QWidget* m_content;
     QVBoxLayout* m_customLayout;
 
