@@ -2,6 +2,7 @@
 
 #include "app/producthelper.h"
 #include "dialogs/editgroupdialog.h"
+#include "dialogs/exportdialog.h"
 #include "store/taskstorage.h"
 #include "store/taskstorageaccess.h"
 #include "ui/draghelper.h"
@@ -160,6 +161,13 @@ void FocusGroupListWidget::_onRemoveGroup()
     entry->deleteLater();
 }
 
+void FocusGroupListWidget::_onExport()
+{
+    const FocusGroup::Id groupId = m_contextTargetId;
+    m_contextTargetId = FocusGroup::Id();
+    ExportDialog::showMe(this, groupId);
+}
+
 void FocusGroupListWidget::_onEmptyTrash()
 {
     const QMessageBox::StandardButton answer =
@@ -217,6 +225,7 @@ void FocusGroupListWidget::contextMenuEvent(QContextMenuEvent* event)
     const int index = _entryAt(event->pos());
     const FocusGroupWidget* target = index >= 0 ? m_entries.at(index) : nullptr;
     const FocusGroup::Id targetId = target ? target->groupId() : FocusGroup::Id();
+    m_contextTargetId = targetId;
     const bool custom = target && target->isCustom();
     m_editAction->setVisible(custom);
     m_removeAction->setVisible(custom);
@@ -319,6 +328,8 @@ void FocusGroupListWidget::_createMenu()
     m_emptyAction = m_menu->addAction(tr("Empty"), this, &FocusGroupListWidget::_onEmptyTrash);
     m_menu->addSeparator();
     m_removeAction = m_menu->addAction(tr("Remove"), this, &FocusGroupListWidget::_onRemoveGroup);
+    m_menu->addSeparator();
+    m_menu->addAction(tr("Export..."), this, &FocusGroupListWidget::_onExport);
 }
 
 void FocusGroupListWidget::_startGroupDrag(FocusGroupWidget* entry)

@@ -42,6 +42,7 @@ private slots:
     void _onEditGroup();
     void _onRemoveGroup();
     void _onEmptyTrash();
+    void _onExport();
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -74,6 +75,8 @@ private:
     QAction* m_addAction = nullptr;
     QAction* m_emptyAction = nullptr;
     QAction* m_removeAction = nullptr;
+    // The entry under the pointer when the menu opened: what Export... exports.
+    FocusGroup::Id m_contextTargetId;
 
     bool m_leftButtonHeld = false;
     QPoint m_pressPos;

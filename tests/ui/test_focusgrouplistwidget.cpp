@@ -1,4 +1,5 @@
 #include "dialogs/editgroupdialog.h"
+#include "dialogs/exportdialog.h"
 #include "dialogs/selecticonwidget.h"
 #include "storefixture.h"
 #include "ui/draghelper.h"
@@ -129,6 +130,7 @@ private slots:
     void contextMenu_data();
     void contextMenu();
     void emptyTrashText();
+    void exportTakesTheGroupUnderThePointer();
     void addGroup();
     void editGroup();
     void dialogCancelled();
@@ -246,13 +248,15 @@ void TestFocusGroupListWidget::contextMenu()
     QVERIFY(where != "space" || entryOf(*m_panel, TaskStorage::ms_completedId)->y() > space.y());
 
     const QList<QAction*> actions = rightClick(*m_panel, space);
-    QCOMPARE(actions.size(), 4);
+    QCOMPARE(actions.size(), 5);
     QCOMPARE(actions.at(0)->text(), QStringLiteral("Edit"));
     QCOMPARE(actions.at(0)->font().weight(), QFont::Bold);
     QCOMPARE(actions.at(1)->text(), QStringLiteral("Add group"));
     QCOMPARE(actions.at(3)->text(), QStringLiteral("Remove"));
+    QCOMPARE(actions.at(4)->text(), QStringLiteral("Export..."));
+    QVERIFY(actions.at(4)->isVisible());
     QVector<bool> shown;
-    for (const QAction* action : actions)
+    for (const QAction* action : actions.mid(0, 4))
         shown.append(action->isVisible());
     QCOMPARE(shown, visible);
     if (visible.at(2))
@@ -270,6 +274,26 @@ void TestFocusGroupListWidget::emptyTrashText()
     QCOMPARE(actions.at(2)->text(), QStringLiteral("Empty <b>Bin</b> && co"));
     QCOMPARE(entryOf(*m_panel, TaskStorage::ms_trashId)->findChild<QLabel*>(QStringLiteral("nameLabel"))->text(),
              QStringLiteral("<b>Bin</b> & co"));
+}
+
+void TestFocusGroupListWidget::exportTakesTheGroupUnderThePointer()
+{
+    m_store->addTask(m_second);
+    m_store->addTask(TaskStorage::ms_inboxId);
+    _makePanel();
+    actionNamed(rightClick(*m_panel, pointOf(*m_panel, m_second)), QStringLiteral("Export..."))->trigger();
+    QVERIFY(ExportDialog::instance());
+    QCOMPARE(ExportDialog::instance()->selectedGroups(), (QVector<QUuid>{m_second}));
+    ExportDialog::instance()->reject();
+    QTRY_VERIFY(!ExportDialog::instance());
+
+    // From empty space: every group that has tasks.
+    const QPoint space(30, entryOf(*m_panel, m_second)->geometry().bottom() + 40);
+    actionNamed(rightClick(*m_panel, space), QStringLiteral("Export..."))->trigger();
+    QVERIFY(ExportDialog::instance());
+    QCOMPARE(ExportDialog::instance()->selectedGroups(), (QVector<QUuid>{TaskStorage::ms_inboxId, m_second}));
+    ExportDialog::instance()->reject();
+    QTRY_VERIFY(!ExportDialog::instance());
 }
 
 void TestFocusGroupListWidget::addGroup()
