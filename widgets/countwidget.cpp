@@ -35,6 +35,11 @@ void CountWidget::setSectionValue(int index, int value)
     }
 }
 
+int CountWidget::sectionValue(int index) const
+{
+    return _isIndex(index) ? m_sections.at(index).m_value : 0;
+}
+
 void CountWidget::setSectionColor(int index, const QColor& color)
 {
     if (_isIndex(index))

@@ -21,6 +21,7 @@ public:
     explicit CountWidget(int sectionsCount, QWidget* parent = nullptr);
 
     void setSectionValue(int index, int value);
+    int sectionValue(int index) const;
     void setSectionColor(int index, const QColor& color);
     void setSectionTitleColor(int index, const QColor& color);
     int sectionsCount() const;

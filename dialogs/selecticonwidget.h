@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ui/iconshelper.h"
+
+#include <QListWidget>
+#include <QStringList>
+
+// The row of large group icons the group dialog offers, in a fixed order.
+class SelectIconWidget : public QListWidget
+{
+    Q_OBJECT
+
+public:
+    explicit SelectIconWidget(QWidget* parent = nullptr);
+
+    // Empty when no row is current.
+    QString iconKey() const;
+    // An empty key means the green star; a key without a row changes nothing. Emits nothing.
+    void setIconKey(const QString& key);
+    // The display name of a key; empty for an unknown key.
+    QString iconName(const QString& key) const;
+
+signals:
+    void iconChanged(const QString& iconKeyName);
+    void iconDoubleClicked(const QString& iconKeyName);
+
+private slots:
+    void _onItemActivated(QListWidgetItem* item);
+    void _onItemDoubleClicked(QListWidgetItem* item);
+
+private:
+    QString _keyOf(QListWidgetItem* item) const;
+
+    IconsHelper::Catalogue m_icons;
+    QStringList m_keys;
+};

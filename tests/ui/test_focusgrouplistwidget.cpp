@@ -1,0 +1,547 @@
+#include "dialogs/editgroupdialog.h"
+#include "dialogs/exportdialog.h"
+#include "dialogs/selecticonwidget.h"
+#include "storefixture.h"
+#include "ui/draghelper.h"
+#include "ui/focusgrouplistwidget.h"
+#include "ui/focusgroupwidget.h"
+#include "widgetinput.h"
+#include "widgets/countwidget.h"
+#include "widgets/fancylineedit.h"
+#include "widgets/messageboxes.h"
+
+#include <QContextMenuEvent>
+#include <QDragEnterEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMimeData>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <memory>
+
+using GroupIds = QList<FocusGroup::Id>;
+
+namespace {
+
+GroupIds idsOf(const FocusGroupListWidget& panel)
+{
+    GroupIds ids;
+    for (const FocusGroupWidget* entry : panel.entries())
+        ids.append(entry->groupId());
+    return ids;
+}
+
+// The entries from top to bottom as they stand on screen.
+GroupIds screenOrder(const FocusGroupListWidget& panel)
+{
+    QList<FocusGroupWidget*> entries = panel.entries();
+    std::sort(entries.begin(), entries.end(),
+              [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+    GroupIds ids;
+    for (const FocusGroupWidget* entry : entries)
+        ids.append(entry->groupId());
+    return ids;
+}
+
+FocusGroupWidget* entryOf(const FocusGroupListWidget& panel, const FocusGroup::Id& id)
+{
+    for (FocusGroupWidget* entry : panel.entries()) {
+        if (entry->groupId() == id)
+            return entry;
+    }
+    return nullptr;
+}
+
+GroupIds selectedOf(const FocusGroupListWidget& panel)
+{
+    GroupIds ids;
+    for (const FocusGroupWidget* entry : panel.entries()) {
+        if (entry->selected())
+            ids.append(entry->groupId());
+    }
+    return ids;
+}
+
+QPoint pointOf(FocusGroupListWidget& panel, const FocusGroup::Id& id)
+{
+    QWidget* entry = entryOf(panel, id);
+    return entry->mapTo(panel.viewport(), entry->rect().center());
+}
+
+// What a right click does: the press selects, then the context menu opens. Returns the menu's
+// entries other than separators.
+QList<QAction*> rightClick(FocusGroupListWidget& panel, const QPoint& at)
+{
+    QTest::mousePress(panel.viewport(), Qt::RightButton, Qt::NoModifier, at);
+    QTest::mouseRelease(panel.viewport(), Qt::RightButton, Qt::NoModifier, at);
+    QContextMenuEvent event(QContextMenuEvent::Mouse, at, panel.viewport()->mapToGlobal(at));
+    QApplication::sendEvent(panel.viewport(), &event);
+    QList<QAction*> actions;
+    for (QMenu* menu : panel.findChildren<QMenu*>()) {
+        if (!menu->isVisible())
+            continue;
+        for (QAction* action : menu->actions()) {
+            if (!action->isSeparator())
+                actions.append(action);
+        }
+        menu->hide();
+    }
+    return actions;
+}
+
+QAction* actionNamed(const QList<QAction*>& actions, const QString& prefix)
+{
+    for (QAction* action : actions) {
+        if (action->text().startsWith(prefix))
+            return action;
+    }
+    return nullptr;
+}
+
+void doubleClick(FocusGroupListWidget& panel, const QPoint& at)
+{
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                                    QEvent::MouseButtonRelease})
+        widgetinput::sendMouse(panel.viewport(), type, at);
+}
+
+EditGroupDialog::Answer typeAndAccept(const QString& name, const QString& iconKey)
+{
+    return [name, iconKey](EditGroupDialog& dialog) {
+        dialog.nameEdit()->setText(name);
+        dialog.iconWidget()->setIconKey(iconKey);
+        dialog.accept();
+    };
+}
+
+} // namespace
+
+class TestFocusGroupListWidget : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+    void orderAndStart();
+    void pressSelects();
+    void contextMenu_data();
+    void contextMenu();
+    void emptyTrashText();
+    void exportTakesTheGroupUnderThePointer();
+    void addGroup();
+    void editGroup();
+    void dialogCancelled();
+    void editOnlyCustom();
+    void removeGroup();
+    void emptyTrash();
+    void groupDragReorders();
+    void groupDragOverPanel();
+    void highlightGroups();
+    void keysConsumed();
+
+private:
+    void _makePanel();
+
+    std::unique_ptr<StoreFixture> m_store;
+    FocusGroup::Id m_first;
+    FocusGroup::Id m_second;
+    std::unique_ptr<FocusGroupListWidget> m_panel;
+};
+
+void TestFocusGroupListWidget::init()
+{
+    m_store = std::make_unique<StoreFixture>();
+    QVERIFY(m_store->ready());
+    m_first = m_store->storage().createGroup(QStringLiteral("First"), QStringLiteral("home"));
+    m_second = m_store->storage().createGroup(QStringLiteral("Second"), QString());
+}
+
+void TestFocusGroupListWidget::cleanup()
+{
+    m_panel.reset();
+    m_store.reset();
+    MessageBoxes::takeShown();
+    QCOMPARE(MessageBoxes::pendingAnswers(), 0);
+    QCOMPARE(EditGroupDialog::pendingAnswers(), 0);
+}
+
+void TestFocusGroupListWidget::_makePanel()
+{
+    m_panel = std::make_unique<FocusGroupListWidget>(nullptr);
+    m_panel->resize(220, 500);
+    m_panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_panel.get()));
+}
+
+void TestFocusGroupListWidget::orderAndStart()
+{
+    _makePanel();
+    const GroupIds expected = {TaskStorage::ms_inboxId, m_first, m_second, TaskStorage::ms_completedId,
+                               TaskStorage::ms_trashId};
+    QCOMPARE(idsOf(*m_panel), expected);
+    QCOMPARE(screenOrder(*m_panel), expected);
+    QCOMPARE(m_panel->currentGroup(), TaskStorage::ms_inboxId);
+    QCOMPARE(selectedOf(*m_panel), GroupIds{TaskStorage::ms_inboxId});
+
+    // The stretch keeps Completed and Trash at the bottom, the custom layout's margins set off the groups.
+    const FocusGroupWidget* trash = entryOf(*m_panel, TaskStorage::ms_trashId);
+    QCOMPARE(trash->geometry().bottom(), m_panel->viewport()->height() - 1 - 7);
+    QCOMPARE(entryOf(*m_panel, m_first)->y(), entryOf(*m_panel, TaskStorage::ms_inboxId)->geometry().bottom() + 1 + 10);
+    QCOMPARE(trash->x(), 15);
+}
+
+void TestFocusGroupListWidget::pressSelects()
+{
+    _makePanel();
+    QSignalSpy activated(m_panel.get(), &FocusGroupListWidget::activated);
+    QTest::mousePress(m_panel->viewport(), Qt::LeftButton, Qt::NoModifier, pointOf(*m_panel, m_second));
+    QTest::mouseRelease(m_panel->viewport(), Qt::LeftButton, Qt::NoModifier, pointOf(*m_panel, m_second));
+    QCOMPARE(activated.count(), 1);
+    QCOMPARE(activated.at(0).at(0).value<FocusGroup::Id>(), m_second);
+    QCOMPARE(selectedOf(*m_panel), GroupIds{m_second});
+
+    // Pressing the current group again, or empty space, changes nothing.
+    QTest::mousePress(m_panel->viewport(), Qt::LeftButton, Qt::NoModifier, pointOf(*m_panel, m_second));
+    QTest::mousePress(m_panel->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(2, 300));
+    QCOMPARE(activated.count(), 1);
+    QCOMPARE(m_panel->currentGroup(), m_second);
+}
+
+void TestFocusGroupListWidget::contextMenu_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<bool>("trashFull");
+    // Visible: Edit, Add group, Empty, Remove.
+    QTest::addColumn<QVector<bool>>("visible");
+    QTest::addColumn<bool>("emptyEnabled");
+
+    QTest::newRow("inbox") << "inbox" << false << QVector<bool>{false, true, false, false} << true;
+    QTest::newRow("custom") << "custom" << false << QVector<bool>{true, true, false, true} << true;
+    QTest::newRow("completed") << "completed" << false << QVector<bool>{false, false, false, false} << true;
+    QTest::newRow("empty trash") << "trash" << false << QVector<bool>{false, false, true, false} << false;
+    QTest::newRow("full trash") << "trash" << true << QVector<bool>{false, false, true, false} << true;
+    QTest::newRow("empty space") << "space" << false << QVector<bool>{false, true, false, false} << true;
+}
+
+void TestFocusGroupListWidget::contextMenu()
+{
+    QFETCH(QString, where);
+    QFETCH(bool, trashFull);
+    QFETCH(QVector<bool>, visible);
+    QFETCH(bool, emptyEnabled);
+
+    if (trashFull)
+        m_store->storage().removeTask(TaskStorage::ms_inboxId, m_store->addTask(TaskStorage::ms_inboxId), false);
+    _makePanel();
+    const QHash<QString, FocusGroup::Id> groups = {
+        {"inbox", TaskStorage::ms_inboxId},
+        {"custom", m_second},
+        {"completed", TaskStorage::ms_completedId},
+        {"trash", TaskStorage::ms_trashId},
+    };
+    const FocusGroupWidget* lastCustom = entryOf(*m_panel, m_second);
+    const QPoint space = where == "space" ? QPoint(30, lastCustom->geometry().bottom() + 40)
+                                          : pointOf(*m_panel, groups.value(where));
+    QVERIFY(where != "space" || entryOf(*m_panel, TaskStorage::ms_completedId)->y() > space.y());
+
+    const QList<QAction*> actions = rightClick(*m_panel, space);
+    QCOMPARE(actions.size(), 5);
+    QCOMPARE(actions.at(0)->text(), QStringLiteral("Edit"));
+    QCOMPARE(actions.at(0)->font().weight(), QFont::Bold);
+    QCOMPARE(actions.at(1)->text(), QStringLiteral("Add group"));
+    QCOMPARE(actions.at(3)->text(), QStringLiteral("Remove"));
+    QCOMPARE(actions.at(4)->text(), QStringLiteral("Export..."));
+    QVERIFY(actions.at(4)->isVisible());
+    QVector<bool> shown;
+    for (const QAction* action : actions.mid(0, 4))
+        shown.append(action->isVisible());
+    QCOMPARE(shown, visible);
+    if (visible.at(2))
+        QCOMPARE(actions.at(2)->isEnabled(), emptyEnabled);
+    // The right press made the group under the pointer current.
+    QCOMPARE(m_panel->currentGroup(), where == "space" ? TaskStorage::ms_inboxId : groups.value(where));
+}
+
+void TestFocusGroupListWidget::emptyTrashText()
+{
+    m_store->storage().renameGroup(TaskStorage::ms_trashId, QStringLiteral("<b>Bin</b> & co"));
+    _makePanel();
+    const QList<QAction*> actions = rightClick(*m_panel, pointOf(*m_panel, TaskStorage::ms_trashId));
+    // The doubled "&" shows as one; no mnemonic is made of it.
+    QCOMPARE(actions.at(2)->text(), QStringLiteral("Empty <b>Bin</b> && co"));
+    QCOMPARE(entryOf(*m_panel, TaskStorage::ms_trashId)->findChild<QLabel*>(QStringLiteral("nameLabel"))->text(),
+             QStringLiteral("<b>Bin</b> & co"));
+}
+
+void TestFocusGroupListWidget::exportTakesTheGroupUnderThePointer()
+{
+    m_store->addTask(m_second);
+    m_store->addTask(TaskStorage::ms_inboxId);
+    _makePanel();
+    actionNamed(rightClick(*m_panel, pointOf(*m_panel, m_second)), QStringLiteral("Export..."))->trigger();
+    QVERIFY(ExportDialog::instance());
+    QCOMPARE(ExportDialog::instance()->selectedGroups(), (QVector<QUuid>{m_second}));
+    ExportDialog::instance()->reject();
+    QTRY_VERIFY(!ExportDialog::instance());
+
+    // From empty space: every group that has tasks.
+    const QPoint space(30, entryOf(*m_panel, m_second)->geometry().bottom() + 40);
+    actionNamed(rightClick(*m_panel, space), QStringLiteral("Export..."))->trigger();
+    QVERIFY(ExportDialog::instance());
+    QCOMPARE(ExportDialog::instance()->selectedGroups(), (QVector<QUuid>{TaskStorage::ms_inboxId, m_second}));
+    ExportDialog::instance()->reject();
+    QTRY_VERIFY(!ExportDialog::instance());
+}
+
+void TestFocusGroupListWidget::addGroup()
+{
+    _makePanel();
+    QSignalSpy activated(m_panel.get(), &FocusGroupListWidget::activated);
+    EditGroupDialog::answerNext(typeAndAccept(QStringLiteral(" Errands "), QStringLiteral("money")));
+    actionNamed(rightClick(*m_panel, QPoint(30, 300)), QStringLiteral("Add group"))->trigger();
+
+    QVector<FocusGroup::Id> stored;
+    m_store->storage().enumGroups(stored);
+    QCOMPARE(stored.size(), 6);
+    const FocusGroup::Id added = stored.last();
+    QCOMPARE(m_store->storage().getGroup(added).name(), QStringLiteral(" Errands "));
+    QCOMPARE(m_store->storage().getGroup(added).iconName(), QStringLiteral("money"));
+
+    const GroupIds expected = {TaskStorage::ms_inboxId, m_first, m_second, added, TaskStorage::ms_completedId,
+                               TaskStorage::ms_trashId};
+    QTRY_COMPARE(screenOrder(*m_panel), expected);
+    QCOMPARE(m_panel->currentGroup(), added);
+    QCOMPARE(selectedOf(*m_panel), GroupIds{added});
+    QCOMPARE(activated.count(), 1);
+    QCOMPARE(activated.at(0).at(0).value<FocusGroup::Id>(), added);
+}
+
+void TestFocusGroupListWidget::editGroup()
+{
+    _makePanel();
+    QSignalSpy changed(m_panel.get(), &FocusGroupListWidget::changed);
+    QString shownName;
+    QString shownIcon;
+    EditGroupDialog::answerNext([&](EditGroupDialog& dialog) {
+        shownName = dialog.groupName();
+        shownIcon = dialog.iconName();
+        typeAndAccept(QStringLiteral("a & <i>b</i>"), QStringLiteral("party"))(dialog);
+    });
+    actionNamed(rightClick(*m_panel, pointOf(*m_panel, m_first)), QStringLiteral("Edit"))->trigger();
+    QCOMPARE(shownName, QStringLiteral("First"));
+    QCOMPARE(shownIcon, QStringLiteral("home"));
+    QCOMPARE(m_store->storage().getGroup(m_first).name(), QStringLiteral("a & <i>b</i>"));
+    QCOMPARE(m_store->storage().getGroup(m_first).iconName(), QStringLiteral("party"));
+    QCOMPARE(entryOf(*m_panel, m_first)->findChild<QLabel*>(QStringLiteral("nameLabel"))->text(),
+             QStringLiteral("a & <i>b</i>"));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).value<FocusGroup::Id>(), m_first);
+
+    // A double click edits too.
+    EditGroupDialog::answerNext(typeAndAccept(QStringLiteral("Again"), QStringLiteral("party")));
+    doubleClick(*m_panel, pointOf(*m_panel, m_second));
+    QCOMPARE(m_store->storage().getGroup(m_second).name(), QStringLiteral("Again"));
+    QCOMPARE(changed.count(), 2);
+}
+
+void TestFocusGroupListWidget::dialogCancelled()
+{
+    _makePanel();
+    QSignalSpy changed(m_panel.get(), &FocusGroupListWidget::changed);
+    QSignalSpy activated(m_panel.get(), &FocusGroupListWidget::activated);
+    const int modification = m_store->storage().modification();
+
+    // The user types, then cancels.
+    auto typeAndCancel = [](EditGroupDialog& dialog) {
+        dialog.nameEdit()->setText(QStringLiteral("Never"));
+        dialog.reject();
+    };
+    EditGroupDialog::answerNext(typeAndCancel);
+    actionNamed(rightClick(*m_panel, QPoint(30, 300)), QStringLiteral("Add group"))->trigger();
+    EditGroupDialog::answerNext(typeAndCancel);
+    actionNamed(rightClick(*m_panel, pointOf(*m_panel, m_first)), QStringLiteral("Edit"))->trigger();
+
+    QCOMPARE(m_store->storage().modification(), modification);
+    QCOMPARE(idsOf(*m_panel).size(), 5);
+    QCOMPARE(m_store->storage().getGroup(m_first).name(), QStringLiteral("First"));
+    QCOMPARE(changed.count(), 0);
+    QCOMPARE(activated.count(), 1); // the right press on "First"
+}
+
+void TestFocusGroupListWidget::editOnlyCustom()
+{
+    _makePanel();
+    // Neither a double click, Edit nor Remove does anything to the fixed groups.
+    EditGroupDialog::answerNext(typeAndAccept(QStringLiteral("Renamed"), QString()));
+    for (const FocusGroup::Id& fixed : {TaskStorage::ms_inboxId, TaskStorage::ms_completedId, TaskStorage::ms_trashId}) {
+        doubleClick(*m_panel, pointOf(*m_panel, fixed));
+        QCOMPARE(m_panel->currentGroup(), fixed);
+        QMetaObject::invokeMethod(m_panel.get(), "_onRemoveGroup");
+        QMetaObject::invokeMethod(m_panel.get(), "_onEditGroup");
+        QCOMPARE(EditGroupDialog::pendingAnswers(), 1);
+    }
+    QVERIFY(MessageBoxes::takeShown().isEmpty());
+    QCOMPARE(idsOf(*m_panel).size(), 5);
+    QCOMPARE(m_store->storage().getGroup(TaskStorage::ms_inboxId).name(), QStringLiteral("Inbox"));
+
+    doubleClick(*m_panel, pointOf(*m_panel, m_first));
+    QCOMPARE(EditGroupDialog::pendingAnswers(), 0);
+    QCOMPARE(m_store->storage().getGroup(m_first).name(), QStringLiteral("Renamed"));
+}
+
+void TestFocusGroupListWidget::removeGroup()
+{
+    const TodoTask::Id task = m_store->addTask(m_first);
+    _makePanel();
+    QSignalSpy activated(m_panel.get(), &FocusGroupListWidget::activated);
+
+    MessageBoxes::answerNext(QMessageBox::No);
+    actionNamed(rightClick(*m_panel, pointOf(*m_panel, m_first)), QStringLiteral("Remove"))->trigger();
+    const QList<MessageBoxes::Shown> asked = MessageBoxes::takeShown();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.at(0).text, QStringLiteral("Do you really want to remove the selected group?"));
+    QCOMPARE(asked.at(0).buttons, QMessageBox::Yes | QMessageBox::No);
+    QCOMPARE(asked.at(0).defaultButton, QMessageBox::No);
+    QVERIFY(!asked.at(0).title.isEmpty());
+    QCOMPARE(idsOf(*m_panel).size(), 5);
+    QVERIFY(!m_store->storage().getGroup(m_first).id().isNull());
+
+    MessageBoxes::answerNext(QMessageBox::Yes);
+    actionNamed(rightClick(*m_panel, pointOf(*m_panel, m_first)), QStringLiteral("Remove"))->trigger();
+    QCOMPARE(idsOf(*m_panel), (GroupIds{TaskStorage::ms_inboxId, m_second, TaskStorage::ms_completedId,
+                                        TaskStorage::ms_trashId}));
+    QVERIFY(m_store->storage().getGroup(m_first).id().isNull());
+    QVERIFY(m_store->storage().getGroup(TaskStorage::ms_trashId).contains(task));
+    QCOMPARE(m_panel->currentGroup(), TaskStorage::ms_inboxId);
+    QCOMPARE(selectedOf(*m_panel), GroupIds{TaskStorage::ms_inboxId});
+    QCOMPARE(activated.last().at(0).value<FocusGroup::Id>(), TaskStorage::ms_inboxId);
+    // The Trash counts the task that came with the removed group.
+    QCOMPARE(entryOf(*m_panel, TaskStorage::ms_trashId)->findChild<CountWidget*>()->sectionValue(2), 1);
+    QTRY_COMPARE(m_panel->findChildren<FocusGroupWidget*>().size(), 4);
+}
+
+void TestFocusGroupListWidget::emptyTrash()
+{
+    m_store->storage().removeTask(TaskStorage::ms_inboxId, m_store->addTask(TaskStorage::ms_inboxId), false);
+    _makePanel();
+    const CountWidget* trashCounter = entryOf(*m_panel, TaskStorage::ms_trashId)->findChild<CountWidget*>();
+    QCOMPARE(trashCounter->sectionValue(2), 1);
+
+    MessageBoxes::answerNext(QMessageBox::Cancel);
+    actionNamed(rightClick(*m_panel, pointOf(*m_panel, TaskStorage::ms_trashId)), QStringLiteral("Empty"))->trigger();
+    QCOMPARE(m_store->storage().getGroup(TaskStorage::ms_trashId).tasks().size(), 1);
+    const QList<MessageBoxes::Shown> asked = MessageBoxes::takeShown();
+    QCOMPARE(asked.size(), 1);
+    QCOMPARE(asked.at(0).text, QStringLiteral("Once your tasks leave the trash group you can't get them back. Continue?"));
+    QCOMPARE(asked.at(0).buttons, QMessageBox::Ok | QMessageBox::Cancel);
+    QCOMPARE(asked.at(0).defaultButton, QMessageBox::Cancel);
+
+    MessageBoxes::answerNext(QMessageBox::Ok);
+    actionNamed(rightClick(*m_panel, pointOf(*m_panel, TaskStorage::ms_trashId)), QStringLiteral("Empty"))->trigger();
+    QVERIFY(m_store->storage().getGroup(TaskStorage::ms_trashId).tasks().isEmpty());
+    QCOMPARE(trashCounter->sectionValue(2), 0);
+}
+
+void TestFocusGroupListWidget::groupDragReorders()
+{
+    const FocusGroup::Id third = m_store->storage().createGroup(QStringLiteral("Third"), QString());
+    _makePanel();
+    QTest::mousePress(m_panel->viewport(), Qt::LeftButton, Qt::NoModifier, pointOf(*m_panel, third));
+    QSignalSpy activated(m_panel.get(), &FocusGroupListWidget::activated);
+
+    auto drag = std::make_shared<DragGroup>(DragGroup::GroupDrag);
+    drag->m_groupId = third;
+    const int dragId = DragHelper::startDrag(drag);
+    std::unique_ptr<QMimeData> data(DragHelper::createMimeData(dragId));
+
+    FocusGroupWidget* target = entryOf(*m_panel, m_first);
+    QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(QPointF(5, 5), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &drop);
+    QVERIFY(drop.isAccepted());
+    DragHelper::dragDone(dragId);
+
+    // What the panel does when its drag loop ends with a move.
+    m_panel->refresh();
+    const GroupIds expected = {TaskStorage::ms_inboxId, third, m_first, m_second, TaskStorage::ms_completedId,
+                               TaskStorage::ms_trashId};
+    QCOMPARE(idsOf(*m_panel), expected);
+    QTRY_COMPARE(screenOrder(*m_panel), expected);
+    QCOMPARE(m_panel->currentGroup(), third);
+    QCOMPARE(selectedOf(*m_panel), GroupIds{third});
+    QCOMPARE(activated.count(), 1);
+    QTRY_COMPARE(m_panel->findChildren<FocusGroupWidget*>().size(), 6);
+}
+
+void TestFocusGroupListWidget::groupDragOverPanel()
+{
+    _makePanel();
+    auto drag = std::make_shared<DragGroup>(DragGroup::GroupDrag);
+    drag->m_groupId = m_first;
+    const int dragId = DragHelper::startDrag(drag);
+    std::unique_ptr<QMimeData> data(DragHelper::createMimeData(dragId));
+    const QPoint space(30, 300);
+
+    QDragEnterEvent enter(space, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_panel->viewport(), &enter);
+    QVERIFY(enter.isAccepted());
+    QDropEvent drop(space, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_panel->viewport(), &drop);
+    QVERIFY(!drop.isAccepted());
+    DragHelper::dragDone(dragId);
+
+    // A task drag, or a drag that has ended, is not taken by the panel.
+    QDragEnterEvent stale(space, Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_panel->viewport(), &stale);
+    QVERIFY(!stale.isAccepted());
+    const int taskDragId = DragHelper::startDrag(std::make_shared<DragGroup>(DragGroup::TaskDrag));
+    std::unique_ptr<QMimeData> taskData(DragHelper::createMimeData(taskDragId));
+    QDragEnterEvent tasks(space, Qt::MoveAction, taskData.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_panel->viewport(), &tasks);
+    QVERIFY(!tasks.isAccepted());
+    DragHelper::dragDone(taskDragId);
+}
+
+void TestFocusGroupListWidget::highlightGroups()
+{
+    const TodoTask::Id task = m_store->addTask(TaskStorage::ms_inboxId);
+    m_store->storage().addTask(m_second, task);
+    _makePanel();
+    auto highlighted = [this] {
+        GroupIds ids;
+        for (const FocusGroupWidget* entry : m_panel->entries()) {
+            if (entry->highlighted())
+                ids.append(entry->groupId());
+        }
+        return ids;
+    };
+    m_panel->_onHighlightGroups(task);
+    QCOMPARE(highlighted(), (GroupIds{TaskStorage::ms_inboxId, m_second}));
+    m_panel->_onHighlightGroups(TodoTask::Id());
+    QVERIFY(highlighted().isEmpty());
+}
+
+void TestFocusGroupListWidget::keysConsumed()
+{
+    for (int i = 0; i < 30; ++i)
+        m_store->storage().createGroup(QStringLiteral("Group %1").arg(i), QString());
+    _makePanel();
+    QVERIFY(m_panel->verticalScrollBar()->maximum() > 0);
+    m_panel->setFocus();
+    QTest::keyClick(m_panel.get(), Qt::Key_PageDown);
+    QTest::keyClick(m_panel.get(), Qt::Key_Down);
+    QCOMPARE(m_panel->verticalScrollBar()->value(), 0);
+
+    // Selecting the Trash at the bottom scrolls it into view.
+    m_panel->setCurrentGroup(TaskStorage::ms_trashId);
+    const FocusGroupWidget* trash = entryOf(*m_panel, TaskStorage::ms_trashId);
+    QVERIFY(m_panel->viewport()->rect().contains(trash->mapTo(m_panel->viewport(), trash->rect().bottomLeft())));
+}
+
+QTEST_MAIN(TestFocusGroupListWidget)
+#include "test_focusgrouplistwidget.moc"

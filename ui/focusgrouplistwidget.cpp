@@ -1,0 +1,354 @@
+#include "ui/focusgrouplistwidget.h"
+
+#include "app/producthelper.h"
+#include "dialogs/editgroupdialog.h"
+#include "dialogs/exportdialog.h"
+#include "store/taskstorage.h"
+#include "store/taskstorageaccess.h"
+#include "ui/draghelper.h"
+#include "ui/focusgroupwidget.h"
+#include "widgets/fancyscrollbar.h"
+#include "widgets/messageboxes.h"
+#include "widgets/stylehelper.h"
+
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QDrag>
+#include <QMenu>
+#include <QMimeData>
+#include <QPainter>
+#include <QScrollBar>
+#include <QVBoxLayout>
+
+#include <memory>
+
+namespace {
+
+// The main layout's left and bottom margins, kept around an entry scrolled into view.
+const int visibleMarginX = 15;
+const int visibleMarginY = 7;
+
+// Menu texts take "&" as a mnemonic; a user's name shows it as typed.
+QString menuText(QString text)
+{
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+} // namespace
+
+FocusGroupListWidget::FocusGroupListWidget(QWidget* parent)
+    : QScrollArea(parent)
+    , m_content(new QWidget)
+    , m_customLayout(new QVBoxLayout)
+{
+    setFrameShape(QFrame::NoFrame);
+    setAutoFillBackground(false);
+    viewport()->setAutoFillBackground(false);
+    viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    viewport()->setMouseTracking(true);
+    setAcceptDrops(true);
+    viewport()->setAcceptDrops(true);
+    setHorizontalScrollBar(new FancyScrollbar(Qt::Horizontal, this));
+    setVerticalScrollBar(new FancyScrollbar(Qt::Vertical, this));
+
+    QPalette contentPalette = m_content->palette();
+    contentPalette.setColor(QPalette::AlternateBase, Qt::transparent);
+    m_content->setPalette(contentPalette);
+    m_content->setBackgroundRole(QPalette::AlternateBase);
+
+    auto* mainLayout = new QVBoxLayout(m_content);
+    mainLayout->setContentsMargins(15, 7, 15, 7);
+    mainLayout->setSpacing(0);
+    m_customLayout->setContentsMargins(0, 10, 0, 10);
+    m_customLayout->setSpacing(0);
+
+    mainLayout->addWidget(_addEntry(TaskStorage::ms_inboxId));
+    mainLayout->addLayout(m_customLayout);
+    _addCustomEntries();
+    mainLayout->addStretch(1);
+    mainLayout->addWidget(_addEntry(TaskStorage::ms_completedId));
+    mainLayout->addWidget(_addEntry(TaskStorage::ms_trashId));
+
+    setWidgetResizable(true);
+    setWidget(m_content);
+
+    setCurrentGroup(TaskStorage::ms_inboxId);
+}
+
+void FocusGroupListWidget::setCurrentGroup(const FocusGroup::Id& id)
+{
+    if (id.isNull() || id == m_currentGroupId)
+        return;
+    m_currentGroupId = id;
+    for (FocusGroupWidget* entry : std::as_const(m_entries))
+        entry->setSelected(entry->groupId() == id);
+    if (FocusGroupWidget* current = _entryOf(id)) {
+        // Only the pending layouts, so that the entry's place is known; no input is handled here.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        ensureWidgetVisible(current, visibleMarginX, visibleMarginY);
+    }
+    emit activated(id);
+}
+
+void FocusGroupListWidget::refresh()
+{
+    const FocusGroup::Id remembered = m_currentGroupId;
+    m_currentGroupId = FocusGroup::Id();
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if ((*it)->isCustom()) {
+            m_customLayout->removeWidget(*it);
+            (*it)->hide();
+            (*it)->deleteLater();
+            it = m_entries.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    _addCustomEntries();
+    setCurrentGroup(remembered);
+}
+
+void FocusGroupListWidget::_onHighlightGroups(const TodoTask::Id& taskId)
+{
+    for (FocusGroupWidget* entry : std::as_const(m_entries))
+        entry->setHighlighted(entry->group().contains(taskId));
+}
+
+void FocusGroupListWidget::_onAddGroup()
+{
+    EditGroupDialog dialog(this);
+    const auto storage = TaskStorageAccess::storage();
+    if (dialog.run() != QDialog::Accepted || !storage)
+        return;
+    const FocusGroup::Id id = storage->createGroup(dialog.groupName(), dialog.iconName());
+    _addCustomEntry(id);
+    setCurrentGroup(id);
+}
+
+void FocusGroupListWidget::_onEditGroup()
+{
+    FocusGroupWidget* entry = _currentCustomEntry();
+    if (!entry)
+        return;
+    EditGroupDialog dialog(entry->group().name(), entry->group().iconName(), this);
+    if (dialog.run() != QDialog::Accepted)
+        return;
+    entry->edited(dialog.groupName(), dialog.iconName());
+    emit changed(entry->groupId());
+}
+
+void FocusGroupListWidget::_onRemoveGroup()
+{
+    FocusGroupWidget* entry = _currentCustomEntry();
+    if (!entry)
+        return;
+    const QMessageBox::StandardButton answer =
+        MessageBoxes::show(QMessageBox::Question, this, ProductHelper::productDisplayName(),
+                           tr("Do you really want to remove the selected group?"),
+                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes)
+        return;
+    m_entries.removeOne(entry);
+    m_customLayout->removeWidget(entry);
+    entry->hide();
+    if (const auto storage = TaskStorageAccess::storage())
+        storage->removeGroup(entry->groupId());
+    // Removing a group moves its tasks to the Trash without a signal: the Trash entry recounts here.
+    if (FocusGroupWidget* trash = _entryOf(TaskStorage::ms_trashId))
+        trash->_onGroupChanged(TaskStorage::ms_trashId);
+    setCurrentGroup(TaskStorage::ms_inboxId);
+    entry->deleteLater();
+}
+
+void FocusGroupListWidget::_onExport()
+{
+    const FocusGroup::Id groupId = m_contextTargetId;
+    m_contextTargetId = FocusGroup::Id();
+    ExportDialog::showMe(this, groupId);
+}
+
+void FocusGroupListWidget::_onEmptyTrash()
+{
+    const QMessageBox::StandardButton answer =
+        MessageBoxes::show(QMessageBox::Question, this, ProductHelper::productDisplayName(),
+                           tr("Once your tasks leave the trash group you can't get them back. Continue?"),
+                           QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
+    if (answer != QMessageBox::Ok)
+        return;
+    if (const auto storage = TaskStorageAccess::storage())
+        storage->emptyTrash();
+}
+
+void FocusGroupListWidget::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        m_leftButtonHeld = true;
+        m_pressPos = event->pos();
+    }
+    const int index = _entryAt(event->pos());
+    if (index >= 0)
+        setCurrentGroup(m_entries.at(index)->groupId());
+}
+
+void FocusGroupListWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        m_leftButtonHeld = false;
+}
+
+void FocusGroupListWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    const int index = _entryAt(event->pos());
+    if (index >= 0 && m_entries.at(index)->isCustom())
+        _onEditGroup();
+}
+
+void FocusGroupListWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!m_leftButtonHeld || m_groupDragRunning)
+        return;
+    const int index = _entryAt(m_pressPos);
+    if (index < 0 || !m_entries.at(index)->isCustom())
+        return;
+    if ((event->pos() - m_pressPos).manhattanLength() < QApplication::startDragDistance())
+        return;
+    _startGroupDrag(m_entries.at(index));
+}
+
+void FocusGroupListWidget::contextMenuEvent(QContextMenuEvent* event)
+{
+    _createMenu();
+    m_addAction->setVisible(true);
+    m_emptyAction->setVisible(false);
+
+    const int index = _entryAt(event->pos());
+    const FocusGroupWidget* target = index >= 0 ? m_entries.at(index) : nullptr;
+    const FocusGroup::Id targetId = target ? target->groupId() : FocusGroup::Id();
+    m_contextTargetId = targetId;
+    const bool custom = target && target->isCustom();
+    m_editAction->setVisible(custom);
+    m_removeAction->setVisible(custom);
+    if (targetId == TaskStorage::ms_completedId) {
+        m_addAction->setVisible(false);
+    } else if (targetId == TaskStorage::ms_trashId) {
+        m_addAction->setVisible(false);
+        m_emptyAction->setVisible(true);
+        m_emptyAction->setText(menuText(tr("Empty %1").arg(target->group().name())));
+        m_emptyAction->setEnabled(!target->group().tasks().isEmpty());
+    }
+
+    m_menu->popup(event->globalPos());
+}
+
+void FocusGroupListWidget::keyPressEvent(QKeyEvent* event)
+{
+    // Keys reaching the panel have no meaning here; the scroll area would scroll with them.
+    event->accept();
+}
+
+void FocusGroupListWidget::dragEnterEvent(QDragEnterEvent* event)
+{
+    const DragHelper::DragGroupPtr drag = DragHelper::dropGroup(event->mimeData());
+    if (drag && drag->m_type == DragGroup::GroupDrag)
+        event->acceptProposedAction();
+}
+
+void FocusGroupListWidget::paintEvent(QPaintEvent* event)
+{
+    Q_UNUSED(event)
+    QPainter painter(viewport());
+    painter.fillRect(viewport()->rect(), fancy::StyleHelper::color(fancy::StyleHelper::LaterDaysTint));
+}
+
+FocusGroupWidget* FocusGroupListWidget::_addEntry(const FocusGroup::Id& id)
+{
+    auto* entry = new FocusGroupWidget(id, m_content);
+    m_entries.append(entry);
+    return entry;
+}
+
+void FocusGroupListWidget::_addCustomEntry(const FocusGroup::Id& id)
+{
+    if (id.isNull())
+        return;
+    // The list keeps the order on screen: after the Inbox and the custom entries already there.
+    auto* entry = new FocusGroupWidget(id, m_content);
+    m_entries.insert(1 + m_customLayout->count(), entry);
+    m_customLayout->addWidget(entry, 0);
+}
+
+void FocusGroupListWidget::_addCustomEntries()
+{
+    QVector<FocusGroup::Id> groups;
+    if (const auto storage = TaskStorageAccess::storage())
+        storage->enumGroups(groups);
+    for (const FocusGroup::Id& id : std::as_const(groups)) {
+        if (TaskStorage::isCustom(id))
+            _addCustomEntry(id);
+    }
+}
+
+int FocusGroupListWidget::_entryAt(const QPoint& viewportPos) const
+{
+    const QPoint contentPos =
+        viewportPos + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    for (int index = 0; index < m_entries.size(); ++index) {
+        if (m_entries.at(index)->frameGeometry().contains(contentPos))
+            return index;
+    }
+    return -1;
+}
+
+FocusGroupWidget* FocusGroupListWidget::_entryOf(const FocusGroup::Id& id) const
+{
+    for (FocusGroupWidget* entry : m_entries) {
+        if (entry->groupId() == id)
+            return entry;
+    }
+    return nullptr;
+}
+
+FocusGroupWidget* FocusGroupListWidget::_currentCustomEntry() const
+{
+    FocusGroupWidget* current = _entryOf(m_currentGroupId);
+    return current && current->isCustom() ? current : nullptr;
+}
+
+void FocusGroupListWidget::_createMenu()
+{
+    if (m_menu)
+        m_menu->deleteLater();
+    m_menu = new QMenu(this);
+    m_editAction = m_menu->addAction(tr("Edit"), this, &FocusGroupListWidget::_onEditGroup);
+    QFont editFont = m_editAction->font();
+    editFont.setWeight(QFont::Bold);
+    m_editAction->setFont(editFont);
+    m_addAction = m_menu->addAction(tr("Add group"), this, &FocusGroupListWidget::_onAddGroup);
+    m_emptyAction = m_menu->addAction(tr("Empty"), this, &FocusGroupListWidget::_onEmptyTrash);
+    m_menu->addSeparator();
+    m_removeAction = m_menu->addAction(tr("Remove"), this, &FocusGroupListWidget::_onRemoveGroup);
+    m_menu->addSeparator();
+    m_menu->addAction(tr("Export..."), this, &FocusGroupListWidget::_onExport);
+}
+
+void FocusGroupListWidget::_startGroupDrag(FocusGroupWidget* entry)
+{
+    auto group = std::make_shared<DragGroup>(DragGroup::GroupDrag);
+    group->m_groupId = entry->groupId();
+    const int dragId = DragHelper::startDrag(group);
+
+    auto* drag = new QDrag(this);
+    drag->setMimeData(DragHelper::createMimeData(dragId));
+    drag->setPixmap(entry->dragPicture());
+    const QPoint contentPos = m_pressPos + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    drag->setHotSpot(entry->mapFrom(m_content, contentPos));
+
+    m_groupDragRunning = true;
+    if (drag->exec(Qt::MoveAction) == Qt::MoveAction)
+        refresh();
+    m_groupDragRunning = false;
+    // The drag loop took the release: without this, the next plain move would start another drag.
+    m_leftButtonHeld = false;
+    DragHelper::dragDone(dragId);
+}

@@ -1,0 +1,84 @@
+#pragma once
+
+#include "store/focusgroup.h"
+#include "store/todotask.h"
+
+#include <QList>
+#include <QPoint>
+#include <QPointer>
+#include <QScrollArea>
+
+class FocusGroupWidget;
+class QAction;
+class QMenu;
+class QVBoxLayout;
+
+// The left panel of the main window: every group as an entry, Inbox first, the custom groups in
+// the storage's order, Completed and Trash at the bottom. Exactly one group is current.
+class FocusGroupListWidget : public QScrollArea
+{
+    Q_OBJECT
+
+public:
+    explicit FocusGroupListWidget(QWidget* parent);
+
+    const FocusGroup::Id& currentGroup() const { return m_currentGroupId; }
+    void setCurrentGroup(const FocusGroup::Id& id);
+    // Rebuilds the custom entries in the storage's order; the current group stays current.
+    void refresh();
+
+    // The entries from top to bottom.
+    const QList<FocusGroupWidget*>& entries() const { return m_entries; }
+
+signals:
+    void activated(const FocusGroup::Id& groupId);
+    void changed(const FocusGroup::Id& groupId);
+
+public slots:
+    void _onHighlightGroups(const TodoTask::Id& taskId);
+
+private slots:
+    void _onAddGroup();
+    void _onEditGroup();
+    void _onRemoveGroup();
+    void _onEmptyTrash();
+    void _onExport();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    FocusGroupWidget* _addEntry(const FocusGroup::Id& id);
+    void _addCustomEntry(const FocusGroup::Id& id);
+    void _addCustomEntries();
+    // Index into the entry list of the entry under a viewport point, or -1.
+    int _entryAt(const QPoint& viewportPos) const;
+    FocusGroupWidget* _entryOf(const FocusGroup::Id& id) const;
+    FocusGroupWidget* _currentCustomEntry() const;
+    void _createMenu();
+    void _startGroupDrag(FocusGroupWidget* entry);
+
+    QList<FocusGroupWidget*> m_entries;
+    FocusGroup::Id m_currentGroupId;
+    QWidget* m_content;
+    QVBoxLayout* m_customLayout;
+
+    QPointer<QMenu> m_menu;
+    QAction* m_editAction = nullptr;
+    QAction* m_addAction = nullptr;
+    QAction* m_emptyAction = nullptr;
+    QAction* m_removeAction = nullptr;
+    // The entry under the pointer when the menu opened: what Export... exports.
+    FocusGroup::Id m_contextTargetId;
+
+    bool m_leftButtonHeld = false;
+    QPoint m_pressPos;
+    bool m_groupDragRunning = false;
+};

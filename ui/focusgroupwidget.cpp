@@ -1,0 +1,294 @@
+#include "ui/focusgroupwidget.h"
+
+#include "store/taskstorage.h"
+#include "store/taskstorageaccess.h"
+#include "ui/draghelper.h"
+#include "ui/iconshelper.h"
+#include "widgets/countwidget.h"
+#include "widgets/stylehelper.h"
+#include "widgets/today.h"
+
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QResizeEvent>
+
+namespace {
+
+using fancy::StyleHelper;
+
+const int iconSize = 20;
+const qreal cornerRadius = 5;
+const qreal highlightOpacity = 0.6;
+const qreal dragPictureOpacity = 0.8;
+
+enum ECountSection
+{
+    DueNow = 0, // today or overdue
+    DueSoon,    // tomorrow or the day after
+    DueLater,   // later, or no due date
+    SectionCount
+};
+
+ECountSection sectionOf(int daysToEvent)
+{
+    if (daysToEvent < 1)
+        return DueNow;
+    return daysToEvent <= 2 ? DueSoon : DueLater;
+}
+
+} // namespace
+
+FocusGroupWidget::FocusGroupWidget(const FocusGroup::Id& id, QWidget* parent)
+    : QWidget(parent)
+    , m_groupId(id)
+    , m_iconLabel(new QLabel(this))
+    , m_nameLabel(new QLabel(this))
+    , m_counter(new CountWidget(SectionCount, this))
+{
+    setAcceptDrops(true);
+    setAttribute(Qt::WA_Hover);
+
+    const auto storage = TaskStorageAccess::storage();
+    if (storage) {
+        m_group = storage->getGroup(m_groupId);
+        connect(storage.get(), &TaskStorage::groupChanged, this, &FocusGroupWidget::_onGroupChanged);
+        connect(storage.get(), &TaskStorage::taskChanged, this, &FocusGroupWidget::_onTaskChanged);
+    }
+
+    m_iconLabel->setObjectName(QStringLiteral("iconLabel"));
+    m_iconLabel->setFixedSize(iconSize, iconSize);
+    _updateIcon();
+
+    // Group names are the user's own text: never rich text.
+    m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
+    m_nameLabel->setTextFormat(Qt::PlainText);
+    m_nameLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    QPalette namePalette = m_nameLabel->palette();
+    namePalette.setColor(QPalette::All, QPalette::WindowText, StyleHelper::color(StyleHelper::Text));
+    m_nameLabel->setPalette(namePalette);
+
+    const QColor titleColor = StyleHelper::color(StyleHelper::Text).lighter(150);
+    const StyleHelper::EColor sectionColors[SectionCount] = {StyleHelper::DueTodayTint, StyleHelper::DueSoonTint,
+                                                             StyleHelper::CyanTint};
+    for (int section = 0; section < SectionCount; ++section) {
+        m_counter->setSectionColor(section, StyleHelper::color(sectionColors[section]));
+        m_counter->setSectionTitleColor(section, titleColor);
+    }
+    m_counter->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(3, 3, 3, 4);
+    layout->setSpacing(5);
+    layout->addWidget(m_iconLabel, 0);
+    layout->addWidget(m_nameLabel, 1);
+    layout->addWidget(m_counter, 0, Qt::AlignVCenter);
+
+    _elideName();
+    _updateTaskCounts();
+}
+
+bool FocusGroupWidget::isCustom() const
+{
+    return TaskStorage::isCustom(m_groupId);
+}
+
+void FocusGroupWidget::setSelected(bool selected)
+{
+    if (selected == m_selected)
+        return;
+    m_selected = selected;
+    update();
+}
+
+void FocusGroupWidget::setHighlighted(bool highlighted)
+{
+    m_highlighted = highlighted;
+    update();
+}
+
+void FocusGroupWidget::edited(const QString& name, const QString& iconName)
+{
+    m_group.rename(name);
+    if (iconName != m_group.iconName()) {
+        m_group.setIconName(iconName);
+        _updateIcon();
+    }
+    _elideName();
+}
+
+QPixmap FocusGroupWidget::dragPicture()
+{
+    QPixmap picture(size());
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setOpacity(dragPictureOpacity);
+    render(&painter, QPoint(), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    return picture;
+}
+
+void FocusGroupWidget::_onGroupChanged(const FocusGroup::Id& groupId)
+{
+    const auto storage = TaskStorageAccess::storage();
+    if (!storage)
+        return;
+    // A task deleted from a group lands in the Trash, yet only that group is signalled: every entry
+    // looks whether its own list changed (a cheap comparison while the lists are shared).
+    const FocusGroup fresh = storage->getGroup(m_groupId);
+    if (groupId != m_groupId && fresh.tasks() == m_group.tasks())
+        return;
+    m_group = fresh;
+    _updateTaskCounts();
+}
+
+void FocusGroupWidget::_onTaskChanged(const TodoTask::Id& taskId)
+{
+    if (m_group.contains(taskId))
+        _updateTaskCounts();
+}
+
+void FocusGroupWidget::enterEvent(QEnterEvent* event)
+{
+    m_hovered = true;
+    update();
+    QWidget::enterEvent(event);
+}
+
+void FocusGroupWidget::leaveEvent(QEvent* event)
+{
+    m_hovered = false;
+    update();
+    QWidget::leaveEvent(event);
+}
+
+void FocusGroupWidget::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (event->size().width() != event->oldSize().width())
+        _elideName();
+}
+
+void FocusGroupWidget::paintEvent(QPaintEvent* event)
+{
+    const QColor accentOrOutline =
+        StyleHelper::color(m_dragOver ? StyleHelper::Accent : StyleHelper::Outline);
+    qreal opacity = 1.0;
+    QColor outline;
+    QColor fill;
+    if (m_highlighted) {
+        opacity = highlightOpacity;
+        outline = QColor(0xA9, 0xC2, 0x89);
+        fill = StyleHelper::color(StyleHelper::GreenTint);
+    } else if (m_selected) {
+        outline = accentOrOutline;
+        fill = StyleHelper::color(StyleHelper::EntryWhite);
+    } else if (m_hovered || m_dragOver) {
+        outline = accentOrOutline;
+        fill = StyleHelper::color(StyleHelper::LaterDaysTint);
+    }
+
+    if (fill.isValid()) {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setOpacity(opacity);
+        painter.setPen(QPen(outline, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        painter.setBrush(fill);
+        painter.drawRoundedRect(QRectF(1, 1, width() - 2, height() - 3), cornerRadius, cornerRadius,
+                                Qt::AbsoluteSize);
+    }
+    QWidget::paintEvent(event);
+}
+
+void FocusGroupWidget::dragEnterEvent(QDragEnterEvent* event)
+{
+    const DragHelper::DragGroupPtr drag = DragHelper::dropGroup(event->mimeData());
+    if (!drag || !_acceptsDrop(*drag))
+        return;
+    event->acceptProposedAction();
+    event->setDropAction(Qt::MoveAction);
+    _setDragOver(true);
+}
+
+void FocusGroupWidget::dragLeaveEvent(QDragLeaveEvent* event)
+{
+    Q_UNUSED(event)
+    _setDragOver(false);
+}
+
+void FocusGroupWidget::dropEvent(QDropEvent* event)
+{
+    _setDragOver(false);
+    const DragHelper::DragGroupPtr drag = DragHelper::dropGroup(event->mimeData());
+    const auto storage = TaskStorageAccess::storage();
+    // Checked again: a drop may arrive without the enter that would have refused it.
+    if (!drag || !storage || !_acceptsDrop(*drag))
+        return;
+
+    if (drag->m_type == DragGroup::GroupDrag) {
+        storage->moveGroup(m_groupId, drag->m_groupId);
+    } else if (drag->m_addInstead && m_groupId != TaskStorage::ms_trashId &&
+               m_groupId != TaskStorage::ms_completedId) {
+        drag->m_outcome = DragGroup::OutcomeAdded;
+        for (auto source = drag->m_tasks.cbegin(); source != drag->m_tasks.cend(); ++source)
+            storage->addTasks(m_groupId, source.value());
+    } else {
+        drag->m_outcome = DragGroup::OutcomeMoved;
+        for (auto source = drag->m_tasks.cbegin(); source != drag->m_tasks.cend(); ++source)
+            storage->moveTasks(source.key(), m_groupId, source.value());
+    }
+    event->acceptProposedAction();
+}
+
+bool FocusGroupWidget::_acceptsDrop(const DragGroup& drag) const
+{
+    if (drag.m_type == DragGroup::GroupDrag)
+        return isCustom() && drag.m_groupId != m_groupId;
+    if (drag.m_tasks.contains(m_groupId))
+        return false;
+    for (const QList<TodoTask::Id>& tasks : drag.m_tasks) {
+        for (const TodoTask::Id& task : tasks) {
+            if (!task.isNull() && m_group.contains(task))
+                return false;
+        }
+    }
+    return true;
+}
+
+void FocusGroupWidget::_setDragOver(bool over)
+{
+    m_dragOver = over;
+    update();
+}
+
+void FocusGroupWidget::_updateTaskCounts()
+{
+    int counts[SectionCount] = {0, 0, 0};
+    const auto storage = TaskStorageAccess::storage();
+    if (storage) {
+        const QDate today = Today::date();
+        for (const TodoTask::Id& taskId : m_group.tasks()) {
+            const TodoTask task = storage->get(taskId);
+            if (task.id().isNull() || task.completed())
+                continue;
+            ++counts[sectionOf(task.daysToEvent(today))];
+        }
+    }
+    for (int section = 0; section < SectionCount; ++section)
+        m_counter->setSectionValue(section, counts[section]);
+    m_counter->updateGeometry();
+    m_counter->update();
+}
+
+void FocusGroupWidget::_updateIcon()
+{
+    const QIcon icon = IconsHelper::groupIcon(m_groupId, m_group.iconName(), m_group.tasks().isEmpty());
+    m_iconLabel->setPixmap(icon.pixmap(QSize(iconSize, iconSize), QIcon::Normal, QIcon::Off));
+}
+
+void FocusGroupWidget::_elideName()
+{
+    m_nameLabel->setText(m_nameLabel->fontMetrics().elidedText(m_group.name(), Qt::ElideRight, m_nameLabel->width()));
+}

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "store/focusgroup.h"
+#include "store/todotask.h"
+
+#include <QPixmap>
+#include <QWidget>
+
+class CountWidget;
+class DragGroup;
+class QLabel;
+
+// One row of the group panel: the group's icon, its name and its open tasks counted by urgency.
+// It is the drop target for tasks dragged from the task list and for custom groups dragged in the panel.
+class FocusGroupWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    FocusGroupWidget(const FocusGroup::Id& id, QWidget* parent);
+
+    const FocusGroup::Id& groupId() const { return m_groupId; }
+    const FocusGroup& group() const { return m_group; }
+    bool isCustom() const;
+
+    bool selected() const { return m_selected; }
+    void setSelected(bool selected);
+    bool highlighted() const { return m_highlighted; }
+    void setHighlighted(bool highlighted);
+
+    // Applies what the group dialog returned.
+    void edited(const QString& name, const QString& iconName);
+
+    // The entry as it looks, slightly transparent, for the picture under the pointer while it is dragged.
+    QPixmap dragPicture();
+
+public slots:
+    void _onGroupChanged(const FocusGroup::Id& groupId);
+    void _onTaskChanged(const TodoTask::Id& taskId);
+
+protected:
+    void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private:
+    bool _acceptsDrop(const DragGroup& drag) const;
+    void _setDragOver(bool over);
+    void _updateTaskCounts();
+    void _updateIcon();
+    void _elideName();
+
+    const FocusGroup::Id m_groupId;
+    FocusGroup m_group;
+    bool m_selected = false;
+    bool m_hovered = false;
+    bool m_dragOver = false;
+    bool m_highlighted = false;
+    QLabel* m_iconLabel;
+    QLabel* m_nameLabel;
+    CountWidget* m_counter;
+};
