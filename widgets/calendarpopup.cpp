@@ -48,7 +48,7 @@ MyCalendar* CalendarPopup::calendar() const
 
 void CalendarPopup::_calendarDateChanged(const QDate& date)
 {
-    emit dateTimeChanged(QDateTime(date, QTime(0, 0)));
+    emit dateTimeChanged(date.startOfDay());
 }
 
 void CalendarPopup::paintEvent(QPaintEvent*)
