@@ -15,7 +15,8 @@ const qreal cornerRadius = 5;
 } // namespace
 
 CalendarPopup::CalendarPopup(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    // Without WindowDoesNotAcceptFocus a click into it takes the keyboard from the field on X11.
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
