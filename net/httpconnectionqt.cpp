@@ -1,6 +1,8 @@
 #include "httpconnectionqt.h"
 
 #include "app/loghelper.h"
+#include "net/redirectrules.h"
+#include "net/replybody.h"
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
@@ -42,10 +44,8 @@ QSslCertificate HttpConnectionQt::acceptedCertificate() const
 }
 
 // Nothing to prepare: every request names its own host.
-bool HttpConnectionQt::open(const QString& host, quint16 port)
+bool HttpConnectionQt::open(const QString&, quint16)
 {
-    Q_UNUSED(host)
-    Q_UNUSED(port)
     return true;
 }
 
@@ -107,16 +107,8 @@ bool HttpConnectionQt::_request(EMethod method, const QUrl& url, const QByteArra
     if (!m_manager)
         m_manager = std::make_unique<QNetworkAccessManager>();
 
-    QNetworkRequest request(url);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    request.setRawHeader("User-Agent", m_referer.toLatin1());
-    // What Qt would choose for a POST anyway, said here so that it does not warn on every request.
-    if (method == Post)
-        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
-    for (auto it = headers.cbegin(); it != headers.cend(); ++it)
-        request.setRawHeader(it.key().toLatin1(), it.value().toLatin1());
-
-    std::unique_ptr<QNetworkReply> reply(_send(method, request, body));
+    QUrl hop = url;
+    std::unique_ptr<QNetworkReply> reply(_send(method, _buildRequest(method, hop, headers), body));
     if (!reply)
         return false;
     // Only the first reply gets the exception; a redirect cannot carry it to another server.
@@ -125,34 +117,42 @@ bool HttpConnectionQt::_request(EMethod method, const QUrl& url, const QByteArra
 
     // At most maxReplies replies: the request and the redirects it leads to.
     for (int replies = 1;; ++replies) {
+        ReplyBody replyBody(reply.get(), maxBodyBytes);
         const bool finished = _waitForFinished(reply.get());
         // Kept for an error reply too, so that a caller can tell a 404 from a dead line.
         const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         m_statusCode = status.isValid() ? status.toInt() : -1;
+        // Checked first: passing the limit aborts the reply, which then reports a mere cancel.
+        QByteArray received = replyBody.take();
+        if (replyBody.isTooLarge()) {
+            error = QStringLiteral("the answer is larger than %1 bytes").arg(maxBodyBytes);
+            return false;
+        }
         if (!finished || reply->error() != QNetworkReply::NoError) {
             error = reply->errorString();
             return false;
         }
         const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
-        if (target.isEmpty())
-            break;
+        if (target.isEmpty()) {
+            response = std::move(received);
+            m_contentLength = response.size();
+            return true;
+        }
         if (replies == maxReplies)
             return false;
         // A relative target is taken against the URL asked for, not against the previous hop.
         const QUrl next = url.resolved(target);
-        request.setUrl(next);
-        reply.reset(_send(method, request, body));
+        // Checked against the previous hop, so that no step of the chain falls back from https.
+        if (!isRedirectAllowed(hop, next)) {
+            error = QStringLiteral("refused a redirect from %1 to %2").arg(hop.scheme(), next.scheme());
+            return false;
+        }
+        hop = next;
+        // The Authorization header stays with the server the caller named.
+        reply.reset(_send(method, _buildRequest(method, hop, headers, isSameOrigin(url, hop)), body));
         if (!reply)
             return false;
     }
-
-    // The reply is complete: everything it holds is the body.
-    response.clear();
-    response.reserve(2048);
-    while (reply->bytesAvailable() > 0)
-        response += reply->readAll();
-    m_contentLength = response.size();
-    return true;
 }
 
 // Runs this thread's events until the reply is done. False when the loop was ended from
@@ -178,6 +178,22 @@ bool HttpConnectionQt::post(const QUrl& url, const QByteArray& body, QByteArray&
     if (!error.isNull())
         LOG_ERR(QStringLiteral("some error happened ") + error);
     return false;
+}
+
+QNetworkRequest HttpConnectionQt::_buildRequest(EMethod method, const QUrl& url, const HttpHeaders& headers,
+    bool withAuthorization) const
+{
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    request.setRawHeader("User-Agent", m_referer.toLatin1());
+    // What Qt would choose for a POST anyway, said here so that it does not warn on every request.
+    if (method == Post)
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-www-form-urlencoded"));
+    for (auto it = headers.cbegin(); it != headers.cend(); ++it) {
+        if (withAuthorization || it.key().compare(QLatin1String("Authorization"), Qt::CaseInsensitive) != 0)
+            request.setRawHeader(it.key().toLatin1(), it.value().toLatin1());
+    }
+    return request;
 }
 
 } // namespace net

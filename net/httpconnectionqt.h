@@ -14,6 +14,7 @@ namespace net {
 
 // The connection on QNetworkAccessManager. Redirects are followed by hand, each resolved
 // against the URL first asked for; one self-signed certificate is accepted on the first reply.
+// Answers are read up to maxBodyBytes.
 class HttpConnectionQt : public HttpConnection
 {
 public:
@@ -36,6 +37,8 @@ public:
     static QSslCertificate compiledInCertificate();
 
     static const int maxReplies = 10;
+    // Past this an answer is refused: update answers and task-server replies are small.
+    static const qint64 maxBodyBytes = 1024 * 1024;
 
 private:
     enum EMethod
@@ -46,6 +49,9 @@ private:
 
     bool _request(EMethod method, const QUrl& url, const QByteArray& body, QByteArray& response,
         const HttpHeaders& headers, QString& error);
+    // The Authorization header goes only to the server the caller named.
+    QNetworkRequest _buildRequest(EMethod method, const QUrl& url, const HttpHeaders& headers,
+        bool withAuthorization = true) const;
     QNetworkReply* _send(EMethod method, const QNetworkRequest& request, const QByteArray& body);
     static bool _waitForFinished(QNetworkReply* reply);
 

@@ -15,7 +15,8 @@ const qreal cornerRadius = 5;
 } // namespace
 
 CalendarPopup::CalendarPopup(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+    // Without WindowDoesNotAcceptFocus a click into it takes the keyboard from the field on X11.
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
@@ -48,7 +49,7 @@ MyCalendar* CalendarPopup::calendar() const
 
 void CalendarPopup::_calendarDateChanged(const QDate& date)
 {
-    emit dateTimeChanged(QDateTime(date, QTime(0, 0)));
+    emit dateTimeChanged(date.startOfDay());
 }
 
 void CalendarPopup::paintEvent(QPaintEvent*)

@@ -63,20 +63,32 @@ void DateWidget::_setEditorNormal()
     m_edit->setPalette(m_edit->m_normalPalette);
 }
 
-QString DateWidget::_normalised(const QString& text)
+QString DateWidget::_unpaddedFormat(const QString& format)
 {
-    const QStringList parts = text.split(QLatin1Char('.'), Qt::KeepEmptyParts);
-    if (parts.size() != 3)
-        return text;
-    QStringList padded;
-    for (const QString& part : parts) {
-        bool isNumber = false;
-        const int number = part.toInt(&isNumber, 10);
-        if (!isNumber)
-            return text;
-        padded.append(QStringLiteral("%1").arg(number, 2, 10, QLatin1Char('0')));
+    // Two-letter day and month fields become one-letter ones, which read "5" as well as "05";
+    // quoted text, names (ddd, MMM) and the separators stay as they are.
+    QString unpadded;
+    bool quoted = false;
+    for (int i = 0; i < format.size();) {
+        const QChar letter = format.at(i);
+        int run = 1;
+        while (!quoted && i + run < format.size() && format.at(i + run) == letter)
+            ++run;
+        if (letter == QLatin1Char('\'') && run % 2 == 1) // a doubled quote is a literal one
+            quoted = !quoted;
+        const bool paddedNumber = !quoted && run == 2 && (letter == QLatin1Char('d') || letter == QLatin1Char('M'));
+        unpadded += paddedNumber ? QString(letter) : format.mid(i, run);
+        i += run;
     }
-    return padded.join(QLatin1Char('.'));
+    return unpadded;
+}
+
+QDate DateWidget::_parsed(const QString& text)
+{
+    // The text as the field shows it first, so that any locale's own format reads back.
+    const QString format = fixedDateFormat();
+    const QDate date = QDate::fromString(text, format);
+    return date.isValid() ? date : QDate::fromString(text, _unpaddedFormat(format));
 }
 
 void DateWidget::_onTextEdited(const QString&)
@@ -91,7 +103,7 @@ void DateWidget::_onTextEdited(const QString&)
         return;
     }
 
-    const QDateTime parsed(QDate::fromString(_normalised(text), fixedDateFormat()), QTime(0, 0));
+    const QDateTime parsed = _parsed(text).startOfDay();
     if (!parsed.isValid())
         return;
     m_value = parsed;
@@ -120,7 +132,7 @@ void DateWidget::setValue(const QDateTime& value)
 QDateTime DateWidget::getValue() const
 {
     const QString text = m_edit->m_hintShown ? QString() : m_edit->text();
-    return QDateTime(QDate::fromString(text, fixedDateFormat()), QTime(0, 0));
+    return _parsed(text).startOfDay();
 }
 
 void DateWidget::showCalendarPopup(bool show)

@@ -42,7 +42,9 @@ private:
     void _setEditorNormal();
     void _placePopup();
     static QString _formatted(const QDateTime& value);
-    static QString _normalised(const QString& text);
+    // The date in a text in the fixed format, with or without leading zeros in day and month.
+    static QDate _parsed(const QString& text);
+    static QString _unpaddedFormat(const QString& format);
 
     HintedEditT<FancyLineEdit>* m_edit = nullptr;
     QDateTime m_value;

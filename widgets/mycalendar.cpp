@@ -1,6 +1,7 @@
 #include "mycalendar.h"
 
 #include "widgets/fancytoolbtn.h"
+#include "widgets/localdatetime.h"
 #include "widgets/mycalendarmonthwidget.h"
 #include "widgets/stylehelper.h"
 #include "widgets/today.h"
@@ -104,7 +105,7 @@ QSize MyCalendar::minimumSizeHint() const
 
 void MyCalendar::_onCurrentMonthDateChanged(const QDate& date)
 {
-    m_selected.setDate(date);
+    m_selected = localDateTime(date, m_selected.time());
     _updateMonthYearLabel();
     emit dateChanged(date);
 }
@@ -130,7 +131,7 @@ void MyCalendar::_onPrevClicked()
 
 void MyCalendar::_onResetClicked()
 {
-    m_selected.setDate(Today::date().addDays(1));
+    m_selected = localDateTime(Today::date().addDays(1), m_selected.time());
     _selectDate(m_selected.date());
 }
 

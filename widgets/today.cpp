@@ -1,5 +1,7 @@
 #include "today.h"
 
+#include "widgets/localdatetime.h"
+
 QDate Today::date()
 {
     const QDate day = pinned();
@@ -10,7 +12,7 @@ QDateTime Today::now()
 {
     const QDate day = pinned();
     const QDateTime present = QDateTime::currentDateTime();
-    return day.isValid() ? QDateTime(day, present.time()) : present;
+    return day.isValid() ? localDateTime(day, present.time()) : present;
 }
 
 void Today::pin(const QDate& day)

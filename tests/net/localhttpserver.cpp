@@ -58,8 +58,10 @@ void LocalHttpServer::_accept()
 {
     while (QTcpSocket* socket = m_server->nextPendingConnection()) {
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { _read(socket); });
+        connect(socket, &QTcpSocket::bytesWritten, this, [this, socket] { _feedEndless(socket); });
         connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
             m_buffers.remove(socket);
+            m_endlessSent.remove(socket);
             socket->deleteLater();
         });
         _read(socket);
@@ -98,10 +100,33 @@ void LocalHttpServer::_read(QTcpSocket* socket)
         if (response.silent)
             continue;
         QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + " Answer\r\n";
-        out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
+        if (response.endless)
+            out += "Connection: close\r\n";
+        else
+            out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n";
         for (const auto& header : response.headers)
             out += header.first + ": " + header.second + "\r\n";
         out += "\r\n" + response.body;
         socket->write(out);
+        if (response.endless) {
+            m_endlessSent.insert(socket, 0);
+            _feedEndless(socket);
+            return;
+        }
     }
+}
+
+void LocalHttpServer::_feedEndless(QTcpSocket* socket)
+{
+    auto sent = m_endlessSent.find(socket);
+    if (sent == m_endlessSent.end())
+        return;
+    // Array elements without end, written a little ahead of what the client has taken.
+    static const QByteArray chunk = QByteArray("0,").repeated(32 * 1024);
+    while (socket->bytesToWrite() < 4 * chunk.size() && *sent < endlessLimit) {
+        socket->write(chunk);
+        *sent += chunk.size();
+    }
+    if (*sent >= endlessLimit && socket->bytesToWrite() == 0)
+        socket->disconnectFromHost();
 }

@@ -35,11 +35,16 @@ public:
         QByteArray body;
         QList<QPair<QByteArray, QByteArray>> headers;
         bool silent = false; // read the request, never answer
+        // A body without length that goes on until the client hangs up (or endlessLimit bytes).
+        bool endless = false;
 
         static Response redirect(const QByteArray& location, int status = 302);
     };
 
     typedef std::function<Response(const Request&)> Handler;
+
+    // Where an endless body stops all the same, so that a client that never hangs up cannot keep the test running.
+    static const qint64 endlessLimit = 64 * 1024 * 1024;
 
     explicit LocalHttpServer(Handler handler, QObject* parent = nullptr);
     ~LocalHttpServer() override;
@@ -53,10 +58,12 @@ public:
 private:
     void _accept();
     void _read(QTcpSocket* socket);
+    void _feedEndless(QTcpSocket* socket);
 
     Handler m_handler;
     std::unique_ptr<QTcpServer> m_server;
     bool m_tls = false;
     QHash<QTcpSocket*, QByteArray> m_buffers;
+    QHash<QTcpSocket*, qint64> m_endlessSent;
     QList<Request> m_requests;
 };

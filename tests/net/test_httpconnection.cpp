@@ -46,13 +46,22 @@ private slots:
     void redirects_data();
     void redirects();
     void redirectedPostStaysPost();
+    void redirectSchemes_data();
+    void redirectSchemes();
+    void authorizationStaysWithItsServer_data();
+    void authorizationStaysWithItsServer();
+    void bodyLimit_data();
+    void bodyLimit();
     void certificates_data();
     void certificates();
+    void certificateExceptionOnlyForTheFirstReply_data();
+    void certificateExceptionOnlyForTheFirstReply();
     void compiledInCertificateIsSelfSigned();
     void failures_data();
     void failures();
 
 private:
+    void checkOneCriticalLine(const QString& signature, const QString& message);
 
     QString m_logPath;
     TestCertificate m_serverCert;
@@ -171,6 +180,143 @@ void TestHttpConnection::redirectedPostStaysPost()
     QCOMPARE(server.requests().at(1).body, QByteArray("{ \"a\" : 1 }"));
 }
 
+void TestHttpConnection::checkOneCriticalLine(const QString& signature, const QString& message)
+{
+    const QStringList lines = logLines(m_logPath);
+    QCOMPARE(lines.size(), 1);
+    QVERIFY2(lines.first().startsWith(QLatin1String("Critical")), qPrintable(lines.first()));
+    QVERIFY2(lines.first().contains(signature + QStringLiteral("some error happened ") + message),
+             qPrintable(lines.first()));
+}
+
+void TestHttpConnection::redirectSchemes_data()
+{
+    QTest::addColumn<bool>("tls");
+    QTest::addColumn<QString>("target"); // "plain" for the plain server's /hello
+    QTest::addColumn<bool>("post");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("to a local file") << false << "file:///etc/hostname" << false << "from http to file";
+    QTest::newRow("to a local file, post") << false << "file:///etc/hostname" << true << "from http to file";
+    QTest::newRow("to ftp") << false << "ftp://127.0.0.1/hello" << false << "from http to ftp";
+    QTest::newRow("to data") << false << "data:text/plain,hello" << false << "from http to data";
+    QTest::newRow("https down to http") << true << "plain" << false << "from https to http";
+}
+
+// Only http and https are followed, and https never falls back to http: the answer must come
+// from a server, never from a local file, and what went encrypted stays encrypted.
+void TestHttpConnection::redirectSchemes()
+{
+    QFETCH(bool, tls);
+    QFETCH(QString, target);
+    QFETCH(bool, post);
+    QFETCH(QString, message);
+
+    LocalHttpServer plain(chainHandler);
+    QVERIFY(plain.listen());
+    const QByteArray location = target == QLatin1String("plain") ? plain.url(QStringLiteral("/hello")).toEncoded()
+                                                                : target.toUtf8();
+    LocalHttpServer first([&](const LocalHttpServer::Request&) { return LocalHttpServer::Response::redirect(location); });
+    QVERIFY(tls ? first.listen(m_serverCert.certificate, m_serverCert.key) : first.listen());
+
+    net::HttpConnectionQt connection;
+    connection.setAcceptedCertificate(m_serverCert.certificate);
+    QByteArray response = "stale";
+    const QUrl url = first.url(QStringLiteral("/start"));
+    QVERIFY(!(post ? connection.post(url, "body", response, {}) : connection.get(url, response, {})));
+    QVERIFY(!response.contains("hello") && !response.contains("end of"));
+    QCOMPARE(first.requests().size(), 1);
+    QCOMPARE(plain.requests().size(), 0);
+    checkOneCriticalLine(post ? postSignature : getSignature, QStringLiteral("refused a redirect ") + message);
+}
+
+void TestHttpConnection::authorizationStaysWithItsServer_data()
+{
+    QTest::addColumn<QString>("where");
+    QTest::addColumn<bool>("kept");
+
+    QTest::newRow("same server") << "same" << true;
+    QTest::newRow("another host name") << "localhost" << false;
+    QTest::newRow("another port") << "port" << false;
+}
+
+void TestHttpConnection::authorizationStaysWithItsServer()
+{
+    QFETCH(QString, where);
+    QFETCH(bool, kept);
+
+    LocalHttpServer other(chainHandler);
+    QVERIFY(other.listen());
+    QByteArray location = "/hello";
+    if (where == QLatin1String("localhost"))
+        location = "http://localhost:" + QByteArray::number(other.port()) + "/hello";
+    else if (where == QLatin1String("port"))
+        location = other.url(QStringLiteral("/hello")).toEncoded();
+    LocalHttpServer first([&](const LocalHttpServer::Request& request) {
+        return request.target == "/start" ? LocalHttpServer::Response::redirect(location) : chainHandler(request);
+    });
+    QVERIFY(first.listen());
+
+    net::HttpConnectionQt connection;
+    QByteArray response;
+    const net::HttpHeaders headers = {{QStringLiteral("authorization"), QStringLiteral("Bearer secret")},
+                                      {QStringLiteral("X-Extra"), QStringLiteral("yes")}};
+    QVERIFY(connection.get(first.url(QStringLiteral("/start")), response, headers));
+    QCOMPARE(response, QByteArray("end of /hello"));
+
+    QList<LocalHttpServer::Request> requests = first.requests() + other.requests();
+    QCOMPARE(requests.size(), 2);
+    QCOMPARE(requests.first().headers.value("authorization"), QByteArray("Bearer secret"));
+    const LocalHttpServer::Request& redirected = requests.last();
+    QCOMPARE(redirected.target, QByteArray("/hello"));
+    QCOMPARE(redirected.headers.contains("authorization"), kept);
+    QCOMPARE(redirected.headers.value("x-extra"), QByteArray("yes"));
+}
+
+void TestHttpConnection::bodyLimit_data()
+{
+    QTest::addColumn<qint64>("size"); // -1: without end
+    QTest::addColumn<bool>("redirect");
+    QTest::addColumn<bool>("ok");
+
+    const qint64 limit = net::HttpConnectionQt::maxBodyBytes;
+    QTest::newRow("exactly the limit") << limit << false << true;
+    QTest::newRow("one byte more") << limit + 1 << false << false;
+    QTest::newRow("without end") << qint64(-1) << false << false;
+    QTest::newRow("without end, on the redirect itself") << qint64(-1) << true << false;
+}
+
+// An answer past the limit fails the request at the limit, whatever the server goes on sending:
+// an endless answer must not grow the program's memory until it dies.
+void TestHttpConnection::bodyLimit()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, redirect);
+    QFETCH(bool, ok);
+
+    LocalHttpServer server([&](const LocalHttpServer::Request& request) {
+        LocalHttpServer::Response response = redirect && request.target == "/start"
+            ? LocalHttpServer::Response::redirect("/answer")
+            : LocalHttpServer::Response();
+        response.endless = size < 0;
+        response.body = response.endless ? QByteArray("[") : QByteArray(size, 'x');
+        return response;
+    });
+    QVERIFY(server.listen());
+
+    net::HttpConnectionQt connection;
+    QByteArray response = "stale";
+    QCOMPARE(connection.get(server.url(QStringLiteral("/start")), response, {}), ok);
+    QCOMPARE(server.requests().size(), 1);
+    if (ok) {
+        QCOMPARE(response.size(), size);
+        QVERIFY(logLines(m_logPath).isEmpty());
+    } else {
+        QVERIFY(response.size() <= 5);
+        checkOneCriticalLine(getSignature, QStringLiteral("the answer is larger than 1048576 bytes"));
+    }
+}
+
 void TestHttpConnection::certificates_data()
 {
     QTest::addColumn<QString>("accepted");
@@ -202,6 +348,41 @@ void TestHttpConnection::certificates()
         QCOMPARE(response, QByteArray("end of /hello"));
     else
         QCOMPARE(logLines(m_logPath).size(), 1);
+}
+
+void TestHttpConnection::certificateExceptionOnlyForTheFirstReply_data()
+{
+    QTest::addColumn<bool>("sameServer");
+    QTest::addColumn<bool>("ok");
+
+    // On the same server the redirect goes over the connection already accepted.
+    QTest::newRow("redirect on the same server") << true << true;
+    QTest::newRow("redirect to another server with that certificate") << false << false;
+}
+
+void TestHttpConnection::certificateExceptionOnlyForTheFirstReply()
+{
+    QFETCH(bool, sameServer);
+    QFETCH(bool, ok);
+
+    LocalHttpServer second(chainHandler);
+    QVERIFY(second.listen(m_serverCert.certificate, m_serverCert.key));
+    const QByteArray location = sameServer ? QByteArray("/hello") : second.url(QStringLiteral("/hello")).toEncoded();
+    LocalHttpServer first([&](const LocalHttpServer::Request& request) {
+        return request.target == "/start" ? LocalHttpServer::Response::redirect(location) : chainHandler(request);
+    });
+    QVERIFY(first.listen(m_serverCert.certificate, m_serverCert.key));
+
+    net::HttpConnectionQt connection;
+    connection.setAcceptedCertificate(m_serverCert.certificate);
+    QByteArray response;
+    QCOMPARE(connection.get(first.url(QStringLiteral("/start")), response, {}), ok);
+    if (ok) {
+        QCOMPARE(response, QByteArray("end of /hello"));
+        return;
+    }
+    QCOMPARE(second.requests().size(), 0);
+    QCOMPARE(logLines(m_logPath).size(), 1);
 }
 
 void TestHttpConnection::compiledInCertificateIsSelfSigned()

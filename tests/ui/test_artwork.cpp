@@ -1,7 +1,10 @@
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
+#include <QPainter>
 #include <QtTest>
+
+#include <cmath>
 
 // Every picture the program addresses is compiled in, as PNG, at its exact size.
 class TestArtwork : public QObject
@@ -14,7 +17,25 @@ private slots:
     void clockShareOneCentre();
     void handsAreUpright_data();
     void handsAreUpright();
+    void controlsStandOutFromTheirGround_data();
+    void controlsStandOutFromTheirGround();
 };
+
+namespace {
+
+double luminance(const QColor& colour)
+{
+    const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(colour.redF()) + 0.7152 * linear(colour.greenF()) + 0.0722 * linear(colour.blueF());
+}
+
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+} // namespace
 
 void TestArtwork::pictures_data()
 {
@@ -103,6 +124,48 @@ void TestArtwork::handsAreUpright()
     // Pointing up from the pivot, with at most a short tail below it.
     QVERIFY(top < 179 - 30);
     QVERIFY(bottom > 179 && bottom < 179 + 20);
+}
+
+void TestArtwork::controlsStandOutFromTheirGround_data()
+{
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QColor>("ground");
+    const QColor white(Qt::white);
+    const QColor calendarWindow(0xC6, 0xD0, 0xDA);
+    QTest::newRow("unchecked box") << ":/icons_checkbox/checkbox_flat-N" << white;
+    QTest::newRow("unchecked box, pressed") << ":/icons_checkbox/checkbox_flat-P" << white;
+    QTest::newRow("calendar reset") << ":/calendar/icon_reset_16" << calendarWindow;
+    QTest::newRow("calendar previous month") << ":/calendar/icon_prev_month_16" << calendarWindow;
+    QTest::newRow("calendar next month") << ":/calendar/icon_next_month_16" << calendarWindow;
+}
+
+// A control must show its whole shape at 3:1 contrast at least on the ground it sits on: the part
+// that reaches 3:1 must span nearly all of what is drawn, not just a dot in the middle of a ring
+// that vanishes.
+void TestArtwork::controlsStandOutFromTheirGround()
+{
+    QFETCH(QString, path);
+    QFETCH(QColor, ground);
+    const QImage picture = QImage(path).convertToFormat(QImage::Format_ARGB32);
+    QVERIFY(!picture.isNull());
+    QImage onGround(picture.size(), QImage::Format_ARGB32);
+    onGround.fill(ground);
+    QPainter(&onGround).drawImage(0, 0, picture);
+
+    QRect drawn, visible;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x) {
+            if (qAlpha(picture.pixel(x, y)) == 0)
+                continue;
+            drawn |= QRect(x, y, 1, 1);
+            if (contrast(onGround.pixelColor(x, y), ground) >= 3.0)
+                visible |= QRect(x, y, 1, 1);
+        }
+    }
+    QVERIFY(!drawn.isEmpty());
+    const QString sizes = QStringLiteral("drawn %1x%2, at 3:1 %3x%4")
+                              .arg(drawn.width()).arg(drawn.height()).arg(visible.width()).arg(visible.height());
+    QVERIFY2(visible.width() >= drawn.width() - 2 && visible.height() >= drawn.height() - 2, qPrintable(sizes));
 }
 
 QTEST_MAIN(TestArtwork)

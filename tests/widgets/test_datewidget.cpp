@@ -14,9 +14,13 @@
 #include <QLabel>
 #include <QLocale>
 #include <QMouseEvent>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
+
+#include <ctime>
 
 using widgetinput::renderAlone;
 using widgetinput::sendMouse;
@@ -57,7 +61,21 @@ FancyToolBtn* button(MyCalendar& calendar, const QString& toolTip)
 
 QDateTime midnight(const QDate& day)
 {
-    return QDateTime(day, QTime(0, 0));
+    return day.startOfDay();
+}
+
+// A day whose local midnight the test's time zone skips.
+const QDate skippedMidnight(2024, 9, 8);
+
+// Where the popup lands against the field: its horizontal centre less the editor's, and its
+// top less the field's bottom edge, in pixels on the screen.
+QPointF popupOffset(const DateWidget& field, const CalendarPopup& popup)
+{
+    const QWidget* editor = field.editor();
+    const qreal editorCentre = editor->mapToGlobal(QPoint(0, 0)).x() + editor->width() / 2.0;
+    const qreal popupCentre = popup.geometry().x() + popup.width() / 2.0;
+    const int fieldBottom = field.mapToGlobal(QPoint(0, field.height())).y();
+    return QPointF(popupCentre - editorCentre, popup.geometry().y() - fieldBottom);
 }
 
 // A top-level window that announces its moves, as the main window does.
@@ -67,6 +85,13 @@ class MovingWindow : public QWidget
 
 signals:
     void widgetMoved();
+
+protected:
+    void moveEvent(QMoveEvent* event) override
+    {
+        QWidget::moveEvent(event);
+        emit widgetMoved();
+    }
 };
 
 } // namespace
@@ -85,6 +110,9 @@ private slots:
     void construction();
     void typing_data();
     void typing();
+    void localeFormats_data();
+    void localeFormats();
+    void skippedMidnightKeepsTheDate();
     void clearingSelectsPresentDateInCalendar();
     void returnRestoresLastValidText();
     void focusFlow();
@@ -192,6 +220,99 @@ void TestDateWidget::typing()
     QCOMPARE(spy.count(), emits ? 1 : 0);
 }
 
+void TestDateWidget::localeFormats_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<QString>("alsoAccepted");
+    // 5 March 2013 in each locale's short format, with years widened to four digits.
+    QTest::newRow("sl_SI, d. MM. yy") << "sl_SI" << "5. 03. 2013" << "5. 3. 2013";
+    QTest::newRow("en_US, M/d/yy") << "en_US" << "3/5/2013" << "03/05/2013";
+    QTest::newRow("de_DE, dd.MM.yy") << "de_DE" << "05.03.2013" << "5.3.2013";
+    QTest::newRow("en_GB, dd/MM/yyyy") << "en_GB" << "05/03/2013" << "5/3/2013";
+    QTest::newRow("sv_SE, yyyy-MM-dd") << "sv_SE" << "2013-03-05" << "2013-3-5";
+    QTest::newRow("ko_KR, yy. M. d.") << "ko_KR" << "2013. 3. 5." << "2013. 03. 05.";
+    QTest::newRow("bg_BG, quoted text") << "bg_BG" << "5.03.2013 г." << "5.3.2013 г.";
+}
+
+void TestDateWidget::localeFormats()
+{
+    QFETCH(QString, locale);
+    QFETCH(QString, shown);
+    QFETCH(QString, alsoAccepted);
+    const QDate day(2013, 3, 5);
+    setDateFormat(QLocale(locale).dateFormat(QLocale::ShortFormat));
+    DateWidget field(midnight(day));
+    QCOMPARE(field.editor()->text(), shown);
+    QCOMPARE(field.getValue(), midnight(day));
+
+    // Whatever the field shows, it reads back; so does the same date without leading zeros.
+    QSignalSpy spy(&field, &DateWidget::valueChanged);
+    for (const QString& text : {shown, alsoAccepted}) {
+        field.setValue(midnight(QDate(2012, 12, 24)));
+        spy.clear();
+        edit(field, text);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).toDateTime(), midnight(day));
+        QCOMPARE(field.getValue(), midnight(day));
+        QTest::keyClick(field.editor(), Qt::Key_Return);
+        QCOMPARE(field.editor()->text(), shown);
+    }
+
+    // Another separator than the locale's is still no date.
+    QString foreign = alsoAccepted;
+    foreign[alsoAccepted.indexOf(QRegularExpression(QStringLiteral("[^0-9]")))] = QLatin1Char('_');
+    spy.clear();
+    edit(field, foreign);
+    QCOMPARE(spy.count(), 0);
+}
+
+// Under the test's time zone 8 September 2024 begins at 01:00: typing it, clicking it and
+// Reset must all give that day, never an invalid value (a task without due date).
+void TestDateWidget::skippedMidnightKeepsTheDate()
+{
+    QVERIFY2(!QDateTime(skippedMidnight, QTime(0, 0)).isValid(), "the time zone does not skip this midnight");
+    Today::pin(skippedMidnight.addDays(-1));
+    const auto pinBack = qScopeGuard([] { Today::pin(today); });
+
+    DateWidget field(midnight(QDate(2024, 9, 20)));
+    QSignalSpy spy(&field, &DateWidget::valueChanged);
+    edit(field, QStringLiteral("8.9.2024"));
+    QCOMPARE(spy.count(), 1);
+    QVERIFY(spy.last().at(0).toDateTime().isValid());
+    QCOMPARE(spy.last().at(0).toDateTime().date(), skippedMidnight);
+    QVERIFY(field.getValue().isValid());
+
+    // A day picked in the grid, from a selection whose time of day that day skips too.
+    field.showCalendarPopup(true);
+    MyCalendar* calendar = field.popup()->calendar();
+    calendar->setSelectedDateTime(QDateTime(QDate(2024, 9, 1), QTime(0, 30)));
+    auto* grid = calendar->findChild<MyCalendarMonthWidget*>();
+    grid->resize(grid->sizeHint());
+    sendMouse(grid, QEvent::MouseButtonRelease, grid->cellRect(skippedMidnight).center());
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(spy.last().at(0).toDateTime().date(), skippedMidnight);
+    QVERIFY(spy.last().at(0).toDateTime().isValid());
+    QVERIFY(calendar->selectedDateTime().isValid());
+
+    // Reset, from a selected day and from none.
+    for (const QDateTime& selected : {midnight(QDate(2024, 9, 20)), QDateTime()}) {
+        calendar->setSelectedDateTime(selected);
+        button(*calendar, QStringLiteral("Reset to current date"))->click();
+        QCOMPARE(spy.last().at(0).toDateTime().date(), skippedMidnight);
+        QVERIFY(spy.last().at(0).toDateTime().isValid());
+        QCOMPARE(calendar->selectedDateTime().date(), skippedMidnight);
+        QVERIFY(calendar->selectedDateTime().isValid());
+    }
+
+    // A month back and forth lands on the day again.
+    button(*calendar, QStringLiteral("Previous month"))->click();
+    button(*calendar, QStringLiteral("Next month"))->click();
+    QCOMPARE(spy.last().at(0).toDateTime().date(), skippedMidnight);
+    QVERIFY(spy.last().at(0).toDateTime().isValid());
+    QCOMPARE(field.editor()->text(), QStringLiteral("08.09.2024"));
+}
+
 void TestDateWidget::clearingSelectsPresentDateInCalendar()
 {
     DateWidget field(midnight(QDate(2013, 4, 1)));
@@ -295,18 +416,17 @@ void TestDateWidget::popupPlacementAndLifetime()
     QVERIFY(popup->testAttribute(Qt::WA_ShowWithoutActivating));
     QCOMPARE(popup->size(), popup->calendar()->minimumSizeHint() + QSize(14, 10));
     QCOMPARE(popup->dateTime(), midnight(QDate(2013, 3, 20)));
-    const auto expectedPos = [&] {
-        const QWidget* editor = field->editor();
-        const QPoint anchor = field->mapToGlobal(QPoint(editor->x() + editor->width() / 2, field->height()));
-        return QPoint(anchor.x() - popup->sizeHint().width() / 2, anchor.y());
+    // Centred under the editor (to a pixel's rounding), its top on the field's bottom edge.
+    const auto checkLanding = [&] {
+        const QPointF offset = popupOffset(*field, *popup);
+        QVERIFY2(qAbs(offset.x()) <= 1 && offset.y() == 0,
+                 qPrintable(QStringLiteral("popup off by %1, %2").arg(offset.x()).arg(offset.y())));
     };
-    QCOMPARE(popup->pos(), expectedPos());
+    checkLanding();
 
     // It follows the window's moves.
-    layout->setContentsMargins(60, 10, 0, 10);
-    layout->activate();
-    emit window.widgetMoved();
-    QCOMPARE(popup->pos(), expectedPos());
+    window.move(window.pos() + QPoint(70, 45));
+    checkLanding();
 
     // Picking a day in the calendar sets the field.
     QSignalSpy spy(field, &DateWidget::valueChanged);
@@ -504,5 +624,15 @@ void TestDateWidget::gridHighlights()
     QCOMPARE(corner(today), later);
 }
 
-QTEST_MAIN(TestDateWidget)
+int main(int argc, char** argv)
+{
+    // A zone where some days have no midnight (see skippedMidnightKeepsTheDate); every other
+    // test runs under it as well.
+    qputenv("TZ", "America/Santiago");
+    tzset();
+    QApplication app(argc, argv);
+    TestDateWidget test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "test_datewidget.moc"

@@ -273,12 +273,12 @@ Sheet dates()
     DateWidget empty((QDateTime()));
     empty.resize(120, empty.sizeHint().height());
     sheet.add(QStringLiteral("field hint"), shot(empty, base));
-    DateWidget dated(QDateTime(Today::date().addDays(2), QTime(0, 0)));
+    DateWidget dated(Today::date().addDays(2).startOfDay());
     dated.resize(120, dated.sizeHint().height());
     sheet.add(QStringLiteral("field with date"), shot(dated, base));
 
     CalendarPopup popup(nullptr);
-    popup.setDateTime(QDateTime(Today::date().addDays(2), QTime(0, 0)));
+    popup.setDateTime(Today::date().addDays(2).startOfDay());
     sheet.add(QStringLiteral("calendar"), shot(popup, Qt::white));
 
     // The pointer over a later day, a day soon, and over the selected day.
