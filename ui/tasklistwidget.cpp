@@ -1,7 +1,8 @@
 #include "ui/tasklistwidget.h"
 
 #include "app/producthelper.h"
-#include "app/taskcore.h"
+#include "store/taskstorage.h"
+#include "store/taskstorageaccess.h"
 #include "ui/actionshelper.h"
 #include "ui/draghelper.h"
 #include "ui/grouphintwidget.h"
@@ -77,11 +78,11 @@ TaskListWidget::TaskListWidget(const FocusGroup::Id& groupId, QWidget* parent)
     m_layout.setRowHeight(probe.height());
 
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TaskListWidget::_placeRows);
-    if (const auto storage = TaskCore::store())
+    if (const auto storage = TaskStorageAccess::storage())
         connect(storage.get(), &TaskStorage::groupChanged, this, &TaskListWidget::_onStorageGroupChanged);
 
     m_groupId = groupId;
-    if (const auto storage = TaskCore::store())
+    if (const auto storage = TaskStorageAccess::storage())
         m_group = storage->getGroup(groupId);
     _load();
     _showHint();
@@ -103,7 +104,7 @@ void TaskListWidget::setGroup(const FocusGroup::Id& id)
     _clear();
     m_groupId = id;
     m_group = FocusGroup();
-    if (const auto storage = TaskCore::store())
+    if (const auto storage = TaskStorageAccess::storage())
         m_group = storage->getGroup(id);
     if (m_hint) {
         m_hint->hide();
@@ -117,7 +118,7 @@ void TaskListWidget::setGroup(const FocusGroup::Id& id)
 
 void TaskListWidget::updateGroup()
 {
-    const auto storage = TaskCore::store();
+    const auto storage = TaskStorageAccess::storage();
     if (!storage)
         return;
     const FocusGroup stored = storage->getGroup(m_groupId);
@@ -156,7 +157,7 @@ void TaskListWidget::_reload()
         _stopEditing(m_editing, false);
     const int scrolled = verticalScrollBar()->value();
     _clear();
-    if (const auto storage = TaskCore::store())
+    if (const auto storage = TaskStorageAccess::storage())
         m_group = storage->getGroup(m_groupId);
     _load();
     _showHint();
@@ -172,7 +173,7 @@ void TaskListWidget::_onStorageGroupChanged(const FocusGroup::Id& id)
 void TaskListWidget::_syncWithStorage()
 {
     QList<TodoTask::Id> stored;
-    if (const auto storage = TaskCore::store())
+    if (const auto storage = TaskStorageAccess::storage())
         storage->enumGroup(m_groupId, stored);
     // Lists that share their data compare at once; ours is a copy only after the list changed it.
     if (stored != m_group.tasks())
@@ -370,7 +371,7 @@ void TaskListWidget::_startEditing(int index)
             _stopEditing(m_editing, false);
         return;
     }
-    if (index < 0 || index >= count() || m_rows.at(index).widget == m_editing)
+    if (index < 0 || index >= count() || (m_editing && m_rows.at(index).widget == m_editing))
         return;
     const TodoTask::Id target = m_rows.at(index).id;
     if (m_editing) {
@@ -415,7 +416,7 @@ void TaskListWidget::_stopEditing(TaskWidget* entry, bool ignoreNextReturn)
 
 void TaskListWidget::newTask()
 {
-    const auto storage = TaskCore::store();
+    const auto storage = TaskStorageAccess::storage();
     if (m_groupId.isNull() || !storage)
         return;
     TodoTask::Id id;
@@ -455,7 +456,7 @@ void TaskListWidget::deleteTasks()
 
 void TaskListWidget::cleanup()
 {
-    const auto storage = TaskCore::store();
+    const auto storage = TaskStorageAccess::storage();
     if (m_rows.isEmpty() || !storage)
         return;
     if (m_editing)
@@ -503,7 +504,7 @@ void TaskListWidget::_showHint()
 void TaskListWidget::_onHeadStart(const QString& href)
 {
     Q_UNUSED(href)
-    const auto storage = TaskCore::store();
+    const auto storage = TaskStorageAccess::storage();
     if (m_groupId != TaskStorage::ms_inboxId || !storage)
         return;
     const QString samples[][2] = {
@@ -669,7 +670,7 @@ Qt::DropAction TaskListWidget::_execDrag(QDrag* drag)
 
 void TaskListWidget::_startTaskDrag(bool shiftHeld)
 {
-    const auto storage = TaskCore::store();
+    const auto storage = TaskStorageAccess::storage();
     if (!storage)
         return;
     auto group = std::make_shared<DragGroup>(DragGroup::TaskDrag);

@@ -1,6 +1,7 @@
 #include "ui/taskwidget.h"
 
-#include "app/taskcore.h"
+#include "store/taskstorage.h"
+#include "store/taskstorageaccess.h"
 #include "ui/tasklistwidget.h"
 #include "widgets/datewidget.h"
 #include "widgets/notestextedit.h"
@@ -41,7 +42,7 @@ TaskWidget::TaskWidget(const TodoTask::Id& id, TaskListWidget* owner, QWidget* p
     , m_id(id)
     , m_owner(owner)
 {
-    if (const auto storage = TaskCore::store())
+    if (const auto storage = TaskStorageAccess::storage())
         m_task = storage->get(id);
     setFocusPolicy(Qt::NoFocus);
     m_pages = new QStackedLayout(this);
