@@ -306,7 +306,7 @@ void TaskListWidget::_removeRows(const QSet<TodoTask::Id>& ids)
         }
         if (row.selected)
             --m_selectedCount;
-        if (row.widget == m_editing) {
+        if (m_editing && row.widget == m_editing) {
             m_editing->removeEventFilter(this);
             m_editing = nullptr;
         }
