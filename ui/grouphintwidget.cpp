@@ -12,14 +12,17 @@ namespace {
 
 const int iconSize = 48;
 const qreal fadedOpacity = 0.4;
+const int bannerWidth = 300;
+const int bannerHeight = 180;
+const int sideMargin = 25;
+const int endMargin = 30;
+const int spacing = 15;
 
 } // namespace
 
 GroupHintWidget::GroupHintWidget(const QIcon& icon, const QString& text, QWidget* parent)
     : QLabel(parent)
 {
-    setFixedSize(300, 180);
-
     m_iconLabel = new QLabel(this);
     m_textLabel = new LinkLabel(this);
     m_textLabel->setTextFormat(Qt::RichText);
@@ -36,10 +39,14 @@ GroupHintWidget::GroupHintWidget(const QIcon& icon, const QString& text, QWidget
     connect(m_textLabel, &QLabel::linkActivated, this, &GroupHintWidget::headStart);
 
     auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(25, 30, 25, 30);
-    layout->setSpacing(15);
+    layout->setContentsMargins(sideMargin, endMargin, sideMargin, endMargin);
+    layout->setSpacing(spacing);
     layout->addWidget(m_iconLabel, 0, Qt::AlignTop);
     layout->addWidget(m_textLabel, 1, Qt::AlignTop);
+
+    // The Inbox text needs ten lines in this font, one more than the box holds: grow rather than clip.
+    const int textWidth = bannerWidth - 2 * sideMargin - iconSize - spacing;
+    setFixedSize(bannerWidth, qMax(bannerHeight, m_textLabel->heightForWidth(textWidth) + 2 * endMargin));
 
     updateIcon(icon);
 }

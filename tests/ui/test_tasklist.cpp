@@ -544,10 +544,13 @@ void TestTaskList::sampleTasks()
 {
     auto list = makeList(TaskStorage::ms_inboxId);
     QVERIFY(list->hint());
-    QCOMPARE(list->hint()->size(), QSize(300, 180));
     QVERIFY(GroupHintWidget::hintForGroup(TaskStorage::ms_inboxId).contains("<a href=inboxheadstart>"));
     auto* link = list->hint()->findChild<LinkLabel*>();
     QVERIFY(link);
+    // The long Inbox text is not clipped: the box grows below its usual 180 pixels instead.
+    QCOMPARE(list->hint()->width(), 300);
+    QVERIFY(list->hint()->height() >= 180);
+    QVERIFY(link->geometry().top() + link->heightForWidth(link->width()) <= list->hint()->height() - 30);
     emit link->linkActivated(QStringLiteral("inboxheadstart"));
     QCOMPARE(list->count(), 0); // queued
     QTRY_COMPARE(list->count(), 4);
@@ -576,6 +579,7 @@ void TestTaskList::noSampleLinkElsewhere()
         QVERIFY(!GroupHintWidget::hintForGroup(group).contains(QLatin1String("<a ")));
         auto list = makeList(group);
         QVERIFY(list->hint());
+        QCOMPARE(list->hint()->size(), QSize(300, 180));
         list->_onHeadStart(QStringLiteral("inboxheadstart"));
         QCOMPARE(list->count(), 0);
     }
