@@ -219,6 +219,13 @@ void TestTaskList::newTaskLeftEmptyIsDropped()
     QCOMPARE(shownTasks(*list), kept);
     QCOMPARE(groupTasks(TaskStorage::ms_inboxId), kept);
     QVERIFY(groupTasks(TaskStorage::ms_trashId).isEmpty());
+
+    // Also when the program ends (the window is destroyed) while the new task is still open.
+    list->newTask();
+    QCOMPARE(groupTasks(TaskStorage::ms_inboxId).size(), 2);
+    list.reset();
+    QCOMPARE(groupTasks(TaskStorage::ms_inboxId), kept);
+    QVERIFY(groupTasks(TaskStorage::ms_trashId).isEmpty());
 }
 
 void TestTaskList::nameAndReturnKeepsTask()
