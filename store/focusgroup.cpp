@@ -38,6 +38,11 @@ void FocusGroup::_remove(const TodoTask::Id& taskId)
     m_tasks.removeAll(taskId);
 }
 
+void FocusGroup::_remove(const QSet<TodoTask::Id>& taskIds)
+{
+    m_tasks.removeIf([&](const TodoTask::Id& id) { return taskIds.contains(id); });
+}
+
 void FocusGroup::_reorder(const TodoTask::Id& anchorId, bool before, const QList<TodoTask::Id>& taskIds)
 {
     if (anchorId.isNull() || taskIds.isEmpty())
@@ -81,6 +86,24 @@ void FocusGroup::move(const TodoTask::Id& taskId, const FocusGroup::Id& targetId
     _remove(taskId);
     if (const auto storage = TaskStorageAccess::storage())
         storage->moveTasks(m_id, targetId, {taskId});
+}
+
+void FocusGroup::removeTasks(const QList<TodoTask::Id>& taskIds, bool skipTrash)
+{
+    if (taskIds.isEmpty())
+        return;
+    _remove(QSet<TodoTask::Id>(taskIds.cbegin(), taskIds.cend()));
+    if (const auto storage = TaskStorageAccess::storage())
+        storage->removeTasks(m_id, taskIds, skipTrash);
+}
+
+void FocusGroup::moveTasks(const QList<TodoTask::Id>& taskIds, const FocusGroup::Id& targetId)
+{
+    if (taskIds.isEmpty() || targetId.isNull())
+        return;
+    _remove(QSet<TodoTask::Id>(taskIds.cbegin(), taskIds.cend()));
+    if (const auto storage = TaskStorageAccess::storage())
+        storage->moveTasks(m_id, targetId, taskIds);
 }
 
 void FocusGroup::reorder(const TodoTask::Id& anchorId, bool before, const QList<TodoTask::Id>& taskIds)

@@ -3,6 +3,7 @@
 #include "store/todotask.h"
 
 #include <QList>
+#include <QSet>
 #include <QString>
 #include <QUuid>
 
@@ -24,12 +25,16 @@ public:
 
     void _add(const TodoTask::Id& taskId);
     void _remove(const TodoTask::Id& taskId);
+    void _remove(const QSet<TodoTask::Id>& taskIds);
     void _removeAll() { m_tasks.clear(); }
     void _reorder(const TodoTask::Id& anchorId, bool before, const QList<TodoTask::Id>& taskIds);
 
     void add(const TodoTask::Id& taskId);
     void remove(const TodoTask::Id& taskId, bool skipTrash);
     void move(const TodoTask::Id& taskId, const FocusGroup::Id& targetId);
+    // remove and move for many tasks at once, with one pass over each list.
+    void removeTasks(const QList<TodoTask::Id>& taskIds, bool skipTrash);
+    void moveTasks(const QList<TodoTask::Id>& taskIds, const FocusGroup::Id& targetId);
     void reorder(const TodoTask::Id& anchorId, bool before, const QList<TodoTask::Id>& taskIds);
     void rename(const QString& name);
     void setIconName(const QString& iconName);

@@ -216,15 +216,7 @@ void TaskStorage::addTasks(const FocusGroup::Id& group, const QList<TodoTask::Id
     const std::lock_guard locker(m_mutex);
     if (group.isNull() || tasks.isEmpty() || !m_groups.contains(group))
         return;
-    FocusGroup& target = m_groups[group];
-    // A set keeps dropping thousands of tasks onto a long group linear.
-    QSet<TodoTask::Id> listed(target.m_tasks.cbegin(), target.m_tasks.cend());
-    for (const TodoTask::Id& task : tasks) {
-        if (!task.isNull() && m_tasks.contains(task) && !listed.contains(task)) {
-            listed.insert(task);
-            target.m_tasks.append(task);
-        }
-    }
+    _appendUnlisted(m_groups[group], tasks);
     _modify();
     emit groupChanged(group);
 }
@@ -234,26 +226,33 @@ void TaskStorage::moveTasks(const FocusGroup::Id& from, const FocusGroup::Id& to
     const std::lock_guard locker(m_mutex);
     if (from.isNull() || to.isNull() || tasks.isEmpty() || !m_groups.contains(from) || !m_groups.contains(to))
         return;
-    // Finished and deleted tasks leave every other group; a plain move keeps the other listings.
-    const bool leaveAll = to == ms_trashId || to == ms_completedId;
     // Our own copy: the signals sent below may reach the caller, which may change the list it gave.
-    const QList<TodoTask::Id> moved = tasks;
-    for (const TodoTask::Id& task : moved) {
-        if (!m_tasks.contains(task))
-            continue;
-        if (leaveAll)
-            _removeFromAllGroups(task);
-        else
-            m_groups[from]._remove(task);
-        // A slot reacting to a signal may have removed the target meanwhile.
-        const auto target = m_groups.find(to);
-        if (target != m_groups.end())
-            target->_add(task);
+    QList<TodoTask::Id> moved;
+    for (const TodoTask::Id& task : tasks) {
+        if (m_tasks.contains(task))
+            moved.append(task);
     }
-    if (!leaveAll)
-        emit groupChanged(from);
-    emit groupChanged(to);
+    const QSet<TodoTask::Id> movedSet(moved.cbegin(), moved.cend());
+    // Finished and deleted tasks leave every other group; a plain move keeps the other listings.
+    // Each group is walked once, whatever the number of tasks: cleaning up thousands stays linear.
+    const bool leaveAll = to == ms_trashId || to == ms_completedId;
+    if (leaveAll)
+        _removeFromAllGroups(movedSet);
+    else
+        m_groups[from].m_tasks.removeIf([&](const TodoTask::Id& id) { return movedSet.contains(id); });
+    _appendUnlisted(m_groups[to], moved);
     _modify();
+    if (leaveAll) {
+        // Keys first: a slot may change the table while the signals go out.
+        const QList<FocusGroup::Id> ids = m_groups.keys();
+        for (const FocusGroup::Id& id : ids) {
+            if (id != to)
+                emit groupChanged(id);
+        }
+    } else {
+        emit groupChanged(from);
+    }
+    emit groupChanged(to);
 }
 
 void TaskStorage::reorderTasks(const FocusGroup::Id& group, const TodoTask::Id& anchor, bool before,
@@ -290,6 +289,48 @@ void TaskStorage::removeTask(const FocusGroup::Id& group, const TodoTask::Id& ta
                 m_groups[ms_trashId]._add(task);
             }
         }
+    }
+    _modify();
+    emit groupChanged(group);
+}
+
+void TaskStorage::removeTasks(const FocusGroup::Id& group, const QList<TodoTask::Id>& tasks, bool skipTrash)
+{
+    const std::lock_guard locker(m_mutex);
+    if (group.isNull() || tasks.isEmpty() || !m_groups.contains(group) || !m_groups.contains(ms_trashId))
+        return;
+    QList<TodoTask::Id> removed;
+    QSet<TodoTask::Id> removedSet;
+    for (const TodoTask::Id& task : tasks) {
+        if (m_tasks.contains(task) && !removedSet.contains(task)) {
+            removed.append(task);
+            removedSet.insert(task);
+        }
+    }
+    m_groups[group].m_tasks.removeIf([&](const TodoTask::Id& id) { return removedSet.contains(id); });
+    if (group == ms_trashId) {
+        for (const TodoTask::Id& task : removed)
+            LOG_INFO(QStringLiteral("Delete task ") + braced(task) + QStringLiteral(" from trash"));
+    } else {
+        QSet<TodoTask::Id> stillListed;
+        for (const FocusGroup& other : std::as_const(m_groups)) {
+            for (const TodoTask::Id& id : other.m_tasks) {
+                if (removedSet.contains(id))
+                    stillListed.insert(id);
+            }
+        }
+        QList<TodoTask::Id> toTrash;
+        for (const TodoTask::Id& task : removed) {
+            if (stillListed.contains(task))
+                continue;
+            if (skipTrash) {
+                LOG_INFO(QStringLiteral("Delete task ") + braced(task) + QStringLiteral(" skipping trash"));
+            } else {
+                LOG_INFO(QStringLiteral("Move task ") + braced(task) + QStringLiteral(" to trash"));
+                toTrash.append(task);
+            }
+        }
+        m_groups[ms_trashId].m_tasks.append(toTrash);
     }
     _modify();
     emit groupChanged(group);
@@ -438,16 +479,20 @@ void TaskStorage::_appendLoadedTask(const FocusGroup::Id& group, const TodoTask:
         it->m_tasks.append(task);
 }
 
-void TaskStorage::_removeFromAllGroups(const TodoTask::Id& task)
+void TaskStorage::_removeFromAllGroups(const QSet<TodoTask::Id>& tasks)
 {
-    // Keys first: a slot may change the table while the signals go out.
-    const QList<FocusGroup::Id> ids = m_groups.keys();
-    for (const FocusGroup::Id& id : ids) {
-        const auto it = m_groups.find(id);
-        if (it == m_groups.end())
-            continue;
-        it->_remove(task);
-        emit groupChanged(id);
+    for (FocusGroup& group : m_groups)
+        group.m_tasks.removeIf([&](const TodoTask::Id& id) { return tasks.contains(id); });
+}
+
+void TaskStorage::_appendUnlisted(FocusGroup& group, const QList<TodoTask::Id>& tasks)
+{
+    QSet<TodoTask::Id> listed(group.m_tasks.cbegin(), group.m_tasks.cend());
+    for (const TodoTask::Id& task : tasks) {
+        if (!task.isNull() && m_tasks.contains(task) && !listed.contains(task)) {
+            listed.insert(task);
+            group.m_tasks.append(task);
+        }
     }
 }
 

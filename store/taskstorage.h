@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSet>
 #include <QObject>
 #include <QVector>
 
@@ -66,6 +67,8 @@ public:
     void reorderTasks(const FocusGroup::Id& group, const TodoTask::Id& anchor, bool before,
                       const QList<TodoTask::Id>& tasks);
     void removeTask(const FocusGroup::Id& group, const TodoTask::Id& task, bool skipTrash);
+    // removeTask for many tasks with one bump and one signal, in time linear in the tasks listed.
+    void removeTasks(const FocusGroup::Id& group, const QList<TodoTask::Id>& tasks, bool skipTrash);
     void emptyTrash();
 
     FocusGroup::Id createGroup(const QString& name, const QString& iconName);
@@ -96,7 +99,9 @@ private:
     void _setGroupIcon(const FocusGroup::Id& id, const QString& iconName);
     // Appends while loading; the reader has already ruled out duplicates.
     void _appendLoadedTask(const FocusGroup::Id& group, const TodoTask::Id& task);
-    void _removeFromAllGroups(const TodoTask::Id& task);
+    void _removeFromAllGroups(const QSet<TodoTask::Id>& tasks);
+    // Appends the known tasks not yet listed, in order; a set keeps thousands onto a long group linear.
+    void _appendUnlisted(FocusGroup& group, const QList<TodoTask::Id>& tasks);
     int _countParentGroups(const TodoTask::Id& task) const;
     // Changes one field of a task when it differs, then bumps and signals.
     template <class Value, class Field>

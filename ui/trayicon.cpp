@@ -18,7 +18,6 @@
 namespace {
 
 const int newVersionMessageMs = 10000;
-const int boldWeight = 75;
 
 } // namespace
 
@@ -52,7 +51,7 @@ void TrayIcon::_buildMenu()
 {
     m_showAction = m_menu->addAction(QString(), this, &TrayIcon::_onShow);
     QFont bold = m_showAction->font();
-    bold.setWeight(static_cast<QFont::Weight>(boldWeight));
+    bold.setWeight(QFont::Bold);
     m_showAction->setFont(bold);
     m_menu->addSeparator();
     m_exportAction = m_menu->addAction(QString(), this, &TrayIcon::_onExport);

@@ -221,6 +221,61 @@ private Q_SLOTS:
         QCOMPARE(spy.at(1).at(0).value<FocusGroup::Id>(), to);
     }
 
+    // Cleaning up thousands of tasks calls these once: each group is walked once and signalled once.
+    void batchMoveToCompleted()
+    {
+        const Ids tasks = {m_storage->createTask(TaskStorage::ms_inboxId), m_storage->createTask(TaskStorage::ms_inboxId),
+                           m_storage->createTask(TaskStorage::ms_inboxId)};
+        const FocusGroup::Id custom = m_storage->createGroup(QStringLiteral("Work"), QString());
+        m_storage->addTasks(custom, {tasks.at(0), tasks.at(2)});
+        QSignalSpy spy(m_storage.get(), &TaskStorage::groupChanged);
+        const int start = m_storage->modification();
+
+        m_storage->moveTasks(TaskStorage::ms_inboxId, TaskStorage::ms_completedId,
+                             {tasks.at(2), tasks.at(0), tasks.at(2), QUuid::createUuid()});
+        QCOMPARE(m_storage->getGroup(TaskStorage::ms_completedId).tasks(), (Ids{tasks.at(2), tasks.at(0)}));
+        QCOMPARE(m_storage->getGroup(TaskStorage::ms_inboxId).tasks(), Ids{tasks.at(1)});
+        QVERIFY(m_storage->getGroup(custom).tasks().isEmpty());
+        QCOMPARE(spy.count(), 4);
+        QCOMPARE(spy.last().at(0).value<FocusGroup::Id>(), TaskStorage::ms_completedId);
+        QCOMPARE(m_storage->modification(), start + 1);
+    }
+
+    void removeTasks_data()
+    {
+        QTest::addColumn<bool>("fromTrash");
+        QTest::addColumn<bool>("skipTrash");
+        QTest::newRow("to the Trash") << false << false;
+        QTest::newRow("skipping the Trash") << false << true;
+        QTest::newRow("out of the Trash") << true << false;
+    }
+
+    void removeTasks()
+    {
+        QFETCH(bool, fromTrash);
+        QFETCH(bool, skipTrash);
+        const Ids tasks = {m_storage->createTask(TaskStorage::ms_inboxId), m_storage->createTask(TaskStorage::ms_inboxId),
+                           m_storage->createTask(TaskStorage::ms_inboxId)};
+        const FocusGroup::Id custom = m_storage->createGroup(QStringLiteral("Work"), QString());
+        m_storage->addTask(custom, tasks.at(1)); // still listed there afterwards
+        const FocusGroup::Id group = fromTrash ? TaskStorage::ms_trashId : TaskStorage::ms_inboxId;
+        if (fromTrash)
+            m_storage->moveTasks(TaskStorage::ms_inboxId, TaskStorage::ms_trashId, {tasks.at(0), tasks.at(2)});
+        QSignalSpy spy(m_storage.get(), &TaskStorage::groupChanged);
+        const int start = m_storage->modification();
+
+        const Ids removed = fromTrash ? Ids{tasks.at(2), tasks.at(0)} : Ids{tasks.at(2), tasks.at(1), tasks.at(0)};
+        m_storage->removeTasks(group, removed, skipTrash);
+        QVERIFY(m_storage->getGroup(group).tasks().isEmpty());
+        QCOMPARE(m_storage->getGroup(custom).tasks(), Ids{tasks.at(1)});
+        const Ids trash = fromTrash || skipTrash ? Ids() : Ids{tasks.at(2), tasks.at(0)};
+        QCOMPARE(m_storage->getGroup(TaskStorage::ms_trashId).tasks(), trash);
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.at(0).at(0).value<FocusGroup::Id>(), group);
+        QCOMPARE(m_storage->modification(), start + 1);
+        QCOMPARE(m_storage->get(tasks.at(0)).id(), tasks.at(0)); // records stay
+    }
+
     void removeGroupSendsItsTasksToTrash()
     {
         const TodoTask::Id shared = m_storage->createTask(TaskStorage::ms_inboxId);

@@ -79,7 +79,9 @@ private slots:
         window.show();
         QCOMPARE(splitterOf(window)->handlePos(), 0);
         QVERIFY(!window.groupPanel()->isVisible());
-        QCOMPARE(taskSideOf(window)->geometry().left(), 0);
+        // The splitter keeps its one-pixel handle column even with the first pane gone.
+        QCOMPARE(taskSideOf(window)->geometry().left(), splitterOf(window)->handleWidth());
+        QCOMPARE(taskSideOf(window)->geometry().right(), window.width() - 1);
         QCOMPARE(ActionsHelper::switchView()->text(), QStringLiteral("Normal"));
     }
 
@@ -100,7 +102,8 @@ private slots:
         QCOMPARE(ActionsHelper::switchView()->text(), QStringLiteral("Compact"));
         QTRY_COMPARE(ActionsHelper::switchView()->text(), QStringLiteral("Normal"));
         QCOMPARE(splitterOf(window)->handlePos(), 0);
-        QCOMPARE(taskSideOf(window)->geometry().left(), 0);
+        QVERIFY(!window.groupPanel()->isVisible());
+        QCOMPARE(taskSideOf(window)->geometry().left(), splitterOf(window)->handleWidth());
 
         ActionsHelper::switchView()->trigger();
         QTRY_COMPARE(ActionsHelper::switchView()->text(), QStringLiteral("Compact"));

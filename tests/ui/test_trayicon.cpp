@@ -9,7 +9,7 @@
 
 #include <QAction>
 #include <QDesktopServices>
-#include <QEventLoop>
+#include <QApplication>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -147,10 +147,9 @@ private slots:
     void exitQuitsWhileTheWindowIsHidden()
     {
         QVERIFY(!m_window->isVisible());
-        QEventLoop loop;
         QTimer::singleShot(0, menuAction(QStringLiteral("Exit")), &QAction::trigger);
-        QTimer::singleShot(5000, &loop, [&loop] { loop.exit(7); });
-        QCOMPARE(loop.exec(), 0);
+        QTimer::singleShot(5000, [] { QCoreApplication::exit(7); });
+        QCOMPARE(QApplication::exec(), 0);
     }
 };
 

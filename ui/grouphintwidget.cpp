@@ -1,0 +1,101 @@
+#include "ui/grouphintwidget.h"
+
+#include "store/taskstorage.h"
+#include "widgets/linklabel.h"
+#include "widgets/stylehelper.h"
+
+#include <QHBoxLayout>
+#include <QPainter>
+#include <QPixmap>
+
+namespace {
+
+const int iconSize = 48;
+const qreal fadedOpacity = 0.4;
+const int bannerWidth = 300;
+const int bannerHeight = 180;
+const int sideMargin = 25;
+const int endMargin = 30;
+const int spacing = 15;
+
+} // namespace
+
+GroupHintWidget::GroupHintWidget(const QIcon& icon, const QString& text, QWidget* parent)
+    : QLabel(parent)
+{
+    m_iconLabel = new QLabel(this);
+    m_textLabel = new LinkLabel(this);
+    m_textLabel->setTextFormat(Qt::RichText);
+    m_textLabel->setWordWrap(true);
+    m_textLabel->setText(text);
+    QFont font = m_textLabel->font();
+    font.setPixelSize(11);
+    m_textLabel->setFont(font);
+    QPalette palette = m_textLabel->palette();
+    QColor textColor = palette.color(QPalette::WindowText);
+    textColor.setAlphaF(fadedOpacity);
+    palette.setColor(QPalette::All, QPalette::WindowText, textColor);
+    m_textLabel->setPalette(palette);
+    connect(m_textLabel, &QLabel::linkActivated, this, &GroupHintWidget::headStart);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(sideMargin, endMargin, sideMargin, endMargin);
+    layout->setSpacing(spacing);
+    layout->addWidget(m_iconLabel, 0, Qt::AlignTop);
+    layout->addWidget(m_textLabel, 1, Qt::AlignTop);
+
+    // The Inbox text needs ten lines in this font, one more than the box holds: grow rather than clip.
+    const int textWidth = bannerWidth - 2 * sideMargin - iconSize - spacing;
+    setFixedSize(bannerWidth, qMax(bannerHeight, m_textLabel->heightForWidth(textWidth) + 2 * endMargin));
+
+    updateIcon(icon);
+}
+
+void GroupHintWidget::updateIcon(const QIcon& icon)
+{
+    QPixmap faded(iconSize, iconSize);
+    faded.fill(Qt::transparent);
+    QPainter painter(&faded);
+    painter.setOpacity(fadedOpacity);
+    painter.drawPixmap(0, 0, icon.pixmap(iconSize, iconSize, QIcon::Normal, QIcon::Off));
+    painter.end();
+    m_iconLabel->setPixmap(faded);
+}
+
+QString GroupHintWidget::hintForGroup(const QUuid& groupId)
+{
+    if (groupId == TaskStorage::ms_inboxId)
+        return tr("<html><head><style>a { color: #1b75bb; text-decoration: none; } </style></head><body>This is "
+                  "Inbox, a default group to hold all new incoming tasks.<br>Looks like it's empty right now. Lets "
+                  "have some fun, <a href=inboxheadstart>click here</a> to fill it up with some predefined "
+                  "tasks.<br><br>Use \"Add group\" from the context menu on the group panel to add another "
+                  "group.</body></html>");
+    if (groupId == TaskStorage::ms_trashId)
+        return tr("Trash group holds all the tasks that you have ever deleted.<br>You can restore deleted tasks by "
+                  "dragging them back to one of the existing groups.<br><br>If you delete a task from Trash - it's "
+                  "gone...");
+    if (groupId == TaskStorage::ms_completedId)
+        return tr("This group holds all the tasks that were completed by you and logged.");
+    return tr("This is your custom group.<br><br>Add more groups to focus on similar tasks");
+}
+
+void GroupHintWidget::paintEvent(QPaintEvent* event)
+{
+    Q_UNUSED(event)
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(fancy::StyleHelper::color(fancy::StyleHelper::Outline), 1, Qt::SolidLine, Qt::SquareCap,
+                        Qt::BevelJoin));
+    painter.setBrush(fancy::StyleHelper::color(fancy::StyleHelper::LaterDaysTint));
+    painter.drawRoundedRect(QRectF(1, 1, width() - 2, height() - 2), 5, 5);
+}
+
+void GroupHintWidget::enterEvent(QEnterEvent* event)
+{
+    Q_UNUSED(event)
+}
+
+void GroupHintWidget::leaveEvent(QEvent* event)
+{
+    Q_UNUSED(event)
+}

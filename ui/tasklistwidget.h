@@ -1,0 +1,132 @@
+#pragma once
+
+#include "store/focusgroup.h"
+#include "store/todotask.h"
+#include "ui/taskrowlayout.h"
+
+#include <QPoint>
+#include <QScrollArea>
+#include <QSet>
+#include <QVector>
+
+class GroupHintWidget;
+class QDrag;
+class QVBoxLayout;
+class TaskWidget;
+
+// The tasks of one group, in the group's order, with selection, keyboard, in-place editing and
+// drag and drop. Groups only grow (Completed, Trash), so entry widgets exist only for the rows on
+// screen and the one being edited; every other row is an identifier and a selected flag.
+class TaskListWidget : public QScrollArea
+{
+    Q_OBJECT
+
+public:
+    TaskListWidget(const FocusGroup::Id& groupId, QWidget* parent);
+    ~TaskListWidget() override;
+
+    void setGroup(const FocusGroup::Id& id);
+    FocusGroup::Id groupId() const { return m_groupId; }
+    // Re-reads the group's name and icon; rebuilds only when its tasks changed elsewhere.
+    void updateGroup();
+
+    void newTask();
+    void editTask();
+    void cleanup();
+    void deleteTasks();
+    void _stopEditing(TaskWidget* entry, bool ignoreNextReturn);
+
+    int count() const { return int(m_rows.size()); }
+    TodoTask::Id taskAt(int index) const;
+    bool isSelected(int index) const;
+    int currentIndex() const { return m_current; }
+    TaskWidget* editingEntry() const { return m_editing; }
+    // The entry widget of a row, null while the row is off screen.
+    TaskWidget* entryAt(int index) const;
+    // A row's frame in viewport coordinates.
+    QRect entryRect(int index) const;
+    GroupHintWidget* hint() const { return m_hint; }
+
+signals:
+    void highlightGroups(const TodoTask::Id& taskId);
+
+public slots:
+    void _onHeadStart(const QString& href);
+
+protected:
+    // Runs the toolkit's drag loop; tests stand in for the user's drop.
+    virtual Qt::DropAction _execDrag(QDrag* drag);
+
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dragLeaveEvent(QDragLeaveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    struct Row
+    {
+        TodoTask::Id id;
+        TaskWidget* widget = nullptr;
+        bool selected = false;
+    };
+
+    void _load();
+    void _clear();
+    void _reload();
+    void _onStorageGroupChanged(const FocusGroup::Id& id);
+    void _syncWithStorage();
+
+    // Sizes the content, makes entries for the rows on screen and drops those that left it.
+    void _placeRows();
+    TaskWidget* _materialise(int index);
+    void _release(Row& row);
+    QRect _rowFrame(int index) const;
+    int _rowAtViewport(const QPoint& pos) const;
+    int _indexOf(const TodoTask::Id& id) const;
+    void _scrollToRow(int index);
+    void _appendRow(const TodoTask::Id& id);
+    // Removes the rows whose task is listed, keeping the current row when it stays.
+    void _removeRows(const QSet<TodoTask::Id>& ids);
+    QList<TodoTask::Id> _selectedIds() const;
+
+    void _addToSelection(int index);
+    void _clearSelection();
+    void _updateEditAction();
+    void _startEditing(int index);
+    void _showHint();
+
+    void _startTaskDrag(bool shiftHeld);
+    QPixmap _dragPicture(const QVector<int>& rows) const;
+    QPixmap _renderRow(int index) const;
+    void _setDropPosition(int index, bool before);
+    void _updateDropPosition(const QPoint& pos);
+
+    FocusGroup::Id m_groupId;
+    FocusGroup m_group;
+    QVector<Row> m_rows;
+    int m_selectedCount = 0;
+    int m_current = -1;
+    TaskWidget* m_editing = nullptr;
+    bool m_ignoreNextReturn = false;
+    GroupHintWidget* m_hint = nullptr;
+    QWidget* m_content = nullptr;
+    QVBoxLayout* m_contentLayout = nullptr;
+    TaskRowLayout m_layout;
+    bool m_placing = false;
+    // Set while the list itself changes the storage, whose signals then need no rebuild.
+    int m_ownChanges = 0;
+
+    bool m_leftHeld = false;
+    QPoint m_pressPos;
+    bool m_dragRunning = false;
+    int m_dropIndex = -1;
+    bool m_dropBefore = true;
+};

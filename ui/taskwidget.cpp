@@ -1,0 +1,298 @@
+#include "ui/taskwidget.h"
+
+#include "store/taskstorage.h"
+#include "store/taskstorageaccess.h"
+#include "ui/tasklistwidget.h"
+#include "widgets/datewidget.h"
+#include "widgets/notestextedit.h"
+#include "widgets/stylehelper.h"
+#include "widgets/taskcheckbox.h"
+#include "widgets/today.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStackedLayout>
+
+namespace {
+
+using fancy::StyleHelper;
+
+// The view shows one line per task, so that every entry has the same height.
+QString oneLine(QString name)
+{
+    name.replace(QLatin1Char('\n'), QLatin1Char(' '));
+    name.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    return name;
+}
+
+QLabel* iconLabel(const QString& resource, QWidget* parent)
+{
+    auto* label = new QLabel(parent);
+    label->setPixmap(QPixmap(resource));
+    return label;
+}
+
+} // namespace
+
+TaskWidget::TaskWidget(const TodoTask::Id& id, TaskListWidget* owner, QWidget* parent)
+    : QWidget(parent)
+    , m_id(id)
+    , m_owner(owner)
+{
+    if (const auto storage = TaskStorageAccess::storage())
+        m_task = storage->get(id);
+    setFocusPolicy(Qt::NoFocus);
+    m_pages = new QStackedLayout(this);
+    m_pages->setContentsMargins(0, 0, 0, 0);
+    m_viewPage = _buildViewPage();
+    m_pages->addWidget(m_viewPage);
+    setEditing(false, true, false);
+}
+
+QWidget* TaskWidget::_buildViewPage()
+{
+    auto* page = new QWidget(this);
+    auto* layout = new QHBoxLayout(page);
+    layout->setContentsMargins(5, 5, 5, 4);
+    layout->setSpacing(5);
+    m_viewBox = new TaskCheckbox(page);
+    m_viewBox->setFocusPolicy(Qt::NoFocus);
+    m_nameLabel = new QLabel(page);
+    // Names are the user's text: "<b>x</b>" is shown as typed.
+    m_nameLabel->setTextFormat(Qt::PlainText);
+    m_nameLabel->setMargin(0);
+    m_nameLabel->setIndent(0);
+    m_nameLabel->setFrameShape(QFrame::NoFrame);
+    layout->addWidget(m_viewBox);
+    layout->addWidget(m_nameLabel);
+    layout->addStretch(1);
+    connect(m_viewBox, &TaskCheckbox::stateChanged, this, &TaskWidget::_checkboxChanged);
+    return page;
+}
+
+QWidget* TaskWidget::_buildEditPage()
+{
+    auto* page = new QWidget(this);
+    auto* grid = new QGridLayout(page);
+    grid->setContentsMargins(5, 2, 5, 2);
+    grid->setSpacing(2);
+
+    m_editBox = new TaskCheckbox(page);
+    m_editBox->setFocusPolicy(Qt::NoFocus);
+    m_nameEdit = new HintedEditT<FancyLineEdit>(m_task.name(), tr("Task name"), page);
+    m_nameEdit->setFrame(false);
+    m_nameEdit->setTextMargins(0, 0, 0, 0);
+    m_nameEdit->setBaseColor(StyleHelper::color(StyleHelper::EditorBase));
+    m_notesEdit = new NotesTextEdit(m_task.notes(), tr("Notes"), page);
+    m_dueDateEdit = new DateWidget(m_task.timeDue(), page);
+
+    grid->addWidget(m_editBox, 0, 0);
+    grid->addWidget(m_nameEdit, 0, 1);
+    grid->addWidget(iconLabel(QStringLiteral(":/icons/edit_note"), page), 1, 0, Qt::AlignTop);
+    grid->addWidget(m_notesEdit, 1, 1);
+    grid->addWidget(iconLabel(QStringLiteral(":/icons/edit_duedate"), page), 2, 0);
+    grid->addWidget(m_dueDateEdit, 2, 1);
+
+    connect(m_editBox, &TaskCheckbox::stateChanged, this, &TaskWidget::_checkboxChanged);
+    connect(m_nameEdit, &FancyLineEdit::returnPressed, this, &TaskWidget::_stopEditing);
+    connect(m_nameEdit, &FancyLineEdit::textEdited, this, &TaskWidget::_nameTextChanged);
+    connect(m_nameEdit, &FancyLineEdit::gotFocus, this, &TaskWidget::_someEditGotFocus);
+    connect(m_notesEdit, &NotesTextEdit::textChanged, this, &TaskWidget::_notesTextChanged);
+    connect(m_notesEdit, &NotesTextEdit::gotFocus, this, &TaskWidget::_someEditGotFocus);
+    connect(m_dueDateEdit, &DateWidget::valueChanged, this, &TaskWidget::_dueDateChanged);
+    return page;
+}
+
+void TaskWidget::setSelected(bool selected)
+{
+    if (selected == m_selected)
+        return;
+    m_selected = selected;
+    update();
+}
+
+bool TaskWidget::completed() const
+{
+    return !m_id.isNull() && m_task.completed();
+}
+
+void TaskWidget::setCompleted(bool done)
+{
+    if (m_task.id().isNull() || done == m_task.completed())
+        return;
+    m_task.setCompleted(done);
+    if (done && m_editing)
+        m_owner->_stopEditing(this, false);
+    _updateVisuals();
+    update();
+}
+
+void TaskWidget::setEditing(bool on, bool force, bool noFocus)
+{
+    if (!force && on == m_editing)
+        return;
+    if (!on) {
+        m_pages->setCurrentWidget(m_viewPage);
+        m_editing = false;
+        m_nameLabel->setText(oneLine(m_task.name()));
+        _setBoxChecked(m_viewBox, m_task.completed());
+        if (m_editPage) {
+            m_editPage->hide();
+            m_editPage->deleteLater();
+            m_editPage = nullptr;
+            m_editBox = nullptr;
+            m_nameEdit = nullptr;
+            m_notesEdit = nullptr;
+            m_dueDateEdit = nullptr;
+        }
+    } else {
+        if (!m_editPage) {
+            m_editPage = _buildEditPage();
+            m_pages->addWidget(m_editPage);
+        }
+        m_pages->setCurrentWidget(m_editPage);
+        m_editing = true;
+        if (!noFocus)
+            m_nameEdit->setFocus(Qt::OtherFocusReason);
+        _setBoxChecked(m_editBox, m_task.completed());
+    }
+    _updateVisuals();
+    _fitHeight();
+}
+
+void TaskWidget::_fitHeight()
+{
+    QWidget* page = m_editing ? m_editPage : m_viewPage;
+    setFixedHeight(page->minimumSizeHint().height());
+}
+
+void TaskWidget::_setBoxChecked(TaskCheckbox* box, bool checked)
+{
+    m_handlingBox = true;
+    box->setChecked(checked);
+    m_handlingBox = false;
+}
+
+void TaskWidget::_checkboxChanged(int state)
+{
+    if (m_handlingBox)
+        return;
+    m_handlingBox = true;
+    setCompleted(state == 1);
+    m_handlingBox = false;
+}
+
+void TaskWidget::_nameTextChanged(const QString& text)
+{
+    m_task.rename(m_nameEdit->m_hintShown ? QString() : text);
+}
+
+void TaskWidget::_notesTextChanged()
+{
+    if (!m_notesEdit)
+        return;
+    // The notes' size hint follows their lines; the entry grows and shrinks with it.
+    m_notesEdit->updateGeometry();
+    const int fitting = m_editPage->minimumSizeHint().height();
+    if (height() != fitting)
+        setFixedHeight(fitting);
+    m_task.setNotes(m_notesEdit->m_hintShown ? QString() : m_notesEdit->toPlainText());
+}
+
+void TaskWidget::_dueDateChanged(const QDateTime& value)
+{
+    m_task.setTimeDue(value);
+}
+
+void TaskWidget::_someEditGotFocus(bool gotFocus)
+{
+    if (gotFocus && m_dueDateEdit)
+        m_dueDateEdit->showCalendarPopup(false);
+}
+
+void TaskWidget::_stopEditing()
+{
+    m_owner->_stopEditing(this, true);
+}
+
+void TaskWidget::_updateVisuals()
+{
+    const bool done = m_task.completed();
+    QFont font = m_nameLabel->font();
+    if (font.strikeOut() != done) {
+        font.setStrikeOut(done);
+        m_nameLabel->setFont(font);
+        m_viewBox->setIconOpacity(done ? 0.6 : 1.0);
+    }
+    QPalette palette = m_nameLabel->palette();
+    const bool unnamed = m_task.name().isEmpty();
+    palette.setColor(QPalette::All, QPalette::WindowText, unnamed || done ? Qt::darkGray : Qt::black);
+    m_nameLabel->setPalette(palette);
+    if (unnamed)
+        m_nameLabel->setText(tr("<Unnamed task>"));
+}
+
+QColor TaskWidget::_backgroundCol() const
+{
+    if (!m_task.timeDue().isValid())
+        return StyleHelper::color(StyleHelper::EntryWhite);
+    const qint64 days = Today::now().daysTo(m_task.timeDue());
+    if (days < 1)
+        return StyleHelper::color(StyleHelper::DueTodayTint);
+    if (days <= 3)
+        return StyleHelper::color(StyleHelper::DueSoonTint);
+    return StyleHelper::color(StyleHelper::EntryWhite);
+}
+
+void TaskWidget::paintEvent(QPaintEvent* event)
+{
+    Q_UNUSED(event)
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (m_editing) {
+        painter.setPen(QPen(StyleHelper::color(StyleHelper::Outline), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        painter.setBrush(StyleHelper::color(StyleHelper::EditorBase));
+        painter.drawRoundedRect(QRectF(1, 1, width() - 2, height() - 2), 5, 5);
+        return;
+    }
+    QColor fill = _backgroundCol();
+    if (m_selected)
+        fill = StyleHelper::color(StyleHelper::CalendarWindow);
+    else if (m_task.completed())
+        fill = StyleHelper::color(StyleHelper::EntryWhite);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(fill);
+    painter.drawRoundedRect(QRectF(0, 0, width(), height()), 5, 5);
+}
+
+void TaskWidget::mousePressEvent(QMouseEvent* event)
+{
+    // While edited, a click between the fields must not reach the list, which would end the editing.
+    if (m_editing)
+        event->accept();
+    else
+        event->ignore();
+}
+
+void TaskWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    event->ignore();
+}
+
+void TaskWidget::mouseMoveEvent(QMouseEvent* event)
+{
+    event->ignore();
+}
+
+void TaskWidget::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->ignore();
+}
+
+void TaskWidget::keyPressEvent(QKeyEvent* event)
+{
+    event->ignore();
+}

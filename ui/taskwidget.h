@@ -1,0 +1,86 @@
+#pragma once
+
+#include "store/todotask.h"
+#include "widgets/fancylineedit.h"
+#include "widgets/hintededitt.h"
+
+#include <QColor>
+#include <QDateTime>
+#include <QWidget>
+
+class DateWidget;
+class NotesTextEdit;
+class QLabel;
+class QStackedLayout;
+class TaskCheckbox;
+class TaskListWidget;
+
+// One row of the task list: a tick box and the name on an urgency-tinted background, or, while
+// edited, the name, notes and due date fields. Every edit goes to the storage as it is made; the
+// list decides selection and editing, so mouse and key events are left to it.
+class TaskWidget : public QWidget
+{
+    Q_OBJECT
+
+public:
+    TaskWidget(const TodoTask::Id& id, TaskListWidget* owner, QWidget* parent);
+
+    const TodoTask::Id& taskId() const { return m_id; }
+    const TodoTask& task() const { return m_task; }
+    bool selected() const { return m_selected; }
+    void setSelected(bool selected);
+    bool completed() const;
+    void setCompleted(bool done);
+    bool editing() const { return m_editing; }
+    void setEditing(bool on, bool force, bool noFocus);
+    // Set by the list on a task it has just created; an empty new task is dropped when editing ends.
+    bool markedNew() const { return m_new; }
+    void setMarkedNew(bool marked) { m_new = marked; }
+
+    // The edit page's fields, null in view mode.
+    HintedEditT<FancyLineEdit>* nameEdit() const { return m_nameEdit; }
+    NotesTextEdit* notesEdit() const { return m_notesEdit; }
+    DateWidget* dueDateEdit() const { return m_dueDateEdit; }
+
+private slots:
+    void _checkboxChanged(int state);
+    void _nameTextChanged(const QString& text);
+    void _notesTextChanged();
+    void _dueDateChanged(const QDateTime& value);
+    void _someEditGotFocus(bool gotFocus);
+    void _stopEditing();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    QWidget* _buildViewPage();
+    QWidget* _buildEditPage();
+    void _updateVisuals();
+    QColor _backgroundCol() const;
+    void _fitHeight();
+    // Ticks a box without handling its signal again.
+    void _setBoxChecked(TaskCheckbox* box, bool checked);
+
+    const TodoTask::Id m_id;
+    TodoTask m_task;
+    TaskListWidget* const m_owner;
+    QStackedLayout* m_pages = nullptr;
+    QWidget* m_viewPage = nullptr;
+    TaskCheckbox* m_viewBox = nullptr;
+    QLabel* m_nameLabel = nullptr;
+    QWidget* m_editPage = nullptr;
+    TaskCheckbox* m_editBox = nullptr;
+    HintedEditT<FancyLineEdit>* m_nameEdit = nullptr;
+    NotesTextEdit* m_notesEdit = nullptr;
+    DateWidget* m_dueDateEdit = nullptr;
+    bool m_selected = false;
+    bool m_editing = false;
+    bool m_handlingBox = false;
+    bool m_new = false;
+};
