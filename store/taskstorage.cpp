@@ -8,7 +8,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSessionManager>
 #include <QSet>
 
 #include <limits>

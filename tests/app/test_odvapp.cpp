@@ -42,7 +42,7 @@ void TestOdvApp::saveWritesSettingsAndFlushesTheLog()
     QVERIFY(logFile.readAll().contains("buffered before the save\n"));
     const QSettings file(PathHelper::settingsFile(), QSettings::IniFormat);
     QCOMPARE(file.value(QStringLiteral("general.group_panel_width")).toInt(), 321);
-    QCOMPARE(file.value(QStringLiteral("version")).toString(), QStringLiteral("0.2.482"));
+    QCOMPARE(file.value(QStringLiteral("version")).toString(), QStringLiteral(ODV_PROJECT_VERSION));
 }
 
 int main(int argc, char** argv)

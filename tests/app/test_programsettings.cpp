@@ -115,7 +115,8 @@ void TestProgramSettings::versionIsAlwaysTheRunningOne()
     QFile raw(path);
     QVERIFY(raw.open(QIODevice::ReadOnly));
     const QByteArray bytes = raw.readAll();
-    QVERIFY2(bytes.contains("\nversion=0.2.482\n") || bytes.endsWith("\nversion=0.2.482"), bytes.constData());
+    const QByteArray line = "\nversion=" ODV_PROJECT_VERSION;
+    QVERIFY2(bytes.contains(line + '\n') || bytes.endsWith(line), bytes.constData());
     QVERIFY(bytes.startsWith("[General]\n"));
 }
 
@@ -133,7 +134,7 @@ void TestProgramSettings::upgradeOnlyWhenStoredVersionIsOlder_data()
     QTest::addColumn<bool>("needed");
 
     QTest::newRow("missing") << QString() << true;
-    QTest::newRow("equal") << "0.2.482" << false;
+    QTest::newRow("equal") << ODV_PROJECT_VERSION << false;
     QTest::newRow("newer build") << "0.2.483" << false;
     QTest::newRow("newer major") << "1.0" << false;
     QTest::newRow("older") << "0.1.5" << true;

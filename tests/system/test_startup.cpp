@@ -74,7 +74,7 @@ void TestStartup::firstStartCreatesTheDataAndStopsCleanly()
     QCOMPARE(::kill(pid_t(first->processId()), signalNumber), 0);
     QVERIFY(endedCleanly(first, 10000));
     const QSettings settings(run.dataFile(QStringLiteral("settings.ini")), QSettings::IniFormat);
-    QCOMPARE(settings.value(QStringLiteral("version")).toString(), QStringLiteral("0.2.482"));
+    QCOMPARE(settings.value(QStringLiteral("version")).toString(), QStringLiteral(ODV_PROJECT_VERSION));
     QCOMPARE(settings.value(QStringLiteral("general.group_panel_width")).toInt(), 190);
 }
 
