@@ -2,6 +2,7 @@
 #include "xserver.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -39,6 +40,7 @@ private Q_SLOTS:
     void firstStartCreatesTheDataAndStopsCleanly_data();
     void firstStartCreatesTheDataAndStopsCleanly();
     void secondStartHandsOverAndTouchesNothing();
+    void eightSimultaneousStartsLeaveOne_data();
     void eightSimultaneousStartsLeaveOne();
     void startAfterAKilledInstanceWorks();
 
@@ -98,9 +100,24 @@ void TestStartup::secondStartHandsOverAndTouchesNothing()
     QVERIFY(endedCleanly(first, 10000));
 }
 
+void TestStartup::eightSimultaneousStartsLeaveOne_data()
+{
+    QTest::addColumn<bool>("leftoverLock");
+    QTest::newRow("fresh folder") << false;
+    // As after restoring the folder from another machine's backup: no instance answers for it.
+    QTest::newRow("lock from another machine") << true;
+}
+
 void TestStartup::eightSimultaneousStartsLeaveOne()
 {
+    QFETCH(bool, leftoverLock);
     ProgramRun run(m_x.environment());
+    if (leftoverLock) {
+        QVERIFY(QDir().mkpath(run.dataFile(QString())));
+        QFile lock(run.dataFile(QStringLiteral("instance.lock")));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        QVERIFY(lock.write("4242\nordivo\nelsewhere.example\n0123456789abcdef0123456789abcdef\n") > 0);
+    }
     QList<QProcess*> starts;
     for (int i = 0; i < 8; ++i)
         starts << run.start();
@@ -119,8 +136,11 @@ void TestStartup::eightSimultaneousStartsLeaveOne()
     }
     QVERIFY(isStillRunning(survivors.first(), 300));
     QCOMPARE(survivors.size(), 1);
+    QVERIFY(endedCleanly(run.start(), 8000));
     survivors.first()->terminate();
     QVERIFY(endedCleanly(survivors.first(), 10000));
+    const QByteArray log = readAll(run.dataFile(QStringLiteral("log.txt")));
+    QCOMPARE(log.count(": took it over as stale\n"), leftoverLock ? 1 : 0);
 }
 
 void TestStartup::startAfterAKilledInstanceWorks()
