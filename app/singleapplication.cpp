@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
@@ -48,7 +49,11 @@ bool SingleApplication::_tryLock()
 {
     // A folder where no lock can be made cannot hold a database that anyone writes either;
     // only a lock held by someone else means that another instance may run.
-    return m_lock->tryLock(0) || m_lock->error() != QLockFile::LockFailedError;
+    if (!m_lock->tryLock(0))
+        return m_lock->error() != QLockFile::LockFailedError;
+    // Created with the process's umask: it names this host and machine, which is nobody else's business.
+    QFile::setPermissions(m_lock->fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
 }
 
 bool SingleApplication::takeOverStaleLock()

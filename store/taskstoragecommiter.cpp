@@ -91,7 +91,7 @@ bool TaskStorageCommiter::_commit(const TaskStorageSnapsot& snapshot)
     CSafeFileUpdate update(m_storage->filePath());
     const QString& newFile = update.newFile();
     std::unique_ptr<QFile> file = m_fileFactory ? m_fileFactory(newFile) : std::make_unique<QFile>(newFile);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    if (!CSafeFileUpdate::openNew(*file)) {
         LOG_ERR(QStringLiteral("Fatal! Failed to open database for writing ") + newFile);
         return false;
     }

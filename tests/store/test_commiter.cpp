@@ -16,6 +16,13 @@
 
 using namespace storetest;
 
+namespace {
+
+const QFileDevice::Permissions ownerReadWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+    | QFileDevice::WriteUser;
+
+} // namespace
+
 class TestCommiter : public QObject
 {
     Q_OBJECT
@@ -114,24 +121,74 @@ private Q_SLOTS:
         QVERIFY(fileBytes(m_path).contains("<name>retried</name>"));
     }
 
-    // A backup that cannot be replaced fails every swap; the retries must not pile up copies.
-    void failedSwapLeavesNoTemporaryFile()
+    // The new file is complete and synced when the backup fails: the changes go in all the same.
+    void unmakableBackupStillCommits()
     {
         auto storage = open(3600000);
         const TodoTask::Id task = storage->createTask(TaskStorage::ms_inboxId);
         storage->commitNow();
-        const QByteArray database = fileBytes(m_path);
         QVERIFY(QDir().mkpath(m_path + QStringLiteral(".bak/keep")));
-        storage->renameTask(task, QStringLiteral("unswapped"));
+        storage->renameTask(task, QStringLiteral("kept without a backup"));
 
         const qsizetype logStart = m_scratch.log().mark();
         storage->commitNow();
-        storage->commitNow();
-        QVERIFY(m_scratch.log().since(logStart).contains(QStringLiteral("Safe file update failed. Updating ") + m_path
-                                                         + QStringLiteral(" from ") + m_path
-                                                         + QStringLiteral(".new")));
-        QCOMPARE(fileBytes(m_path), database);
+        const QString log = m_scratch.log().since(logStart);
+        QCOMPARE(log.count(QLatin1Char('\n')), 1);
+        QVERIFY2(log.startsWith(QLatin1String("Warning ")), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("Replaced ") + m_path + QStringLiteral(" without a backup: ") + m_path
+                              + QStringLiteral(".bak could not be made")),
+                 qPrintable(log));
+        QVERIFY(fileBytes(m_path).contains("<name>kept without a backup</name>"));
         QCOMPARE(QDir(m_scratch.folder()).entryList(QDir::Files), QStringList{QStringLiteral("database.xml")});
+    }
+
+    // Private data: created readable by the user only; a mode the user chose survives every replace.
+    void filesArePrivateAndKeepTheirMode()
+    {
+        auto storage = open(3600000);
+        const TodoTask::Id task = storage->createTask(TaskStorage::ms_inboxId);
+        storage->commitNow();
+        QCOMPARE(QFileInfo(m_path).permissions(), ownerReadWrite);
+
+        const QFileDevice::Permissions chosen = ownerReadWrite | QFileDevice::ReadGroup;
+        QVERIFY(QFile::setPermissions(m_path, chosen));
+        storage->renameTask(task, QStringLiteral("second"));
+        storage->commitNow();
+        QVERIFY(fileBytes(m_path).contains("second"));
+        QCOMPARE(QFileInfo(m_path).permissions(), chosen);
+        QCOMPARE(QFileInfo(m_path + QStringLiteral(".bak")).permissions(), chosen);
+    }
+
+    // A linked database is written where the link points; the link stays, and so does the mode.
+    void linkedDatabaseIsWrittenThrough()
+    {
+        QVERIFY(QDir(m_scratch.folder()).mkdir(QStringLiteral("elsewhere")));
+        const QString real = m_scratch.filePath(QStringLiteral("elsewhere/real.xml"));
+        auto storage = open(3600000);
+        const TodoTask::Id task = storage->createTask(TaskStorage::ms_inboxId);
+        storage->commitNow();
+        QVERIFY(QFile::rename(m_path, real));
+        QVERIFY(QFile::link(QStringLiteral("elsewhere/real.xml"), m_path));
+        const QFileDevice::Permissions chosen = ownerReadWrite | QFileDevice::ReadGroup;
+        QVERIFY(QFile::setPermissions(real, chosen));
+        const QByteArray first = fileBytes(real);
+
+        storage->renameTask(task, QStringLiteral("through the link"));
+        storage->commitNow();
+
+        QVERIFY(QFileInfo(m_path).isSymLink());
+        QVERIFY(fileBytes(real).contains("<name>through the link</name>"));
+        QCOMPARE(fileBytes(real + QStringLiteral(".bak")), first);
+        QCOMPARE(QFileInfo(real).permissions(), chosen);
+        QCOMPARE(QDir(m_scratch.folder()).entryList(QDir::Files | QDir::System), QStringList{QStringLiteral("database.xml")});
+
+        // Should the linked file go, its own backup is what the next start loads.
+        storage.reset();
+        QVERIFY(QFile::remove(real));
+        TaskStorage reloaded(m_path);
+        reloaded.setCommitPeriod(3600000);
+        QCOMPARE(reloaded.init(), TaskStorage::ErrorNone);
+        QCOMPARE(reloaded.get(task).name(), QStringLiteral("through the link"));
     }
 
     void unopenableTemporaryFile()

@@ -18,6 +18,23 @@ QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+const QFileDevice::Permissions userOnly =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+const QFileDevice::Permissions ownerExe = QFileDevice::ExeOwner | QFileDevice::ExeUser;
+
+// What others could read: the folder unless it is 0700, and each entry in it that is not 0600.
+QStringList notPrivate(const QString& folder)
+{
+    QStringList open;
+    if (QFile::permissions(folder) != (userOnly | ownerExe))
+        open << folder;
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+        if (entry.permissions() != userOnly)
+            open << entry.fileName();
+    }
+    return open;
+}
+
 bool isStillRunning(QProcess* process, int forMs)
 {
     return !process->waitForFinished(forMs) && process->state() == QProcess::Running;
@@ -72,9 +89,15 @@ void TestStartup::firstStartCreatesTheDataAndStopsCleanly()
     QVERIFY(QFileInfo(run.dataFile(QString())).isDir());
     QVERIFY(isStillRunning(first, 300));
     QVERIFY(!QFileInfo::exists(run.dataFile(QStringLiteral("settings.ini"))));
+    QVERIFY(QFileInfo::exists(run.dataFile(QStringLiteral("instance.lock"))));
+    QCOMPARE(notPrivate(run.dataFile(QString())), QStringList());
 
     QCOMPARE(::kill(pid_t(first->processId()), signalNumber), 0);
     QVERIFY(endedCleanly(first, 10000));
+    // Nobody else on the machine may read what the program keeps.
+    QVERIFY(QFileInfo::exists(run.dataFile(QStringLiteral("metrics.xml"))));
+    QCOMPARE(notPrivate(run.dataFile(QString())), QStringList());
+    QCOMPARE(QFile::permissions(run.home() + QStringLiteral("/.Ordivo")), userOnly | ownerExe);
     const QSettings settings(run.dataFile(QStringLiteral("settings.ini")), QSettings::IniFormat);
     QCOMPARE(settings.value(QStringLiteral("version")).toString(), QStringLiteral(ODV_PROJECT_VERSION));
     QCOMPARE(settings.value(QStringLiteral("general.group_panel_width")).toInt(), 190);
