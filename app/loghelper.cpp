@@ -17,7 +17,9 @@ bool LogHelper::init(const QString& filePath)
     if (m_file.isOpen())
         m_file.close();
     m_file.setFileName(filePath);
-    return m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text);
+    // Created private to the user; a log that exists keeps its mode.
+    return m_file.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Text,
+                       QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 void LogHelper::err(const QString& text)

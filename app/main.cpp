@@ -34,9 +34,14 @@ int main(int argc, char** argv)
         // Plug-ins only from Qt's own folder: never from the program's folder or the environment.
         QCoreApplication::setLibraryPaths({QLibraryInfo::path(QLibraryInfo::PluginsPath)});
 
+        bool tookOverStaleLock = false;
         if (app.isRunning()) {
-            app.sendMessage(QStringLiteral("show"), 5000);
-            return 0;
+            if (app.sendMessage(QStringLiteral("show"), 5000))
+                return 0;
+            // Nobody answered: the lock may be a leftover that the file alone cannot tell apart.
+            tookOverStaleLock = app.takeOverStaleLock();
+            if (!tookOverStaleLock)
+                return 0;
         }
 
         // Installed before anything is written, so a stop at any moment still runs the shutdown below.
@@ -45,6 +50,10 @@ int main(int argc, char** argv)
         logging::LogHelper* log = dynamic_singleton<logging::LogHelper>::object();
         log->init(PathHelper::logFile());
         LOG_INFO(QStringLiteral("======================= Startup ======================="));
+        if (tookOverStaleLock)
+            LOG_WARN(QStringLiteral("No instance answered for the lock in ")
+                     + PathHelper::getPath(PathHelper::UserData, false)
+                     + QStringLiteral(": took it over as stale"));
 
         const TaskStorage::ErrorType loaded = dynamic_singleton<TaskCore>::object()->init();
         if (loaded != TaskStorage::ErrorNone) {

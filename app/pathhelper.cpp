@@ -25,8 +25,15 @@ QString PathHelper::getPath(EPath kind, bool create)
 
 bool PathHelper::makePath(const QString& path)
 {
-    const QString folder = path.endsWith(QLatin1Char('/')) ? path : QFileInfo(path).absolutePath();
-    return QDir().mkpath(folder);
+    const QString folder = QDir::cleanPath(path.endsWith(QLatin1Char('/')) ? path : QFileInfo(path).absolutePath());
+    QStringList missing;
+    for (QString at = folder; !QFileInfo::exists(at) && at != QFileInfo(at).absolutePath();
+         at = QFileInfo(at).absolutePath())
+        missing.prepend(at);
+    // Every folder made here is the user's alone: together they hold all of the user's tasks.
+    for (const QString& each : missing)
+        QDir().mkdir(each, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    return QFileInfo(folder).isDir();
 }
 
 QString PathHelper::userDataFile(const QString& name)

@@ -1,10 +1,5 @@
 #include "producthelper.h"
 
-#include <QCoreApplication>
-#include <QDesktopServices>
-#include <QMessageBox>
-#include <QUrl>
-
 ProductVersion ProductHelper::m_latestVersion;
 
 QString ProductHelper::productName()
@@ -24,7 +19,7 @@ QString ProductHelper::companyName()
 
 ProductVersion ProductHelper::productVersion()
 {
-    return ProductVersion(0, 2, 482);
+    return ProductVersion(ODV_VERSION_MAJOR, ODV_VERSION_MINOR, ODV_VERSION_BUILD);
 }
 
 ProductVersion ProductHelper::latestProductVersion()
@@ -65,19 +60,4 @@ QString ProductHelper::productUninstallKey()
 bool ProductHelper::donationEnabled()
 {
     return false;
-}
-
-void ProductHelper::donate(QWidget* parent)
-{
-    const QString url = donateUrl();
-    if (QDesktopServices::openUrl(QUrl(url)))
-        return;
-
-    QMessageBox box(QMessageBox::Information, QCoreApplication::translate("QObject", "Donate"),
-        QCoreApplication::translate("QObject",
-            "<p>If you fell like you are ready to support Vornu, please do!<br/><br/><a href=\"%1\">%1</a></p>")
-            .arg(url),
-        QMessageBox::Ok, parent);
-    box.setTextFormat(Qt::RichText);
-    box.exec();
 }

@@ -25,6 +25,8 @@ public:
     static ProductId productId();
     static QString productUninstallKey();
     static bool donationEnabled();
+    // Defined with the widget kit (widgets/producthelperdonate.cpp): it needs the desktop and a message box,
+    // and the shell services stay free of the GUI.
     static void donate(QWidget* parent);
 
 private:

@@ -5,6 +5,7 @@
 #include "app/producthelper.h"
 #include "app/productversion.h"
 
+#include <QFile>
 #include <QLocale>
 #include <QSettings>
 
@@ -55,6 +56,8 @@ bool ProgramSettings::load(const QString& filePath)
 
 void ProgramSettings::save(const QString& filePath) const
 {
+    // Made private before the first write; the settings' own replace keeps the mode of the file.
+    QFile(filePath).open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QSettings file(filePath, QSettings::IniFormat);
     file.setValue(QStringLiteral("general.compact_view"), m_compactView);
     file.setValue(QStringLiteral("general.main_window_frame"), m_mainWindowFrame);

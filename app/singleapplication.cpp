@@ -5,6 +5,7 @@
 #include <QCryptographicHash>
 #include <QDataStream>
 #include <QDeadlineTimer>
+#include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QThread>
@@ -15,6 +16,9 @@
 namespace {
 
 const int connectRetryMs = 50;
+// Deciding takes a connection attempt, a file removal and a listen: far less than this.
+const int takeOverWaitMs = 10000;
+const int listenCheckMs = 1000;
 
 // A message is its UTF-8 length and bytes; the receiver answers with one byte once it has it.
 QByteArray frame(const QString& message)
@@ -36,13 +40,47 @@ SingleApplication::SingleApplication(const QString& id, int& argc, char** argv)
     // Stale time 0: only a dead owner makes the lock stale, never its age.
     m_lock = std::make_unique<QLockFile>(dataFolder + QStringLiteral("instance.lock"));
     m_lock->setStaleLockTime(0);
-    m_primary = m_lock->tryLock(0);
-    // A folder where no lock can be made cannot hold a database that anyone writes either;
-    // only a lock held by a live instance means that another one runs.
-    if (!m_primary && m_lock->error() != QLockFile::LockFailedError)
-        m_primary = true;
+    m_primary = _tryLock();
     if (m_primary)
         _listen();
+}
+
+bool SingleApplication::_tryLock()
+{
+    // A folder where no lock can be made cannot hold a database that anyone writes either;
+    // only a lock held by someone else means that another instance may run.
+    if (!m_lock->tryLock(0))
+        return m_lock->error() != QLockFile::LockFailedError;
+    // Created with the process's umask: it names this host and machine, which is nobody else's business.
+    QFile::setPermissions(m_lock->fileName(), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    return true;
+}
+
+bool SingleApplication::takeOverStaleLock()
+{
+    if (m_primary)
+        return true;
+    QLockFile decision(m_lock->fileName() + QStringLiteral(".takeover"));
+    decision.setStaleLockTime(0);
+    if (!decision.tryLock(takeOverWaitMs))
+        return false;
+    // Another start may have taken over while this one waited: it listens now.
+    if (_anyoneListens())
+        return false;
+    // Fails while a live holder keeps its file locked (flock): a busy instance, or one whose socket
+    // file was cleaned away, is never pushed aside.
+    m_lock->removeStaleLockFile();
+    m_primary = _tryLock();
+    if (m_primary)
+        _listen();
+    return m_primary;
+}
+
+bool SingleApplication::_anyoneListens() const
+{
+    QLocalSocket socket;
+    socket.connectToServer(m_serverName);
+    return socket.waitForConnected(listenCheckMs);
 }
 
 SingleApplication::~SingleApplication()

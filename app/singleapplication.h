@@ -11,7 +11,8 @@ class QLocalServer;
 
 // One instance per user and data folder. The first start holds a lock file in the data
 // folder and listens on a local socket that only the same user can reach; later starts
-// find the lock taken and pass a message to the first one instead.
+// find the lock taken and pass a message to the first one instead. The running instance, not
+// the file, is the truth: a lock that no instance answers for can be taken over.
 class SingleApplication : public QApplication
 {
     Q_OBJECT
@@ -22,6 +23,10 @@ public:
 
     bool isRunning() const { return !m_primary; }
     bool sendMessage(const QString& message, int timeout);
+    // After sendMessage() found no instance: takes over a lock that nobody listens for and no live
+    // process holds (copied from another machine, empty or garbled). True when this start is now the
+    // first one; one start at a time decides, so racing starts leave one.
+    bool takeOverStaleLock();
     void setActivationWindow(QWidget* window, bool activateOnMessage = true);
     QWidget* activationWindow() const { return m_activationWindow; }
 
@@ -35,6 +40,8 @@ Q_SIGNALS:
     void messageReceived(const QString& message);
 
 private:
+    bool _tryLock();
+    bool _anyoneListens() const;
     void _listen();
     void _onNewConnection();
 

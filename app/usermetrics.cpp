@@ -31,7 +31,7 @@ void UserMetrics::save(const QString& filePath) const
 {
     CSafeFileUpdate update(filePath);
     QFile file(update.newFile());
-    if (!file.open(QIODevice::WriteOnly)) {
+    if (!CSafeFileUpdate::openNew(file)) {
         LOG_ERR(QStringLiteral("Failed to open file for writing: ") + update.newFile());
         return;
     }

@@ -8,11 +8,14 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
 const int maxNewFileNumber = 1001;
+// As many links as the system itself follows in one path.
+const int maxLinkHops = 40;
 
 bool exists(const QString& path)
 {
@@ -38,20 +41,39 @@ QString folderOf(const QString& path)
     return QFileInfo(path).absolutePath();
 }
 
+// A rename over a link would replace the link and leave the file it points at stale.
+QString followLinks(const QString& path)
+{
+    QString at = path;
+    for (int hop = 0; hop < maxLinkHops && QFileInfo(at).isSymLink(); ++hop)
+        at = QFileInfo(at).symLinkTarget();
+    return at;
+}
+
 } // namespace
 
 CSafeFileUpdate::CSafeFileUpdate(const QString& target)
-    : m_target(target)
-    , m_newFile(target + QStringLiteral(".new"))
+    : m_target(followLinks(target))
+    , m_newFile(m_target + QStringLiteral(".new"))
 {
     int number = 0;
     while (exists(m_newFile)) {
-        m_newFile = target + QStringLiteral(".new_") + QString::number(number);
+        m_newFile = m_target + QStringLiteral(".new_") + QString::number(number);
         if (++number > maxNewFileNumber) {
             LOG_ERR(QStringLiteral("Eh-h... Houston, we have a problem!"));
             break;
         }
     }
+}
+
+QString CSafeFileUpdate::backupOf(const QString& target)
+{
+    return followLinks(target) + QStringLiteral(".bak");
+}
+
+bool CSafeFileUpdate::openNew(QFile& file)
+{
+    return file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
 bool CSafeFileUpdate::finishWrite(QFileDevice& file)
@@ -67,18 +89,35 @@ bool CSafeFileUpdate::finishWrite(QFileDevice& file)
 
 bool CSafeFileUpdate::update()
 {
-    if (!exists(m_newFile) || !syncPath(m_newFile, 0))
+    if (!exists(m_newFile))
+        return false;
+    const bool replacing = exists(m_target);
+    if (replacing)
+        _keepTargetMode();
+    if (!syncPath(m_newFile, 0))
         return false;
 
-    if (exists(m_target) && !_makeBackup(m_target + QStringLiteral(".bak")))
-        return false;
+    // The new file is complete and synced: changes are never lost for want of a backup.
+    const QString backup = m_target + QStringLiteral(".bak");
+    const bool backedUp = !replacing || _makeBackup(backup);
 
     // rename() replaces the target in one step: there is no instant without it.
     if (::rename(QFile::encodeName(m_newFile).constData(), QFile::encodeName(m_target).constData()) != 0)
         return false;
+    if (!backedUp)
+        LOG_WARN(QStringLiteral("Replaced ") + m_target + QStringLiteral(" without a backup: ") + backup
+                 + QStringLiteral(" could not be made"));
     if (!syncPath(folderOf(m_target), O_DIRECTORY))
         LOG_WARN(QStringLiteral("Failed to sync the folder of ") + m_target);
     return true;
+}
+
+void CSafeFileUpdate::_keepTargetMode() const
+{
+    // A user who opened the file up, or closed it further, keeps that choice; failing, it stays private.
+    struct stat status;
+    if (::stat(QFile::encodeName(m_target).constData(), &status) == 0)
+        ::chmod(QFile::encodeName(m_newFile).constData(), status.st_mode & 07777);
 }
 
 bool CSafeFileUpdate::_makeBackup(const QString& backup) const

@@ -1,6 +1,7 @@
 #include "taskstorage.h"
 
 #include "app/loghelper.h"
+#include "store/csafefileupdate.h"
 #include "store/elapsedtext.h"
 #include "store/taskstoragecommiter.h"
 #include "store/taskstoragereader.h"
@@ -8,7 +9,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QSessionManager>
 #include <QSet>
 
 #include <limits>
@@ -45,7 +45,7 @@ TaskStorage::ErrorType TaskStorage::init()
 
     bool ok = true;
     QFile file(m_filePath);
-    const QString backup = m_filePath + QStringLiteral(".bak");
+    const QString backup = CSafeFileUpdate::backupOf(m_filePath);
     if (!QFileInfo::exists(m_filePath) && QFileInfo::exists(backup)) {
         // Written back under the database's name at the next commit, instead of being lost to it.
         LOG_WARN(QStringLiteral("Database is missing, loading its backup ") + backup);

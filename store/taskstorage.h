@@ -91,6 +91,8 @@ public Q_SLOTS:
 private:
     friend class TaskStorageCommiter;
     friend class TaskStorageReader;
+    // Sets the counter to where it wraps, which no test could reach by changes.
+    friend class TestTaskStorage;
 
     void _modify();
     bool _validate();

@@ -10,21 +10,15 @@
 #include <QElapsedTimer>
 #include <QFile>
 
-#include <chrono>
-
 TaskStorageCommiter::TaskStorageCommiter(TaskStorage* storage, int periodMsecs)
-    : m_storage(storage)
-    , m_period(periodMsecs)
+    : m_clock(std::make_unique<CommitClock>(periodMsecs))
+    , m_storage(storage)
 {
 }
 
 TaskStorageCommiter::~TaskStorageCommiter()
 {
-    {
-        const std::lock_guard locker(m_mutex);
-        m_stopRequested = true;
-        m_shutdownEvent.notify_all();
-    }
+    m_clock->stop();
     if (!wait(QDeadlineTimer(60000))) {
         // A worker killed here may still hold the mutex: never take it afterwards.
         terminate();
@@ -47,16 +41,12 @@ void TaskStorageCommiter::forcedCommit()
 
 void TaskStorageCommiter::run()
 {
-    std::unique_lock locker(m_mutex);
     bool last = false;
     while (!last) {
-        // Waits out the whole period: early wake-ups that are not a stop do not count.
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_period);
-        m_shutdownEvent.wait_until(locker, deadline, [this] { return m_stopRequested; });
-        if (m_stopRequested) {
+        last = !m_clock->waitForCycle();
+        if (last)
             LOG_DEBUG(QStringLiteral("Thread shutdown event has arrived"));
-            last = true;
-        }
+        const std::lock_guard locker(m_mutex);
         _cycle(last);
     }
 }
@@ -91,7 +81,7 @@ bool TaskStorageCommiter::_commit(const TaskStorageSnapsot& snapshot)
     CSafeFileUpdate update(m_storage->filePath());
     const QString& newFile = update.newFile();
     std::unique_ptr<QFile> file = m_fileFactory ? m_fileFactory(newFile) : std::make_unique<QFile>(newFile);
-    if (!file->open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+    if (!CSafeFileUpdate::openNew(*file)) {
         LOG_ERR(QStringLiteral("Fatal! Failed to open database for writing ") + newFile);
         return false;
     }

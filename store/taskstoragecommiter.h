@@ -1,10 +1,10 @@
 #pragma once
 
+#include "store/commitclock.h"
 #include "store/taskstoragesnapsot.h"
 
 #include <QThread>
 
-#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -26,6 +26,7 @@ public:
 
     // Used before start().
     void setFileFactory(FileFactory factory) { m_fileFactory = std::move(factory); }
+    void setClock(std::unique_ptr<CommitClock> clock) { m_clock = std::move(clock); }
 
     // Writes the storage now on the calling thread, holding the storage's lock.
     void forcedCommit();
@@ -37,15 +38,13 @@ private:
     void _cycle(bool last);
     bool _commit(const TaskStorageSnapsot& snapshot);
 
+    // Held by the worker for each cycle.
     std::mutex m_mutex;
-    std::condition_variable m_shutdownEvent;
+    std::unique_ptr<CommitClock> m_clock;
     TaskStorage* m_storage;
     int m_lastSeen = 0;
     int m_lastCommitted = 0;
     TaskStorageSnapsot m_snapshot;
-    const int m_period;
-    // Set under m_mutex: a stop asked for before the first wait is not missed.
-    bool m_stopRequested = false;
     // Keeps the worker's write and a forced commit apart; taken after the storage's lock.
     std::mutex m_writeMutex;
     FileFactory m_fileFactory;

@@ -20,6 +20,7 @@ private Q_SLOTS:
     void onlyWarningsAndErrorsReachTheFile();
     void prefixesTheCallersLocation();
     void appendsToAnEarlierRun();
+    void createdPrivateKeepsAnExistingMode();
     void nothingBeforeInit();
     void linesFromManyThreadsNeverInterleave();
 
@@ -125,6 +126,18 @@ void TestLogHelper::appendsToAnEarlierRun()
     QCOMPARE(lines.size(), 2);
     QVERIFY(lines[0].endsWith(QLatin1String("run one")));
     QVERIFY(lines[1].endsWith(QLatin1String("run two")));
+}
+
+void TestLogHelper::createdPrivateKeepsAnExistingMode()
+{
+    const QFileDevice::Permissions ownerOnly =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    QCOMPARE(QFile(m_path).permissions(), ownerOnly);
+
+    const QFileDevice::Permissions chosen = ownerOnly | QFileDevice::ReadGroup;
+    QVERIFY(QFile::setPermissions(m_path, chosen));
+    QVERIFY(dynamic_singleton<logging::LogHelper>::object()->init(m_path));
+    QCOMPARE(QFile(m_path).permissions(), chosen);
 }
 
 void TestLogHelper::nothingBeforeInit()

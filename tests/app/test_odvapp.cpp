@@ -2,9 +2,11 @@
 #include "app/odvapp.h"
 #include "app/pathhelper.h"
 #include "app/programsettings.h"
+#include "app/taskcore.h"
+#include "filebytes.h"
 
 #include <QFile>
-#include <QSettings>
+#include <QSessionManager>
 #include <QTest>
 
 class TestOdvApp : public QObject
@@ -14,6 +16,7 @@ class TestOdvApp : public QObject
 private Q_SLOTS:
     void saveCreatesNoService();
     void saveWritesSettingsAndFlushesTheLog();
+    void sessionSaveRequestWritesTheDatabase();
 
 private:
     static OdvApp* app() { return static_cast<OdvApp*>(qApp); }
@@ -37,12 +40,27 @@ void TestOdvApp::saveWritesSettingsAndFlushesTheLog()
 
     app()->saveSessionState();
 
-    QFile logFile(PathHelper::logFile());
-    QVERIFY(logFile.open(QIODevice::ReadOnly));
-    QVERIFY(logFile.readAll().contains("buffered before the save\n"));
-    const QSettings file(PathHelper::settingsFile(), QSettings::IniFormat);
-    QCOMPARE(file.value(QStringLiteral("general.group_panel_width")).toInt(), 321);
-    QCOMPARE(file.value(QStringLiteral("version")).toString(), QStringLiteral("0.2.482"));
+    QVERIFY(fileBytes(PathHelper::logFile()).contains("buffered before the save\n"));
+    // The bytes on disk: a QSettings in this process could answer from its cache.
+    const QList<QByteArray> settingsLines = fileBytes(PathHelper::settingsFile()).split('\n');
+    QVERIFY(settingsLines.contains("general.group_panel_width=321"));
+    QVERIFY(settingsLines.contains("version=" ODV_PROJECT_VERSION));
+}
+
+// The desktop's save request, as the session manager sends it, puts pending changes on disk at once:
+// the session may end before the commit thread's next cycle or the event loop's return.
+void TestOdvApp::sessionSaveRequestWritesTheDatabase()
+{
+    QCOMPARE(dynamic_singleton<TaskCore>::object()->init(), TaskStorage::ErrorNone);
+    const auto storage = TaskCore::store();
+    storage->renameTask(storage->createTask(TaskStorage::ms_inboxId), QStringLiteral("saved as the session ends"));
+    QVERIFY(!QFile::exists(PathHelper::databaseFile()));
+
+    auto* manager = app()->findChild<QSessionManager*>();
+    QVERIFY(manager);
+    Q_EMIT app()->commitDataRequest(*manager);
+    QVERIFY(fileBytes(PathHelper::databaseFile()).contains("<name>saved as the session ends</name>"));
+    dynamic_singleton<TaskCore>::destroy();
 }
 
 int main(int argc, char** argv)

@@ -38,6 +38,13 @@ void TestPathHelper::firstAccessCreatesTheDataFolder()
 
     QCOMPARE(PathHelper::databaseFile(), dataFolder() + QStringLiteral("database.xml"));
     QVERIFY(QFileInfo(dataFolder()).isDir());
+    // Both folders made are the user's alone; the home folder that was there is left as it is.
+    const QFileDevice::Permissions home = QFileInfo(m_home.path()).permissions();
+    const QFileDevice::Permissions owner = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+        | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser;
+    QCOMPARE(QFileInfo(dataFolder()).permissions(), owner);
+    QCOMPARE(QFileInfo(m_home.path() + QStringLiteral("/.Ordivo")).permissions(), owner);
+    QCOMPARE(QFileInfo(m_home.path()).permissions(), home);
     QCOMPARE(PathHelper::settingsFile(), dataFolder() + QStringLiteral("settings.ini"));
     QCOMPARE(PathHelper::logFile(), dataFolder() + QStringLiteral("log.txt"));
     QCOMPARE(PathHelper::metricsFile(), dataFolder() + QStringLiteral("metrics.xml"));

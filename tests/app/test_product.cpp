@@ -58,11 +58,11 @@ void TestProduct::ordersVersions_data()
     QTest::addColumn<ProductVersion>("right");
     QTest::addColumn<bool>("less");
 
-    const ProductVersion running(0, 2, 482);
-    QTest::newRow("minor decides") << running << ProductVersion(0, 3, 0) << true;
-    QTest::newRow("build decides") << running << ProductVersion(0, 2, 483) << true;
-    QTest::newRow("not less than itself") << running << running << false;
-    QTest::newRow("newer is not less") << ProductVersion(1, 0, 0) << running << false;
+    const ProductVersion sample(0, 2, 482);
+    QTest::newRow("minor decides") << sample << ProductVersion(0, 3, 0) << true;
+    QTest::newRow("build decides") << sample << ProductVersion(0, 2, 483) << true;
+    QTest::newRow("not less than itself") << sample << sample << false;
+    QTest::newRow("newer is not less") << ProductVersion(1, 0, 0) << sample << false;
     QTest::newRow("major before minor") << ProductVersion(0, 9, 999) << ProductVersion(1, 0, 0) << true;
     QTest::newRow("invalid below everything") << ProductVersion() << ProductVersion(0, 0, 0) << true;
     QTest::newRow("invalid not less than invalid") << ProductVersion() << ProductVersion() << false;
@@ -77,7 +77,10 @@ void TestProduct::ordersVersions()
 
 void TestProduct::runningVersion()
 {
-    QCOMPARE(ProductHelper::productVersion().toString(), QStringLiteral("0.2.482"));
+    // The configured version, in three valid parts.
+    const ProductVersion running = ProductHelper::productVersion();
+    QCOMPARE(running.toString(), QStringLiteral(ODV_PROJECT_VERSION));
+    QVERIFY(running.m_major >= 0 && running.m_minor >= 0 && running.m_build >= 0);
     QCOMPARE(ProductHelper::latestProductVersion().toString(), QStringLiteral("-1.-1.-1"));
     ProductHelper::setLatestProductVersion(ProductVersion(0, 3, 1));
     QCOMPARE(ProductHelper::latestProductVersion(), ProductVersion(0, 3, 1));

@@ -1,8 +1,8 @@
 #include "app/programsettings.h"
+#include "filebytes.h"
 
 #include <QFile>
 #include <QLocale>
-#include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,6 +15,7 @@ private Q_SLOTS:
     void readsOlderAndCurrentKeys_data();
     void readsOlderAndCurrentKeys();
     void savesCurrentKeysAndKeepsOlderOnes();
+    void savedFileIsPrivate();
     void versionIsAlwaysTheRunningOne();
     void dateFormatNeverComesFromTheFile();
     void upgradeOnlyWhenStoredVersionIsOlder_data();
@@ -94,14 +95,28 @@ void TestProgramSettings::savesCurrentKeysAndKeepsOlderOnes()
     m_settings->m_uiLanguage = QStringLiteral("ru_RU");
     m_settings->save(path);
 
-    const QSettings file(path, QSettings::IniFormat);
-    QCOMPARE(file.value(QStringLiteral("general.compact_view")).toBool(), true);
-    QCOMPARE(file.value(QStringLiteral("general.group_panel_width")).toInt(), 250);
-    QCOMPARE(file.value(QStringLiteral("general.open_window_on_startup")).toBool(), false);
-    QCOMPARE(file.value(QStringLiteral("general.ui_language")).toString(), QStringLiteral("ru_RU"));
-    QCOMPARE(file.value(QStringLiteral("CompactView")).toBool(), true);
-    QCOMPARE(file.value(QStringLiteral("GroupPanelWidth")).toInt(), 250);
-    QCOMPARE(file.value(QStringLiteral("other")).toString(), QStringLiteral("kept"));
+    // The bytes on disk: a QSettings in this process could answer from its cache.
+    const QList<QByteArray> lines = fileBytes(path).split('\n');
+    QCOMPARE(lines.first(), QByteArray("[General]"));
+    for (const char* expected : {"general.compact_view=true", "general.group_panel_width=250",
+             "general.open_window_on_startup=false", "general.ui_language=ru_RU", "CompactView=true",
+             "GroupPanelWidth=250", "other=kept"})
+        QVERIFY2(lines.contains(expected), expected);
+}
+
+void TestProgramSettings::savedFileIsPrivate()
+{
+    const QString path = m_dir.filePath(QStringLiteral("created.ini"));
+    m_settings->save(path);
+    const QFileDevice::Permissions ownerOnly =
+        QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+    QCOMPARE(QFile(path).permissions(), ownerOnly);
+    QVERIFY(fileBytes(path).contains("\ngeneral.group_panel_width="));
+
+    const QFileDevice::Permissions chosen = ownerOnly | QFileDevice::ReadGroup;
+    QVERIFY(QFile::setPermissions(path, chosen));
+    m_settings->save(path);
+    QCOMPARE(QFile(path).permissions(), chosen);
 }
 
 void TestProgramSettings::versionIsAlwaysTheRunningOne()
@@ -112,10 +127,9 @@ void TestProgramSettings::versionIsAlwaysTheRunningOne()
     m_settings->save(path);
 
     // The bytes on disk, not the cached copy of this process.
-    QFile raw(path);
-    QVERIFY(raw.open(QIODevice::ReadOnly));
-    const QByteArray bytes = raw.readAll();
-    QVERIFY2(bytes.contains("\nversion=0.2.482\n") || bytes.endsWith("\nversion=0.2.482"), bytes.constData());
+    const QByteArray bytes = fileBytes(path);
+    const QByteArray line = "\nversion=" ODV_PROJECT_VERSION;
+    QVERIFY2(bytes.contains(line + '\n') || bytes.endsWith(line), bytes.constData());
     QVERIFY(bytes.startsWith("[General]\n"));
 }
 
@@ -133,7 +147,7 @@ void TestProgramSettings::upgradeOnlyWhenStoredVersionIsOlder_data()
     QTest::addColumn<bool>("needed");
 
     QTest::newRow("missing") << QString() << true;
-    QTest::newRow("equal") << "0.2.482" << false;
+    QTest::newRow("equal") << ODV_PROJECT_VERSION << false;
     QTest::newRow("newer build") << "0.2.483" << false;
     QTest::newRow("newer major") << "1.0" << false;
     QTest::newRow("older") << "0.1.5" << true;

@@ -1,5 +1,9 @@
 #include "app/singleapplication.h"
 
+#include <QDir>
+#include <QFile>
+#include <QLocalServer>
+#include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -15,10 +19,42 @@ private Q_SLOTS:
     void otherDataFolderNeverMeets();
     void firstInstanceCannotSend();
     void rendezvousDependsOnIdAndFolder();
+    void uncheckableLockIsTakenOver_data();
+    void uncheckableLockIsTakenOver();
+    void unreachableLiveInstanceKeepsItsLock();
 
 private:
     int runProbe(const QString& message, const QString& home = QString());
 };
+
+namespace {
+
+// This process's own lock file with lines replaced; its lines are pid, name, host, machine id, boot id.
+QByteArray ownLockWith(const QList<QPair<int, QByteArray>>& replacements)
+{
+    QTemporaryDir dir;
+    QLockFile lock(dir.filePath(QStringLiteral("own.lock")));
+    if (!lock.tryLock(0))
+        return QByteArray();
+    QFile file(lock.fileName());
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    QList<QByteArray> lines = file.readAll().split('\n');
+    for (const auto& [line, text] : replacements) {
+        if (line < lines.size())
+            lines[line] = text;
+    }
+    return lines.join('\n');
+}
+
+bool writeLock(const QString& home, const QByteArray& content)
+{
+    const QString folder = home + QStringLiteral("/.Ordivo/User Data/");
+    QFile file(folder + QStringLiteral("instance.lock"));
+    return QDir().mkpath(folder) && file.open(QIODevice::WriteOnly) && file.write(content) == content.size();
+}
+
+} // namespace
 
 int TestSingleApplication::runProbe(const QString& message, const QString& home)
 {
@@ -30,7 +66,7 @@ int TestSingleApplication::runProbe(const QString& message, const QString& home)
     }
     probe.start(QStringLiteral(ODV_PROBE_PATH), {message});
     // The probe blocks while it waits for our answer: keep our event loop turning.
-    if (!QTest::qWaitFor([&probe]() { return probe.state() == QProcess::NotRunning; }, 10000))
+    if (!QTest::qWaitFor([&probe]() { return probe.state() == QProcess::NotRunning; }, 20000))
         return -1;
     return probe.exitStatus() == QProcess::NormalExit ? probe.exitCode() : -2;
 }
@@ -72,6 +108,41 @@ void TestSingleApplication::rendezvousDependsOnIdAndFolder()
     QVERIFY(name != SingleApplication::serverName(QStringLiteral("id2"), QStringLiteral("/home/a/.Ordivo/User Data/")));
     QVERIFY(name != SingleApplication::serverName(QStringLiteral("id"), QStringLiteral("/home/b/.Ordivo/User Data/")));
     QVERIFY(name.size() < 64);
+}
+
+// Restored from another machine's backup, or left empty or garbled: no instance answers, so the
+// next start takes the lock over instead of handing over to nobody forever.
+void TestSingleApplication::uncheckableLockIsTakenOver_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("garbled") << QByteArray("\x01\x02 not a lock\n");
+    // The pid is this test's own, alive: only the host tells that it is not ours.
+    QTest::newRow("another host") << ownLockWith({{2, "elsewhere.example"}});
+    QTest::newRow("another machine id") << ownLockWith({{0, "999999999"}, {3, "00000000000000000000000000000000"}});
+}
+
+void TestSingleApplication::uncheckableLockIsTakenOver()
+{
+    QFETCH(QByteArray, content);
+    QTemporaryDir home;
+    QVERIFY(writeLock(home.path(), content));
+    QCOMPARE(runProbe(QStringLiteral("show"), home.path()), 5);
+    // The lock was the probe's own, and went with it.
+    QVERIFY(!QFile::exists(home.filePath(QStringLiteral(".Ordivo/User Data/instance.lock"))));
+}
+
+// A live first instance whose socket file was cleaned away is busy or unreachable, not gone.
+void TestSingleApplication::unreachableLiveInstanceKeepsItsLock()
+{
+    auto* server = qApp->findChild<QLocalServer*>();
+    QVERIFY(server);
+    const QString name = server->serverName();
+    QVERIFY(QLocalServer::removeServer(name));
+    QCOMPARE(runProbe(QStringLiteral("show")), 3);
+    server->close();
+    QVERIFY(server->listen(name));
+    QCOMPARE(runProbe(QStringLiteral("show")), 0);
 }
 
 int main(int argc, char** argv)

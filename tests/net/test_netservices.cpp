@@ -148,9 +148,9 @@ void TestNetServices::checkSendsRequestAndReportsOnGuiThread()
     QCOMPARE(sent.path(), QStringLiteral("/updates"));
     const QUrlQuery query(sent);
     const QList<QPair<QString, QString>> expected = {{QStringLiteral("id"), UserMetrics::installationId()},
-        {QStringLiteral("p"), productId}, {QStringLiteral("v"), QStringLiteral("0.2.482")}};
+        {QStringLiteral("p"), productId}, {QStringLiteral("v"), QStringLiteral(ODV_PROJECT_VERSION)}};
     QCOMPARE(query.queryItems(), expected);
-    QCOMPARE(request.headers.value("user-agent"), QByteArray("Ordivo 0.2.482"));
+    QCOMPARE(request.headers.value("user-agent"), QByteArray("Ordivo " ODV_PROJECT_VERSION));
 }
 
 void TestNetServices::failedCheckEmitsOnceInvalid()
@@ -229,7 +229,7 @@ void TestNetServices::sharedRunner()
         QVERIFY(!weak.expired());
     }
     QVERIFY(weak.expired());
-    QCOMPARE(NetServices::httpReferer(), QStringLiteral("Ordivo 0.2.482"));
+    QCOMPARE(NetServices::httpReferer(), QStringLiteral("Ordivo " ODV_PROJECT_VERSION));
     QCOMPARE(NetServices::defaultServiceRoot(), QUrl(QStringLiteral("https://service.vornu.example")));
 }
 

@@ -7,8 +7,8 @@
 #include "net/taskapiclient.h"
 #include "net/taskapirunnable.h"
 
+#include <QFile>
 #include <QMutex>
-#include <QSettings>
 #include <QTcpServer>
 #include <QTemporaryDir>
 #include <QTest>
@@ -297,9 +297,11 @@ void TestTaskApi::secretFromSettings()
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("settings.ini"));
     QCOMPARE(TaskApiClient::configuredSecret(path), TaskApiSecret);
+    // Written as bytes: a QSettings of this process would leave the value in its cache for the reader.
     {
-        QSettings settings(path, QSettings::IniFormat);
-        settings.setValue(QStringLiteral("taskserver.client_secret"), QStringLiteral("0A1B2C3D-0000-4000-8000-00000000ABCD"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.write("[General]\ntaskserver.client_secret=0A1B2C3D-0000-4000-8000-00000000ABCD\n") > 0);
     }
     QCOMPARE(TaskApiClient::configuredSecret(path), QStringLiteral("0A1B2C3D-0000-4000-8000-00000000ABCD"));
 

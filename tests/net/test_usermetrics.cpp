@@ -88,7 +88,8 @@ void TestUserMetrics::firstRunCreatesIdThatNextStartReads()
     QVERIFY(!id.contains(QLatin1Char('{')) && !id.contains(QLatin1Char('}')));
     QCOMPARE(UserMetrics::installationId(), id);
     _metrics()->save(path);
-    QVERIFY(QFile::exists(path));
+    QCOMPARE(QFile(path).permissions(),
+             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser);
 
     dynamic_singleton<UserMetrics>::destroy();
     QVERIFY(_metrics()->load(path));

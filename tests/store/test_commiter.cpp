@@ -1,6 +1,7 @@
 // The commit thread: when it writes, what it leaves beside the database, and that a failed write
 // never replaces it.
 #include "failingfile.h"
+#include "manualcommitclock.h"
 #include "store/taskstorage.h"
 #include "store/taskstoragecommiter.h"
 #include "storetestutil.h"
@@ -15,6 +16,13 @@
 #include <memory>
 
 using namespace storetest;
+
+namespace {
+
+const QFileDevice::Permissions ownerReadWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+    | QFileDevice::WriteUser;
+
+} // namespace
 
 class TestCommiter : public QObject
 {
@@ -114,24 +122,75 @@ private Q_SLOTS:
         QVERIFY(fileBytes(m_path).contains("<name>retried</name>"));
     }
 
-    // A backup that cannot be replaced fails every swap; the retries must not pile up copies.
-    void failedSwapLeavesNoTemporaryFile()
+    // The new file is complete and synced when the backup fails: the changes go in all the same.
+    void unmakableBackupStillCommits()
     {
         auto storage = open(3600000);
         const TodoTask::Id task = storage->createTask(TaskStorage::ms_inboxId);
         storage->commitNow();
-        const QByteArray database = fileBytes(m_path);
         QVERIFY(QDir().mkpath(m_path + QStringLiteral(".bak/keep")));
-        storage->renameTask(task, QStringLiteral("unswapped"));
+        storage->renameTask(task, QStringLiteral("kept without a backup"));
 
         const qsizetype logStart = m_scratch.log().mark();
         storage->commitNow();
-        storage->commitNow();
-        QVERIFY(m_scratch.log().since(logStart).contains(QStringLiteral("Safe file update failed. Updating ") + m_path
-                                                         + QStringLiteral(" from ") + m_path
-                                                         + QStringLiteral(".new")));
-        QCOMPARE(fileBytes(m_path), database);
+        const QString log = m_scratch.log().since(logStart);
+        QCOMPARE(log.count(QLatin1Char('\n')), 1);
+        QVERIFY2(log.startsWith(QLatin1String("Warning ")), qPrintable(log));
+        QVERIFY2(log.contains(QStringLiteral("Replaced ") + m_path + QStringLiteral(" without a backup: ") + m_path
+                              + QStringLiteral(".bak could not be made")),
+                 qPrintable(log));
+        QVERIFY(fileBytes(m_path).contains("<name>kept without a backup</name>"));
         QCOMPARE(QDir(m_scratch.folder()).entryList(QDir::Files), QStringList{QStringLiteral("database.xml")});
+    }
+
+    // Private data: created readable by the user only; a mode the user chose survives every replace.
+    void filesArePrivateAndKeepTheirMode()
+    {
+        auto storage = open(3600000);
+        const TodoTask::Id task = storage->createTask(TaskStorage::ms_inboxId);
+        storage->commitNow();
+        QCOMPARE(QFileInfo(m_path).permissions(), ownerReadWrite);
+
+        const QFileDevice::Permissions chosen = ownerReadWrite | QFileDevice::ReadGroup;
+        QVERIFY(QFile::setPermissions(m_path, chosen));
+        storage->renameTask(task, QStringLiteral("second"));
+        storage->commitNow();
+        QVERIFY(fileBytes(m_path).contains("second"));
+        QCOMPARE(QFileInfo(m_path).permissions(), chosen);
+        QCOMPARE(QFileInfo(m_path + QStringLiteral(".bak")).permissions(), chosen);
+    }
+
+    // A linked database is written where the link points; the link stays, and so does the mode.
+    void linkedDatabaseIsWrittenThrough()
+    {
+        QVERIFY(QDir(m_scratch.folder()).mkdir(QStringLiteral("elsewhere")));
+        const QString real = m_scratch.filePath(QStringLiteral("elsewhere/real.xml"));
+        auto storage = open(3600000);
+        const TodoTask::Id task = storage->createTask(TaskStorage::ms_inboxId);
+        storage->commitNow();
+        QVERIFY(QFile::rename(m_path, real));
+        QVERIFY(QFile::link(QStringLiteral("elsewhere/real.xml"), m_path));
+        const QFileDevice::Permissions chosen = ownerReadWrite | QFileDevice::ReadGroup;
+        QVERIFY(QFile::setPermissions(real, chosen));
+        const QByteArray first = fileBytes(real);
+
+        storage->renameTask(task, QStringLiteral("through the link"));
+        storage->commitNow();
+
+        QVERIFY(QFileInfo(m_path).isSymLink());
+        QVERIFY(fileBytes(real).contains("<name>through the link</name>"));
+        QCOMPARE(fileBytes(real + QStringLiteral(".bak")), first);
+        QCOMPARE(QFileInfo(real).permissions(), chosen);
+        QCOMPARE(QDir(m_scratch.folder()).entryList(QDir::Files | QDir::System),
+                 QStringList{QStringLiteral("database.xml")});
+
+        // Should the linked file go, its own backup is what the next start loads.
+        storage.reset();
+        QVERIFY(QFile::remove(real));
+        TaskStorage reloaded(m_path);
+        reloaded.setCommitPeriod(3600000);
+        QCOMPARE(reloaded.init(), TaskStorage::ErrorNone);
+        QCOMPARE(reloaded.get(task).name(), QStringLiteral("through the link"));
     }
 
     void unopenableTemporaryFile()
@@ -147,37 +206,51 @@ private Q_SLOTS:
             m_scratch.log().since(logStart).contains(QStringLiteral("Fatal! Failed to open database for writing ")));
     }
 
-    // Written once the counter stood still a whole cycle: never sooner than one cycle after the
-    // change, and soon after the second.
+    // Written once the counter stood still a whole cycle: not at the first wake-up after the
+    // change, and at the second.
     void writesAfterOneStillCycle()
     {
-        const int period = 200;
-        auto storage = open(period);
-        QElapsedTimer sinceChange;
-        sinceChange.start();
+        auto storage = open(3600000);
+        TaskStorageCommiter commiter(storage.get());
+        ManualCommitClock* clock = startManual(commiter);
+        QVERIFY(clock->step());
+        QVERIFY(!QFileInfo::exists(m_path));
+
         storage->createTask(TaskStorage::ms_inboxId);
-        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(m_path), 20 * period);
-        QVERIFY2(sinceChange.elapsed() >= period, qPrintable(QString::number(sinceChange.elapsed())));
+        QVERIFY(clock->step());
+        QVERIFY(!QFileInfo::exists(m_path));
+        QVERIFY(clock->step());
+        QVERIFY(QFileInfo::exists(m_path));
     }
 
+    // A change at every wake-up postpones the write until one cycle passes without any.
     void burstPostponesWrite()
     {
-        const int period = 300;
-        auto storage = open(period);
+        auto storage = open(3600000);
         const TodoTask::Id task = storage->createTask(TaskStorage::ms_inboxId);
-        QElapsedTimer sinceChange;
-        qint64 longestGap = 0;
-        sinceChange.start();
-        for (int i = 0; i < 40; ++i) {
-            QTest::qWait(period / 10);
-            longestGap = qMax(longestGap, sinceChange.restart());
+        TaskStorageCommiter commiter(storage.get());
+        ManualCommitClock* clock = startManual(commiter);
+        for (int i = 0; i < 10; ++i) {
             storage->renameTask(task, QString::number(i));
-        }
-        // Meaningful only if the machine kept up: a gap of a whole cycle would allow a write.
-        if (longestGap < period)
+            QVERIFY(clock->step());
             QVERIFY(!QFileInfo::exists(m_path));
-        QTRY_VERIFY_WITH_TIMEOUT(fileBytes(m_path).contains("<name>39</name>"), 20 * period);
-        QVERIFY(sinceChange.elapsed() >= period);
+        }
+        QVERIFY(clock->step());
+        QVERIFY(fileBytes(m_path).contains("<name>9</name>"));
+    }
+
+    // The clock the worker runs on waits out its whole period, and a stop asked for before the wait is not missed.
+    void periodClockWaitsTheWholePeriod()
+    {
+        CommitClock clock(100);
+        QElapsedTimer timer;
+        timer.start();
+        QVERIFY(clock.waitForCycle());
+        QVERIFY2(timer.elapsed() >= 100, qPrintable(QString::number(timer.elapsed())));
+
+        CommitClock stopped(3600000);
+        stopped.stop();
+        QVERIFY(!stopped.waitForCycle());
     }
 
     void shutdownWritesAtOnce()
@@ -234,6 +307,15 @@ private Q_SLOTS:
     }
 
 private:
+    static ManualCommitClock* startManual(TaskStorageCommiter& commiter)
+    {
+        auto clock = std::make_unique<ManualCommitClock>();
+        ManualCommitClock* turned = clock.get();
+        commiter.setClock(std::move(clock));
+        commiter.start();
+        return turned;
+    }
+
     std::unique_ptr<TaskStorage> open(int period)
     {
         auto storage = std::make_unique<TaskStorage>(m_path);

@@ -1,6 +1,9 @@
 // The storage's operations: their no-op rules, signals and counter bumps, and the trash rules of
 // tasks that several groups list.
+#include "manualcommitclock.h"
 #include "store/taskstorage.h"
+#include "store/taskstoragecommiter.h"
+#include "storetestutil.h"
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -50,11 +53,30 @@ private Q_SLOTS:
         QCOMPARE(m_storage->getGroup(custom).iconName(), QStringLiteral("star"));
     }
 
+    // A change made while the counter reads 2147483647 sets it to 0, and the commit thread, which
+    // only compares values, still writes it after one still cycle.
     void counterWraps()
     {
-        QCOMPARE(TaskStorage::nextModification(std::numeric_limits<int>::max()), 0);
-        QCOMPARE(TaskStorage::nextModification(0), 1);
-        QCOMPARE(TaskStorage::nextModification(-5), -4);
+        TaskStorageCommiter commiter(m_storage.get());
+        auto clock = std::make_unique<ManualCommitClock>();
+        ManualCommitClock* turned = clock.get();
+        commiter.setClock(std::move(clock));
+        commiter.start();
+        m_storage->m_modification = std::numeric_limits<int>::max();
+        QVERIFY(turned->step());
+        QVERIFY(turned->step());
+        const QString path = m_storage->filePath();
+        QVERIFY(storetest::fileBytes(path).contains("<taskdb"));
+
+        QSignalSpy spy(m_storage.get(), &TaskStorage::groupChanged);
+        const TodoTask::Id task = m_storage->createTask(TaskStorage::ms_inboxId);
+        QCOMPARE(m_storage->modification(), 0);
+        QCOMPARE(spy.count(), 1);
+        const QByteArray written = task.toString().toLatin1();
+        QVERIFY(turned->step());
+        QVERIFY(!storetest::fileBytes(path).contains(written));
+        QVERIFY(turned->step());
+        QVERIFY(storetest::fileBytes(path).contains(written));
     }
 
     void createTask()

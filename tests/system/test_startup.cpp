@@ -2,6 +2,7 @@
 #include "xserver.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -15,6 +16,23 @@ QByteArray readAll(const QString& path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+const QFileDevice::Permissions userOnly =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
+const QFileDevice::Permissions ownerExe = QFileDevice::ExeOwner | QFileDevice::ExeUser;
+
+// What others could read: the folder unless it is 0700, and each entry in it that is not 0600.
+QStringList notPrivate(const QString& folder)
+{
+    QStringList open;
+    if (QFile::permissions(folder) != (userOnly | ownerExe))
+        open << folder;
+    for (const QFileInfo& entry : QDir(folder).entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System)) {
+        if (entry.permissions() != userOnly)
+            open << entry.fileName();
+    }
+    return open;
 }
 
 bool isStillRunning(QProcess* process, int forMs)
@@ -39,6 +57,7 @@ private Q_SLOTS:
     void firstStartCreatesTheDataAndStopsCleanly_data();
     void firstStartCreatesTheDataAndStopsCleanly();
     void secondStartHandsOverAndTouchesNothing();
+    void eightSimultaneousStartsLeaveOne_data();
     void eightSimultaneousStartsLeaveOne();
     void startAfterAKilledInstanceWorks();
 
@@ -70,11 +89,17 @@ void TestStartup::firstStartCreatesTheDataAndStopsCleanly()
     QVERIFY(QFileInfo(run.dataFile(QString())).isDir());
     QVERIFY(isStillRunning(first, 300));
     QVERIFY(!QFileInfo::exists(run.dataFile(QStringLiteral("settings.ini"))));
+    QVERIFY(QFileInfo::exists(run.dataFile(QStringLiteral("instance.lock"))));
+    QCOMPARE(notPrivate(run.dataFile(QString())), QStringList());
 
     QCOMPARE(::kill(pid_t(first->processId()), signalNumber), 0);
     QVERIFY(endedCleanly(first, 10000));
+    // Nobody else on the machine may read what the program keeps.
+    QVERIFY(QFileInfo::exists(run.dataFile(QStringLiteral("metrics.xml"))));
+    QCOMPARE(notPrivate(run.dataFile(QString())), QStringList());
+    QCOMPARE(QFile::permissions(run.home() + QStringLiteral("/.Ordivo")), userOnly | ownerExe);
     const QSettings settings(run.dataFile(QStringLiteral("settings.ini")), QSettings::IniFormat);
-    QCOMPARE(settings.value(QStringLiteral("version")).toString(), QStringLiteral("0.2.482"));
+    QCOMPARE(settings.value(QStringLiteral("version")).toString(), QStringLiteral(ODV_PROJECT_VERSION));
     QCOMPARE(settings.value(QStringLiteral("general.group_panel_width")).toInt(), 190);
 }
 
@@ -98,9 +123,24 @@ void TestStartup::secondStartHandsOverAndTouchesNothing()
     QVERIFY(endedCleanly(first, 10000));
 }
 
+void TestStartup::eightSimultaneousStartsLeaveOne_data()
+{
+    QTest::addColumn<bool>("leftoverLock");
+    QTest::newRow("fresh folder") << false;
+    // As after restoring the folder from another machine's backup: no instance answers for it.
+    QTest::newRow("lock from another machine") << true;
+}
+
 void TestStartup::eightSimultaneousStartsLeaveOne()
 {
+    QFETCH(bool, leftoverLock);
     ProgramRun run(m_x.environment());
+    if (leftoverLock) {
+        QVERIFY(QDir().mkpath(run.dataFile(QString())));
+        QFile lock(run.dataFile(QStringLiteral("instance.lock")));
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        QVERIFY(lock.write("4242\nordivo\nelsewhere.example\n0123456789abcdef0123456789abcdef\n") > 0);
+    }
     QList<QProcess*> starts;
     for (int i = 0; i < 8; ++i)
         starts << run.start();
@@ -119,8 +159,11 @@ void TestStartup::eightSimultaneousStartsLeaveOne()
     }
     QVERIFY(isStillRunning(survivors.first(), 300));
     QCOMPARE(survivors.size(), 1);
+    QVERIFY(endedCleanly(run.start(), 8000));
     survivors.first()->terminate();
     QVERIFY(endedCleanly(survivors.first(), 10000));
+    const QByteArray log = readAll(run.dataFile(QStringLiteral("log.txt")));
+    QCOMPARE(log.count(": took it over as stale\n"), leftoverLock ? 1 : 0);
 }
 
 void TestStartup::startAfterAKilledInstanceWorks()
