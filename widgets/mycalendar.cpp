@@ -1,5 +1,6 @@
 #include "mycalendar.h"
 
+#include "widgets/calendarlocale.h"
 #include "widgets/fancytoolbtn.h"
 #include "widgets/localdatetime.h"
 #include "widgets/mycalendarmonthwidget.h"
@@ -143,6 +144,6 @@ void MyCalendar::_updateMonthYearLabel()
         return;
     }
     m_monthYearLabel->setText(QStringLiteral("%1, %2")
-                                  .arg(QLocale::system().monthName(date.month(), QLocale::LongFormat))
+                                  .arg(calendarLocale().monthName(date.month(), QLocale::LongFormat))
                                   .arg(date.year()));
 }

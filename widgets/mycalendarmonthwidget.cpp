@@ -1,5 +1,6 @@
 #include "mycalendarmonthwidget.h"
 
+#include "widgets/calendarlocale.h"
 #include "widgets/mycalendarmonthwidgetdelegate.h"
 #include "widgets/stylehelper.h"
 #include "widgets/today.h"
@@ -157,7 +158,7 @@ void MyCalendarMonthWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QSize cell = _weekDaySize();
-    const QLocale locale = QLocale::system();
+    const QLocale locale = calendarLocale();
     for (int weekday = 1; weekday <= daysInWeek; ++weekday) {
         const QString letter = locale.dayName(weekday, QLocale::NarrowFormat).left(1);
         _drawEngraved(painter, QRect(cell.width() * (weekday - 1), 0, cell.width(), cell.height()), letter);
