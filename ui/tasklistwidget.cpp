@@ -795,16 +795,15 @@ void TaskListWidget::_updateDropPosition(const QPoint& pos)
 
 void TaskListWidget::dragEnterEvent(QDragEnterEvent* event)
 {
-    const auto group = DragHelper::dropGroup(event->mimeData());
-    if (!group || group->m_type != DragGroup::TaskDrag) {
-        event->ignore();
-        return;
-    }
-    _updateDropPosition(event->position().toPoint());
-    event->acceptProposedAction();
+    _followTaskDrag(event);
 }
 
 void TaskListWidget::dragMoveEvent(QDragMoveEvent* event)
+{
+    _followTaskDrag(event);
+}
+
+void TaskListWidget::_followTaskDrag(QDragMoveEvent* event)
 {
     const auto group = DragHelper::dropGroup(event->mimeData());
     if (!group || group->m_type != DragGroup::TaskDrag) {

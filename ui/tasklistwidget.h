@@ -108,6 +108,8 @@ private:
     QPixmap _renderRow(int index) const;
     void _setDropPosition(int index, bool before);
     void _updateDropPosition(const QPoint& pos);
+    // Shows where a task drag over the list would land, or refuses anything else.
+    void _followTaskDrag(QDragMoveEvent* event);
 
     FocusGroup::Id m_groupId;
     FocusGroup m_group;
