@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the benchmarks need.
+# Installs every Debian package the build, the tests, the package and the benchmarks need.
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
 
@@ -10,6 +10,7 @@ packages=(
   libgl-dev libxkbcommon-dev uuid-dev libssl-dev openssl
   xvfb xauth xdotool x11-utils trayer imagemagick
   clang-14 libclang-rt-14-dev libxml2-utils python3 tzdata
+  dpkg-dev file desktop-file-utils appstream
 )
 
 missing=()
