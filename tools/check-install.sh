@@ -5,6 +5,7 @@
 #   tools/check-install.sh <build folder>
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/private-display.sh
 build=$(realpath "${1:?usage: tools/check-install.sh <build folder>}")
 
 app_id=example.vornu.Ordivo
@@ -19,12 +20,6 @@ cleanup() {
 trap cleanup EXIT
 
 fail() { echo "check-install: $*" >&2; exit 1; }
-# Waits up to $1 tenths of a second for the command after it to succeed.
-poll() {
-  local tenths=$1; shift
-  for ((i = 0; i < tenths; i++)); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
 
 root=$scratch/root
 DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
@@ -68,16 +63,11 @@ diff <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $NF}' | sed 's|^\./usr/||' | 
   <(cd "$usr" && find . -type f | sed 's|^\./||' | sort) || fail "package and installed tree differ"
 
 echo "check-install: starting the installed program"
-exec 3>"$scratch/display"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-poll 100 test -s "$scratch/display" || fail "Xvfb did not start"
-display=:$(cat "$scratch/display")
+start_private_display "$scratch" 1024x768x24 || fail "Xvfb did not start"
 mkdir -m 0700 "$scratch/home" "$scratch/runtime"
-HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/runtime DISPLAY=$display QT_QPA_PLATFORM=xcb "$usr/bin/ordivo" &
+HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/runtime QT_QPA_PLATFORM=xcb "$usr/bin/ordivo" &
 program_pid=$!
-main_window() { DISPLAY=$display xdotool search --onlyvisible --name "^Ordivo\$" >/dev/null 2>&1; }
+main_window() { xdotool search --onlyvisible --name "^Ordivo\$" >/dev/null 2>&1; }
 poll 150 main_window || fail "the installed program shows no main window"
 kill -TERM "$program_pid"
 stopped() { ! kill -0 "$program_pid" 2>/dev/null; }

@@ -5,6 +5,7 @@
 #   tools/screenshots.sh [output folder, default docs/screenshots]
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source tools/private-display.sh
 out=$(realpath -m "${1:-docs/screenshots}")
 
 tools/install-deps.sh
@@ -24,18 +25,10 @@ cleanup() {
 }
 trap cleanup EXIT
 fail() { echo "screenshots: $*" >&2; exit 1; }
-poll() {
-  local tenths=$1; shift
-  for ((i = 0; i < tenths; i++)); do "$@" && return 0; sleep 0.1; done
-  return 1
-}
 
-exec 3>"$scratch/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
-pids+=($!)
-exec 3>&-
-poll 100 test -s "$scratch/display" || fail "Xvfb did not start"
-export DISPLAY=:$(cat "$scratch/display")
+xvfb_pid=
+start_private_display "$scratch" 1280x800x24 || fail "Xvfb did not start"
+pids+=("$xvfb_pid")
 xcompmgr >/dev/null 2>&1 &
 pids+=($!)
 
