@@ -26,6 +26,12 @@ DESTDIR=$root cmake --install "$build" --prefix /usr >/dev/null
 usr=$root/usr
 
 echo "check-install: installed tree"
+expected="bin/ordivo
+share/applications/$app_id.desktop
+$(for size in 16 32 48 256; do echo "share/icons/hicolor/${size}x${size}/apps/$app_id.png"; done)
+share/metainfo/$app_id.metainfo.xml"
+diff <(echo "$expected" | sort) <(cd "$usr" && find . -type f | sed 's|^\./||' | sort) ||
+  fail "the installed files are not the expected ones"
 [ -x "$usr/bin/ordivo" ] || fail "bin/ordivo missing or not executable"
 file -b "$usr/bin/ordivo" | grep -q '^ELF' || fail "bin/ordivo is not a program"
 
