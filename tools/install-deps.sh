@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Installs every Debian package the build, the tests and the benchmarks need.
+# Installs every Debian package the build, the tests, the package and the benchmarks need.
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
 
@@ -8,8 +8,9 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   qt6-translations-l10n qt6-svg-dev
   libgl-dev libxkbcommon-dev uuid-dev libssl-dev openssl
-  xvfb xauth xdotool x11-utils trayer imagemagick
+  xvfb xauth xdotool x11-utils trayer imagemagick xcompmgr
   clang-14 libclang-rt-14-dev libxml2-utils python3 tzdata
+  dpkg-dev file desktop-file-utils appstream
 )
 
 missing=()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian 12 machine, builds, and runs every test: the normal build, the
-# same tests under AddressSanitizer and UndefinedBehaviorSanitizer, and the threaded tests
-# under ThreadSanitizer. Fails when any build or test fails.
+# Sets up a fresh Debian 12 machine, builds, and runs every test: the normal build with a check
+# of what it installs and packages, the same tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and the threaded tests under ThreadSanitizer.
+# Fails when any build or test fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -17,6 +18,7 @@ run_suite() {
 
 cmake_args=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 run_suite build/tests all
+tools/check-install.sh build/tests
 
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp print_suppressions=0"
