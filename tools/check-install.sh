@@ -51,9 +51,8 @@ metainfo=$usr/share/metainfo/$app_id.metainfo.xml
 appstreamcli validate-tree --no-net "$root" || fail "AppStream metadata does not validate"
 [ "$(xmllint --xpath 'count(//screenshots/screenshot/image)' "$metainfo")" -ge 1 ] || fail "no screenshot in $metainfo"
 release=$(xmllint --xpath 'string(//releases/release[1]/@version)' "$metainfo")
-# The version the program reports of itself (About box, update check) is kept in producthelper.cpp.
-program_version=$(sed -n 's/.*return ProductVersion(\([0-9]*\), \([0-9]*\), \([0-9]*\));.*/\1.\2.\3/p' \
-  app/producthelper.cpp)
+# The version the program reports of itself (About box, update check) is project(VERSION ...).
+program_version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 [ -n "$release" ] && [ "$release" = "$program_version" ] ||
   fail "newest release '$release' in the metadata is not the program's version '$program_version'"
 
