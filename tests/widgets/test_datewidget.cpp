@@ -508,7 +508,7 @@ void TestDateWidget::title()
         QCOMPARE(headerButton->focusPolicy(), Qt::NoFocus);
     }
     calendar.setSelectedDateTime(midnight(QDate(2013, 3, 5)));
-    QCOMPARE(label->text(), QLocale::system().monthName(3, QLocale::LongFormat) + QStringLiteral(", 2013"));
+    QCOMPARE(label->text(), QLocale::system().standaloneMonthName(3, QLocale::LongFormat) + QStringLiteral(", 2013"));
 }
 
 void TestDateWidget::gridGeometryAndHitTest()
