@@ -143,7 +143,8 @@ void MyCalendar::_updateMonthYearLabel()
         m_monthYearLabel->clear();
         return;
     }
+    // The name as a title, not inside a date: Russian "март, 2013", not "марта, 2013".
     m_monthYearLabel->setText(QStringLiteral("%1, %2")
-                                  .arg(calendarLocale().monthName(date.month(), QLocale::LongFormat))
+                                  .arg(calendarLocale().standaloneMonthName(date.month(), QLocale::LongFormat))
                                   .arg(date.year()));
 }

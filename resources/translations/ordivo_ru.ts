@@ -2,6 +2,45 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru_RU" sourcelanguage="en_US">
 <context>
+    <name>AboutDialog</name>
+    <message>
+        <source>About %1</source>
+        <translation>О программе %1</translation>
+    </message>
+    <message>
+        <source>%1 uses &lt;a href=aboutqt&gt;Qt library&lt;/a&gt; under GNU LGPL 3.</source>
+        <translation>%1 использует &lt;a href=aboutqt&gt;библиотеку Qt&lt;/a&gt; на условиях GNU LGPL 3.</translation>
+    </message>
+    <message>
+        <source>&lt;a href=eula&gt;End-user license agreement&lt;/a&gt; used by %1.</source>
+        <translation>&lt;a href=eula&gt;Лицензионное соглашение&lt;/a&gt; %1.</translation>
+    </message>
+    <message>
+        <source>%1 web-site &lt;a href=%2&gt;%3&lt;/a&gt;.</source>
+        <translation>Сайт %1: &lt;a href=%2&gt;%3&lt;/a&gt;.</translation>
+    </message>
+    <message>
+        <source>Donate</source>
+        <translation>Поддержать проект</translation>
+    </message>
+    <message>
+        <source>Update to %1 is available! &lt;a href=&quot;%2&quot;&gt;Download...&lt;/a&gt;</source>
+        <translation>Вышла версия %1! &lt;a href=&quot;%2&quot;&gt;Скачать...&lt;/a&gt;</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>About Qt Library</source>
+        <translation>О библиотеке Qt</translation>
+    </message>
+    <message>
+        <source>Unable to read a license file. Please, report this issue.</source>
+        <translation>Не удалось прочитать файл лицензионного соглашения. Пожалуйста, сообщите нам об этой ошибке.</translation>
+    </message>
+</context>
+<context>
     <name>ActionsHelper</name>
     <message>
         <source>New</source>
@@ -17,7 +56,7 @@
     </message>
     <message>
         <source>Cleanup</source>
-        <translation>Очистить</translation>
+        <translation>Прибрать</translation>
     </message>
 </context>
 <context>
@@ -25,6 +64,160 @@
     <message>
         <source>Due date</source>
         <translation>Срок</translation>
+    </message>
+</context>
+<context>
+    <name>EditGroupDialog</name>
+    <message>
+        <source>New group</source>
+        <translation>Новая группа</translation>
+    </message>
+    <message>
+        <source>Group properties</source>
+        <translation>Свойства группы</translation>
+    </message>
+    <message>
+        <source>&lt;strong&gt;Icon selection&lt;/strong&gt;</source>
+        <translation>&lt;strong&gt;Значок&lt;/strong&gt;</translation>
+    </message>
+    <message>
+        <source>&lt;strong&gt;Group name&lt;/strong&gt;</source>
+        <translation>&lt;strong&gt;Название группы&lt;/strong&gt;</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Ok, now we all know that you&apos;re funny! Wanna play a real game?</source>
+        <translation>Ладно, все уже поняли, что вы шутник! Может, поиграем всерьёз?</translation>
+    </message>
+    <message>
+        <source>Please enter a group name to continue...</source>
+        <translation>Чтобы продолжить, введите название группы...</translation>
+    </message>
+</context>
+<context>
+    <name>EulaDialog</name>
+    <message>
+        <source>%1 License Agreement</source>
+        <translation>Лицензионное соглашение %1</translation>
+    </message>
+    <message>
+        <source>Scroll down to read the rest of the license agreement.</source>
+        <translation>Прокрутите текст вниз, чтобы прочитать соглашение до конца.</translation>
+    </message>
+    <message>
+        <source>Accept</source>
+        <translation>Принять</translation>
+    </message>
+    <message>
+        <source>Reject</source>
+        <translation>Отклонить</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>ExportDialog</name>
+    <message>
+        <source>Export</source>
+        <translation>Экспорт</translation>
+    </message>
+    <message>
+        <source>&lt;strong&gt;Select the groups you want to export&lt;/strong&gt;</source>
+        <translation>&lt;strong&gt;Выберите группы для экспорта&lt;/strong&gt;</translation>
+    </message>
+    <message>
+        <source>Select all</source>
+        <translation>Выбрать все</translation>
+    </message>
+    <message>
+        <source>Select none</source>
+        <translation>Снять все</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Export to</source>
+        <translation>Экспорт в файл</translation>
+    </message>
+    <message>
+        <source>Failed to open file &quot;%1&quot; for writing.</source>
+        <translation>Не удалось открыть файл «%1» для записи.</translation>
+    </message>
+</context>
+<context>
+    <name>FocusGroupListWidget</name>
+    <message>
+        <source>Do you really want to remove the selected group?</source>
+        <translation>Вы действительно хотите удалить выбранную группу?</translation>
+    </message>
+    <message>
+        <source>Once your tasks leave the trash group you can&apos;t get them back. Continue?</source>
+        <translation>Задачи, удалённые из группы Trash, восстановить уже не получится. Продолжить?</translation>
+    </message>
+    <message>
+        <source>Empty %1</source>
+        <translation>Очистить «%1»</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Изменить</translation>
+    </message>
+    <message>
+        <source>Add group</source>
+        <translation>Добавить группу</translation>
+    </message>
+    <message>
+        <source>Empty</source>
+        <translation>Очистить</translation>
+    </message>
+    <message>
+        <source>Remove</source>
+        <translation>Удалить</translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation>Экспорт...</translation>
+    </message>
+</context>
+<context>
+    <name>GroupHintWidget</name>
+    <message>
+        <source>&lt;html&gt;&lt;head&gt;&lt;style&gt;a { color: #1b75bb; text-decoration: none; } &lt;/style&gt;&lt;/head&gt;&lt;body&gt;This is Inbox, a default group to hold all new incoming tasks.&lt;br&gt;Looks like it&apos;s empty right now. Lets have some fun, &lt;a href=inboxheadstart&gt;click here&lt;/a&gt; to fill it up with some predefined tasks.&lt;br&gt;&lt;br&gt;Use &quot;Add group&quot; from the context menu on the group panel to add another group.&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head&gt;&lt;style&gt;a { color: #1b75bb; text-decoration: none; } &lt;/style&gt;&lt;/head&gt;&lt;body&gt;Это Inbox — группа, куда попадают все новые задачи.&lt;br&gt;Похоже, сейчас она пуста. Давайте развлечёмся: &lt;a href=inboxheadstart&gt;нажмите сюда&lt;/a&gt;, и в ней появятся несколько готовых задач.&lt;br&gt;&lt;br&gt;Другие группы добавляются командой «Добавить группу» из контекстного меню панели групп.&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>Trash group holds all the tasks that you have ever deleted.&lt;br&gt;You can restore deleted tasks by dragging them back to one of the existing groups.&lt;br&gt;&lt;br&gt;If you delete a task from Trash - it&apos;s gone...</source>
+        <translation>В группе Trash лежат все задачи, которые вы когда-либо удаляли.&lt;br&gt;Чтобы восстановить задачу, перетащите её обратно в одну из групп.&lt;br&gt;&lt;br&gt;Задача, удалённая из Trash, исчезает навсегда...</translation>
+    </message>
+    <message>
+        <source>This group holds all the tasks that were completed by you and logged.</source>
+        <translation>В этой группе собраны все задачи, которые вы выполнили.</translation>
+    </message>
+    <message>
+        <source>This is your custom group.&lt;br&gt;&lt;br&gt;Add more groups to focus on similar tasks</source>
+        <translation>Это ваша собственная группа.&lt;br&gt;&lt;br&gt;Добавляйте ещё группы, чтобы сосредоточиться на похожих задачах</translation>
+    </message>
+</context>
+<context>
+    <name>MainWindow</name>
+    <message>
+        <source>Normal</source>
+        <translation>Обычный</translation>
+    </message>
+    <message>
+        <source>Compact</source>
+        <translation>Компактный</translation>
     </message>
 </context>
 <context>
@@ -63,6 +256,83 @@
     <message>
         <source>&lt;p&gt;Task database failed to load for some reason. %1 can not continue to avoid further database corruption.&lt;/p&gt;&lt;p&gt;Please visit &lt;a href=&quot;%2&quot;&gt;%3&lt;/a&gt; and request help.&lt;/p&gt;</source>
         <translation>&lt;p&gt;Не удалось загрузить базу задач. %1 не может продолжить работу, чтобы не повредить базу ещё сильнее.&lt;/p&gt;&lt;p&gt;Зайдите на &lt;a href=&quot;%2&quot;&gt;%3&lt;/a&gt; и обратитесь за помощью.&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>TaskListWidget</name>
+    <message>
+        <source>Submit your ideas on features, any likes and dislikes</source>
+        <translation>Поделитесь идеями и расскажите, что вам нравится, а что нет</translation>
+    </message>
+    <message>
+        <source>Create a focus group</source>
+        <translation>Создайте свою группу</translation>
+    </message>
+    <message>
+        <source>Right-click anywhere on the left panel and select &quot;Add group&quot; menu.</source>
+        <translation>Щёлкните правой кнопкой мыши в любом месте левой панели и выберите пункт «Добавить группу».</translation>
+    </message>
+    <message>
+        <source>Support the team and development</source>
+        <translation>Поддержите команду и разработку</translation>
+    </message>
+    <message>
+        <source>Visit %1 and make a donation to support the team if you like the software.</source>
+        <translation>Если программа вам нравится, зайдите на %1 и поддержите команду пожертвованием.</translation>
+    </message>
+    <message>
+        <source>Have a coffee :)</source>
+        <translation>Выпейте кофе :)</translation>
+    </message>
+</context>
+<context>
+    <name>TaskWidget</name>
+    <message>
+        <source>Task name</source>
+        <translation>Название задачи</translation>
+    </message>
+    <message>
+        <source>Notes</source>
+        <translation>Заметки</translation>
+    </message>
+    <message>
+        <source>&lt;Unnamed task&gt;</source>
+        <translation>&lt;Задача без названия&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>TrayIcon</name>
+    <message>
+        <source>Show %1</source>
+        <translation>Показать %1</translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation>Экспорт...</translation>
+    </message>
+    <message>
+        <source>Donate...</source>
+        <translation>Поддержать проект...</translation>
+    </message>
+    <message>
+        <source>Preferences...</source>
+        <translation>Настройки...</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>New version</source>
+        <translation>Новая версия</translation>
+    </message>
+    <message>
+        <source>A new version %1 is available! Click here to download.</source>
+        <translation>Вышла новая версия %1! Нажмите сюда, чтобы скачать её.</translation>
     </message>
 </context>
 </TS>

@@ -1,6 +1,11 @@
 #include "app/language.h"
 #include "app/programsettings.h"
+#include "app/taskcore.h"
+#include "net/netservices.h"
+#include "store/taskstorage.h"
 #include "ui/actionshelper.h"
+#include "ui/mainwindow.h"
+#include "ui/trayicon.h"
 #include "widgets/localizeddialog.h"
 #include "widgets/localizedwidget.h"
 
@@ -8,6 +13,7 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QLocale>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -22,6 +28,20 @@ QString programText()
 QString qtText()
 {
     return QCoreApplication::translate("QPlatformTheme", "&Yes");
+}
+
+QStringList actionTexts(const QList<QAction*>& actions)
+{
+    QStringList texts;
+    for (const QAction* action : actions)
+        texts.append(action->isSeparator() ? QStringLiteral("|") : action->text());
+    return texts;
+}
+
+QList<QAction*> sharedActions()
+{
+    return {ActionsHelper::newTask(), ActionsHelper::editTask(), ActionsHelper::switchView(),
+            ActionsHelper::cleanup()};
 }
 
 template <class Base>
@@ -53,6 +73,7 @@ private Q_SLOTS:
     void listsOnlyKnownLocalesWithTheirOwnTranslation();
     void switchingBackToEnglishRemovesBothAndRetranslates();
     void sharedActionsFollowTheLanguage();
+    void mainWindowAndTrayMenuFollowTheLanguage();
     void standardButtonsReadInRussian();
     void savingCopiesTheLanguageIntoTheSettings();
 
@@ -182,24 +203,46 @@ void TestLanguage::switchingBackToEnglishRemovesBothAndRetranslates()
 
 void TestLanguage::sharedActionsFollowTheLanguage()
 {
-    QAction* const actions[] = {ActionsHelper::newTask(), ActionsHelper::editTask(), ActionsHelper::switchView(),
-                                ActionsHelper::cleanup()};
-    const auto texts = [&actions] {
-        QStringList texts;
-        for (const QAction* action : actions)
-            texts.append(action->text());
-        return texts;
-    };
-
     QVERIFY(Language::object()->setLanguage(QStringLiteral("ru_RU")));
     ActionsHelper::retranslateUI();
-    QCOMPARE(texts(), (QStringList{QStringLiteral("Создать"), QStringLiteral("Изменить"),
-                                   QStringLiteral("Сменить вид"), QStringLiteral("Очистить")}));
+    QCOMPARE(actionTexts(sharedActions()), (QStringList{QStringLiteral("Создать"), QStringLiteral("Изменить"),
+                                                        QStringLiteral("Сменить вид"), QStringLiteral("Прибрать")}));
 
     QVERIFY(Language::object()->setLanguage(QStringLiteral("en_US")));
     ActionsHelper::retranslateUI();
-    QCOMPARE(texts(), (QStringList{QStringLiteral("New"), QStringLiteral("Edit"), QStringLiteral("Toggle view"),
-                                   QStringLiteral("Cleanup")}));
+    QCOMPARE(actionTexts(sharedActions()), (QStringList{QStringLiteral("New"), QStringLiteral("Edit"),
+                                                        QStringLiteral("Toggle view"), QStringLiteral("Cleanup")}));
+    dynamic_singleton<ActionsHelper>::destroy();
+}
+
+// Nothing calls retranslateUI() here: the language-change event reaching the window has to do it.
+void TestLanguage::mainWindowAndTrayMenuFollowTheLanguage()
+{
+    QVERIFY(Language::object()->setLanguage(QStringLiteral("en_US")));
+    QCOMPARE(dynamic_singleton<TaskCore>::object()->init(), TaskStorage::ErrorNone);
+    {
+        MainWindow window(nullptr);
+        TrayIcon tray(&window, nullptr);
+        window.setTrayIcon(&tray);
+        QCoreApplication::processEvents();
+        QCOMPARE(ActionsHelper::switchView()->text(), QStringLiteral("Compact"));
+
+        QVERIFY(Language::object()->setLanguage(QStringLiteral("ru_RU")));
+        QTRY_COMPARE(actionTexts(tray.menu()->actions()),
+                     (QStringList{QStringLiteral("Показать Ordivo"), QStringLiteral("|"), QStringLiteral("Экспорт..."),
+                                  QStringLiteral("О программе"), QStringLiteral("|"), QStringLiteral("Выход")}));
+        QCOMPARE(actionTexts(sharedActions()), (QStringList{QStringLiteral("Создать"), QStringLiteral("Изменить"),
+                                                            QStringLiteral("Сменить вид"), QStringLiteral("Прибрать")}));
+
+        QVERIFY(Language::object()->setLanguage(QStringLiteral("en_US")));
+        QTRY_COMPARE(actionTexts(tray.menu()->actions()),
+                     (QStringList{QStringLiteral("Show Ordivo"), QStringLiteral("|"), QStringLiteral("Export..."),
+                                  QStringLiteral("About"), QStringLiteral("|"), QStringLiteral("Exit")}));
+        QCOMPARE(actionTexts(sharedActions()), (QStringList{QStringLiteral("New"), QStringLiteral("Edit"),
+                                                            QStringLiteral("Toggle view"), QStringLiteral("Cleanup")}));
+    }
+    dynamic_singleton<TaskCore>::destroy();
+    NetServices::destroyShared();
     dynamic_singleton<ActionsHelper>::destroy();
 }
 

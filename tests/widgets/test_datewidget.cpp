@@ -1,5 +1,6 @@
 #include "app/programsettings.h"
 #include "widgetinput.h"
+#include "widgets/calendarlocale.h"
 #include "widgets/calendarpopup.h"
 #include "widgets/datewidget.h"
 #include "widgets/fancytoolbtn.h"
@@ -508,7 +509,7 @@ void TestDateWidget::title()
         QCOMPARE(headerButton->focusPolicy(), Qt::NoFocus);
     }
     calendar.setSelectedDateTime(midnight(QDate(2013, 3, 5)));
-    QCOMPARE(label->text(), QLocale::system().monthName(3, QLocale::LongFormat) + QStringLiteral(", 2013"));
+    QCOMPARE(label->text(), calendarLocale().standaloneMonthName(3, QLocale::LongFormat) + QStringLiteral(", 2013"));
 }
 
 void TestDateWidget::gridGeometryAndHitTest()
