@@ -42,6 +42,15 @@ QString DesktopDriver::waitForWindow(const QString& titlePattern, int timeoutMs)
     return QString();
 }
 
+QStringList DesktopDriver::visibleWindowsOfClass(const QString& classPattern) const
+{
+    QByteArray output;
+    if (!run({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"), classPattern},
+            &output, 5000))
+        return QStringList();
+    return QString::fromLatin1(output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+}
+
 bool DesktopDriver::pressKey(const QString& windowId, const QString& key) const
 {
     return run({QStringLiteral("windowfocus"), QStringLiteral("--sync"), windowId, QStringLiteral("key"),
@@ -52,6 +61,12 @@ bool DesktopDriver::pressKey(const QString& windowId, const QString& key) const
 bool DesktopDriver::typeText(const QString& text) const
 {
     return run({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("20"), text}, nullptr, 30000);
+}
+
+bool DesktopDriver::pressKeys(const QStringList& keys) const
+{
+    QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100")};
+    return run(arguments + keys, nullptr, 10000);
 }
 
 bool DesktopDriver::click(const QString& windowId, const QPoint& at, int button, int repeat) const

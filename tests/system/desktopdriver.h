@@ -13,9 +13,14 @@ public:
 
     // The id of the first visible window whose title matches the pattern, or empty when none shows in time.
     QString waitForWindow(const QString& titlePattern, int timeoutMs = 15000) const;
+    // The ids of every visible window whose class matches the pattern, at this moment; unlike a title
+    // search this also finds untitled windows (a tray icon, a menu).
+    QStringList visibleWindowsOfClass(const QString& classPattern) const;
     bool pressKey(const QString& windowId, const QString& key) const;
     // Types into whatever has the keyboard focus.
     bool typeText(const QString& text) const;
+    // Presses keys, one after the other, in whatever has the keyboard (an open menu has it).
+    bool pressKeys(const QStringList& keys) const;
     // A click at a point of the window's client area; button 1 left, 3 right.
     bool click(const QString& windowId, const QPoint& at, int button = 1, int repeat = 1) const;
     // A press, a move in steps and a release, from one point of the window to another.

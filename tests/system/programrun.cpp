@@ -27,9 +27,16 @@ QString ProgramRun::dataFile(const QString& name) const
 
 QProcess* ProgramRun::start()
 {
+    return startThrough(QStringList());
+}
+
+QProcess* ProgramRun::startThrough(const QStringList& launcher)
+{
+    const QStringList command = launcher + QStringList{QStringLiteral(ODV_PROGRAM_PATH)};
     auto process = std::make_unique<QProcess>();
     process->setProcessEnvironment(m_environment);
-    process->setProgram(QStringLiteral(ODV_PROGRAM_PATH));
+    process->setProgram(command.first());
+    process->setArguments(command.mid(1));
     process->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     process->start();
     process->waitForStarted(10000);

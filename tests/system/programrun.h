@@ -20,6 +20,8 @@ public:
 
     // Starts one more instance with the same HOME.
     QProcess* start();
+    // The same through a launcher: the launcher's command and arguments, followed by the program's path.
+    QProcess* startThrough(const QStringList& launcher);
     // Waits until the first instance has its stop handler in place and the log open.
     bool waitUntilReady(int timeoutMs = 10000) const;
 
