@@ -12,6 +12,7 @@
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QUrl>
 
@@ -130,7 +131,9 @@ void TrayIcon::_onUpdatesChecked(UpdateInformation updateInfo)
 
 void TrayIcon::_onMessageClicked()
 {
-    if (!m_newVersionAnnounced)
+    // The X11 tray reports a right click on the icon as a click on a balloon still showing:
+    // that click opens the menu, not the browser.
+    if (!m_newVersionAnnounced || (QGuiApplication::mouseButtons() & Qt::RightButton))
         return;
     QDesktopServices::openUrl(QUrl(ProductHelper::productUrl()));
 }

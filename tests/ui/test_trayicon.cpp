@@ -144,6 +144,19 @@ private slots:
         QCOMPARE(m_urls.m_opened, (QList<QUrl>{QUrl(ProductHelper::productUrl())}));
     }
 
+    void rightClickWhileTheMessageShowsOpensNoPage()
+    {
+        deliver(updateAnswer(QStringLiteral("0.3.0")));
+        QTRY_COMPARE(ProductHelper::latestProductVersion().toString(), QStringLiteral("0.3.0"));
+        m_window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        QTest::mousePress(m_window->windowHandle(), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+        QVERIFY(QGuiApplication::mouseButtons() & Qt::RightButton);
+        emit m_tray->messageClicked();
+        QTest::mouseRelease(m_window->windowHandle(), Qt::RightButton, Qt::NoModifier, QPoint(5, 5));
+        QVERIFY(m_urls.m_opened.isEmpty());
+    }
+
     void exitQuitsWhileTheWindowIsHidden()
     {
         QVERIFY(!m_window->isVisible());
