@@ -35,6 +35,7 @@ struct RunFigures
 {
     double shownMs = 0;
     double idleMs = 0;
+    double idleCpuMs = 0;
     double idlePeakMb = 0;
     double lifetimePeakMb = 0;
     double shutdownMs = 0;
@@ -221,6 +222,7 @@ bool StartupBench::_runWindowCase(const QString& label, const QString& program, 
         return _fail(label + QStringLiteral(": never became idle"), log);
     figures.shownMs = milliseconds(shownAt - startedAt);
     figures.idleMs = milliseconds(idleAt - startedAt);
+    figures.idleCpuMs = milliseconds(process.cpuNanoseconds());
     figures.idlePeakMb = double(process.peakKilobytes()) / 1024;
 
     const QString change = QStringLiteral("Pending change %1").arg(m_runNumber);
@@ -265,7 +267,7 @@ void StartupBench::printResults() const
             return median(values);
         };
         medians[label] = {medianOf(&RunFigures::shownMs), medianOf(&RunFigures::idleMs),
-                          medianOf(&RunFigures::idlePeakMb), medianOf(&RunFigures::lifetimePeakMb),
+                          medianOf(&RunFigures::idleCpuMs), medianOf(&RunFigures::idlePeakMb), medianOf(&RunFigures::lifetimePeakMb),
                           medianOf(&RunFigures::shutdownMs)};
     }
     std::map<int, StoreFigures> store;
@@ -278,12 +280,12 @@ void StartupBench::printResults() const
         store[count] = {median(loads), median(commits)};
     }
 
-    std::printf("%-16s %9s %9s %13s %13s %12s\n", "", "shown ms", "idle ms", "peak MB idle", "peak MB run",
-                "shutdown ms");
+    std::printf("%-16s %9s %9s %12s %13s %12s %12s\n", "", "shown ms", "idle ms", "CPU ms idle", "peak MB idle",
+                "peak MB run", "shutdown ms");
     for (const QString& label : {QStringLiteral("minimal window"), caseLabel(0), caseLabel(10000), caseLabel(100000)}) {
         const RunFigures& figures = medians[label];
-        std::printf("%-16s %9.1f %9.1f %13.1f %13.1f %12.1f\n", qPrintable(label), figures.shownMs, figures.idleMs,
-                    figures.idlePeakMb, figures.lifetimePeakMb, figures.shutdownMs);
+        std::printf("%-16s %9.1f %9.1f %12.1f %13.1f %12.1f %12.1f\n", qPrintable(label), figures.shownMs,
+                    figures.idleMs, figures.idleCpuMs, figures.idlePeakMb, figures.lifetimePeakMb, figures.shutdownMs);
     }
     for (const auto& [count, figures] : store)
         std::printf("store, %s: load %.1f ms, one commit %.1f ms\n", qPrintable(caseLabel(count)), figures.loadMs,

@@ -8,10 +8,10 @@
 #include <csignal>
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -108,19 +108,18 @@ qint64 MeasuredProcess::waitForEnd(int timeoutMs, bool* exitedCleanly)
         return -1;
     const qint64 deadline = MonotonicClock::nanoseconds() + qint64(timeoutMs) * 1000000;
     while (MonotonicClock::nanoseconds() < deadline) {
+        m_lifetimePeakKilobytes = std::max(m_lifetimePeakKilobytes, peakKilobytes());
         int status = 0;
-        rusage usage = {};
-        const pid_t ended = ::wait4(m_pid, &status, WNOHANG, &usage);
+        const pid_t ended = ::waitpid(m_pid, &status, WNOHANG);
         if (ended == m_pid) {
             const qint64 endedAt = MonotonicClock::nanoseconds();
             m_pid = -1;
-            m_lifetimePeakKilobytes = usage.ru_maxrss;
             *exitedCleanly = WIFEXITED(status) && WEXITSTATUS(status) == 0;
             return endedAt;
         }
         if (ended < 0)
             return -1;
-        ::usleep(200);
+        ::usleep(100);
     }
     return -1;
 }

@@ -29,7 +29,8 @@ public:
     bool sendSignal(int signalNumber) const;
     // The monotonic time of its end, or -1 when it did not end in time; exitedCleanly tells exit code 0.
     qint64 waitForEnd(int timeoutMs, bool* exitedCleanly);
-    // The peak over its whole life, known once it has ended.
+    // VmHWM as last read while waiting for the end. Not the child's rusage: a child started by
+    // posix_spawn (vfork) counts the parent's resident set into its own peak at exec.
     qint64 lifetimePeakKilobytes() const { return m_lifetimePeakKilobytes; }
 
 private:
