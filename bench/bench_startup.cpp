@@ -27,6 +27,9 @@ namespace {
 const qint64 idleCpuNs = 2000000;
 const int quietMs = 500;
 const int caseTimeoutMs = 120000;
+// Ten times the tasks cost ten times as much above the empty start; runs scatter by about a tenth,
+// while a step that grew with the square would give 100.
+const double linearWithinNoise = 12;
 // A point of the task list below the Inbox's hint banner: a double click there makes a new task.
 const char* const emptyListX = "700";
 const char* const emptyListY = "330";
@@ -94,7 +97,7 @@ private:
     QString _databaseDir(int count) const { return m_work.filePath(QStringLiteral("db%1").arg(count)); }
     QString _copyDatabase(int count, const QString& folder) const;
     bool _runStore(const QStringList& arguments, QByteArray* output = nullptr) const;
-    bool _runWindowCase(const QString& label, const QString& program, int tasks);
+    bool _runWindowCase(const QString& label, const QString& program, const QStringList& arguments, int tasks);
     bool _makePendingChange(quint32 window, const QString& text, const QString& database,
                             const MeasuredProcess& process) const;
     bool _measureStore(int count);
@@ -193,7 +196,8 @@ bool StartupBench::_makePendingChange(quint32 window, const QString& text, const
         && !file.readAll().contains(text.toUtf8());
 }
 
-bool StartupBench::_runWindowCase(const QString& label, const QString& program, int tasks)
+bool StartupBench::_runWindowCase(const QString& label, const QString& program, const QStringList& arguments,
+                                  int tasks)
 {
     const QString home = m_work.filePath(QStringLiteral("home%1").arg(++m_runNumber));
     const QString dataFolder = home + QStringLiteral("/.Ordivo/User Data");
@@ -209,7 +213,7 @@ bool StartupBench::_runWindowCase(const QString& label, const QString& program, 
     environment.insert(QStringLiteral("HOME"), home);
     environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
     const QString log = home + QStringLiteral("/output.txt");
-    MeasuredProcess process(program, {}, environment, log);
+    MeasuredProcess process(program, arguments, environment, log);
 
     RunFigures figures;
     const qint64 startedAt = process.start();
@@ -235,7 +239,8 @@ bool StartupBench::_runWindowCase(const QString& label, const QString& program, 
     if (endedAt < 0 || (realProgram && !exitedCleanly))
         return _fail(label + QStringLiteral(": did not end cleanly on SIGTERM"), log);
     figures.shutdownMs = milliseconds(endedAt - stopAt);
-    figures.lifetimePeakMb = double(process.lifetimePeakKilobytes()) / 1024;
+    // A program without a handler for the signal may be gone before its peak is read again.
+    figures.lifetimePeakMb = std::max(figures.idlePeakMb, double(process.lifetimePeakKilobytes()) / 1024);
 
     QFile written(database);
     if (realProgram && (!written.open(QIODevice::ReadOnly) || !written.readAll().contains(change.toUtf8())))
@@ -247,10 +252,12 @@ bool StartupBench::_runWindowCase(const QString& label, const QString& program, 
 
 bool StartupBench::runRound()
 {
-    if (!_runWindowCase(QStringLiteral("minimal window"), QStringLiteral(ODV_MINIMAL_WINDOW_PATH), -1))
+    const QString minimalWindow = QStringLiteral(ODV_MINIMAL_WINDOW_PATH);
+    if (!_runWindowCase(QStringLiteral("minimal window"), minimalWindow, {}, -1)
+        || !_runWindowCase(QStringLiteral("window with text"), minimalWindow, {QStringLiteral("text")}, -1))
         return false;
     for (const int tasks : taskCounts) {
-        if (!_runWindowCase(caseLabel(tasks), QStringLiteral(ODV_PROGRAM_PATH), tasks))
+        if (!_runWindowCase(caseLabel(tasks), QStringLiteral(ODV_PROGRAM_PATH), {}, tasks))
             return false;
     }
     return _measureStore(10000) && _measureStore(100000);
@@ -282,7 +289,8 @@ void StartupBench::printResults() const
 
     std::printf("%-16s %9s %9s %12s %13s %12s %12s\n", "", "shown ms", "idle ms", "CPU ms idle", "peak MB idle",
                 "peak MB run", "shutdown ms");
-    for (const QString& label : {QStringLiteral("minimal window"), caseLabel(0), caseLabel(10000), caseLabel(100000)}) {
+    for (const QString& label : {QStringLiteral("minimal window"), QStringLiteral("window with text"), caseLabel(0),
+                                 caseLabel(10000), caseLabel(100000)}) {
         const RunFigures& figures = medians[label];
         std::printf("%-16s %9.1f %9.1f %12.1f %13.1f %12.1f %12.1f\n", qPrintable(label), figures.shownMs,
                     figures.idleMs, figures.idleCpuMs, figures.idlePeakMb, figures.lifetimePeakMb, figures.shutdownMs);
@@ -292,6 +300,7 @@ void StartupBench::printResults() const
                     figures.commitMs);
 
     const RunFigures& minimal = medians[QStringLiteral("minimal window")];
+    const RunFigures& withText = medians[QStringLiteral("window with text")];
     const RunFigures& empty = medians[caseLabel(0)];
     const RunFigures& tenThousand = medians[caseLabel(10000)];
     const RunFigures& hundredThousand = medians[caseLabel(100000)];
@@ -301,6 +310,8 @@ void StartupBench::printResults() const
     const double idleRatio = empty.idleMs / minimal.idleMs;
     std::printf("\nempty start / minimal window: shown x %.2f, idle x %.2f (target <= 2: %s)\n", shownRatio, idleRatio,
                 verdict(shownRatio <= 2 && idleRatio <= 2));
+    std::printf("empty start / window with text: shown x %.2f, idle x %.2f\n", empty.shownMs / withText.shownMs,
+                empty.idleMs / withText.idleMs);
 
     const double load = store[100000].loadMs;
     const double shownExtra = (hundredThousand.shownMs - empty.shownMs) / load;
@@ -308,13 +319,13 @@ void StartupBench::printResults() const
     std::printf("100,000 start above the empty one / store load: shown x %.2f, idle x %.2f (target <= 1.3: %s)\n",
                 shownExtra, idleExtra, verdict(shownExtra <= 1.3 && idleExtra <= 1.3));
 
-    std::printf("growth from 10,000 to 100,000 above the empty start (10 is linear):");
+    std::printf("growth from 10,000 to 100,000 above the empty start (10 is linear, target <= %.0f):", linearWithinNoise);
     bool linear = true;
     for (const auto& [name, field] : {std::pair("shown", &RunFigures::shownMs), std::pair("idle", &RunFigures::idleMs),
                                       std::pair("peak", &RunFigures::lifetimePeakMb),
                                       std::pair("shutdown", &RunFigures::shutdownMs)}) {
         const double growth = (hundredThousand.*field - empty.*field) / (tenThousand.*field - empty.*field);
-        linear = linear && growth <= 10;
+        linear = linear && growth <= linearWithinNoise;
         std::printf(" %s x %.1f", name, growth);
     }
     std::printf(" (%s)\n", verdict(linear));
