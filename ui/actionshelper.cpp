@@ -1,5 +1,7 @@
 #include "ui/actionshelper.h"
 
+#include "widgets/resourcepicture.h"
+
 #include <QAction>
 #include <QIcon>
 
@@ -42,7 +44,7 @@ QAction* ActionsHelper::_action(EAction which)
     if (!action) {
         static const char* const icons[ActionCount] = {":/icons/toolbar_new", ":/icons/toolbar_edit",
                                                        ":/icons/view_normal", ":/icons/toolbar_cleanup"};
-        action = std::make_unique<QAction>(QIcon(QString::fromLatin1(icons[which])), _text(which));
+        action = std::make_unique<QAction>(ResourcePicture::icon(QString::fromLatin1(icons[which])), _text(which));
     }
     return action.get();
 }

@@ -1,6 +1,7 @@
 #include "ui/iconshelper.h"
 
 #include "store/taskstorage.h"
+#include "widgets/resourcepicture.h"
 
 #include <QFile>
 
@@ -8,11 +9,6 @@ namespace {
 
 const QString strFocusFolder = QStringLiteral(":/icons_focus/");
 const QString strAppIconSmall = QStringLiteral(":/icons/one_16");
-
-void addSquareFile(QIcon& icon, const QString& file, int size)
-{
-    icon.addFile(file, QSize(size, size), QIcon::Normal, QIcon::Off);
-}
 
 } // namespace
 
@@ -48,8 +44,8 @@ void IconsHelper::_addResourceIcon(const QString& displayName, const QString& ke
 QIcon IconsHelper::_focusIcon(const QString& key)
 {
     QIcon icon;
-    addSquareFile(icon, strFocusFolder + key + QStringLiteral("_20"), 20);
-    addSquareFile(icon, strFocusFolder + key + QStringLiteral("_48"), 48);
+    ResourcePicture::addToIcon(icon, strFocusFolder + key + QStringLiteral("_20"));
+    ResourcePicture::addToIcon(icon, strFocusFolder + key + QStringLiteral("_48"));
     return icon;
 }
 
@@ -92,11 +88,11 @@ QIcon IconsHelper::knownIcon(icons::EKnownIcon which)
 {
     switch (which) {
     case icons::CalendarReset:
-        return QIcon(QStringLiteral(":/calendar/icon_reset_16"));
+        return ResourcePicture::icon(QStringLiteral(":/calendar/icon_reset_16"));
     case icons::CalendarNextMonth:
-        return QIcon(QStringLiteral(":/calendar/icon_next_month_16"));
+        return ResourcePicture::icon(QStringLiteral(":/calendar/icon_next_month_16"));
     case icons::CalendarPrevMonth:
-        return QIcon(QStringLiteral(":/calendar/icon_prev_month_16"));
+        return ResourcePicture::icon(QStringLiteral(":/calendar/icon_prev_month_16"));
     }
     return QIcon();
 }
@@ -105,13 +101,13 @@ QIcon IconsHelper::appIcon(int size, const QString& suffix)
 {
     QIcon icon;
     if (size == 0 || size == 16)
-        addSquareFile(icon, _smallAppIconFile(suffix), 16);
+        ResourcePicture::addToIcon(icon, _smallAppIconFile(suffix));
     if (size == 0 || size == 32)
-        addSquareFile(icon, QStringLiteral(":/icons/one_32"), 32);
+        ResourcePicture::addToIcon(icon, QStringLiteral(":/icons/one_32"));
     if (size == 0 || size == 48)
-        addSquareFile(icon, QStringLiteral(":/icons/one_48"), 48);
+        ResourcePicture::addToIcon(icon, QStringLiteral(":/icons/one_48"));
     if (size == 0 || size == 256)
-        addSquareFile(icon, QStringLiteral(":/icons/one_256"), 256);
+        ResourcePicture::addToIcon(icon, QStringLiteral(":/icons/one_256"));
     return icon;
 }
 

@@ -10,6 +10,7 @@
 #include "ui/toolbar.h"
 #include "ui/trayicon.h"
 #include "widgets/fancysplitter.h"
+#include "widgets/resourcepicture.h"
 
 #include <QAction>
 #include <QEasingCurve>
@@ -213,11 +214,11 @@ void MainWindow::_onSetViewAnimationFinished()
 {
     QAction* switchView = ActionsHelper::switchView();
     if (settings()->m_compactView) {
-        switchView->setIcon(QIcon(QStringLiteral(":/icons/view_normal")));
+        switchView->setIcon(ResourcePicture::icon(QStringLiteral(":/icons/view_normal")));
         switchView->setText(tr("Normal"));
         m_splitter->setHandlePos(0);
     } else {
-        switchView->setIcon(QIcon(QStringLiteral(":/icons/view_compact")));
+        switchView->setIcon(ResourcePicture::icon(QStringLiteral(":/icons/view_compact")));
         switchView->setText(tr("Compact"));
         m_splitter->setHandlePos(settings()->m_groupPanelWidth);
     }

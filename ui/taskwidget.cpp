@@ -5,6 +5,7 @@
 #include "ui/tasklistwidget.h"
 #include "widgets/datewidget.h"
 #include "widgets/notestextedit.h"
+#include "widgets/resourcepicture.h"
 #include "widgets/stylehelper.h"
 #include "widgets/taskcheckbox.h"
 #include "widgets/today.h"
@@ -31,7 +32,7 @@ QString oneLine(QString name)
 QLabel* iconLabel(const QString& resource, QWidget* parent)
 {
     auto* label = new QLabel(parent);
-    label->setPixmap(QPixmap(resource));
+    label->setPixmap(ResourcePicture::pixmap(resource));
     return label;
 }
 

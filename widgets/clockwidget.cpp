@@ -1,5 +1,7 @@
 #include "clockwidget.h"
 
+#include "widgets/resourcepicture.h"
+
 #include <QPainter>
 #include <QTimerEvent>
 
@@ -20,9 +22,9 @@ ClockWidget::ClockWidget(QWidget* parent)
 
 ClockWidget::ClockWidget(CClock::TickSource ticks, QWidget* parent)
     : QWidget(parent)
-    , m_face(QStringLiteral(":/about/one_noarrows"))
-    , m_hourHand(QStringLiteral(":/about/arrow_hour"))
-    , m_minuteHand(QStringLiteral(":/about/arrow_minute"))
+    , m_face(ResourcePicture::pixmap(QStringLiteral(":/about/one_noarrows")))
+    , m_hourHand(ResourcePicture::pixmap(QStringLiteral(":/about/arrow_hour")))
+    , m_minuteHand(ResourcePicture::pixmap(QStringLiteral(":/about/arrow_minute")))
     , m_clock(std::move(ticks))
 {
     setAutoFillBackground(false);

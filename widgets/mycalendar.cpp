@@ -4,6 +4,7 @@
 #include "widgets/fancytoolbtn.h"
 #include "widgets/localdatetime.h"
 #include "widgets/mycalendarmonthwidget.h"
+#include "widgets/resourcepicture.h"
 #include "widgets/stylehelper.h"
 #include "widgets/today.h"
 
@@ -65,7 +66,7 @@ FancyToolBtn* MyCalendar::_addButton(const QString& iconPath, const QString& too
     auto* button = new FancyToolBtn(this);
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setIcon(QIcon(iconPath));
+    button->setIcon(ResourcePicture::icon(iconPath));
     button->setToolTip(toolTip);
     return button;
 }
