@@ -2,6 +2,7 @@
 // 100,000 tasks written by the store benchmark, against a minimal Qt Widgets program that shows one
 // window and against the store benchmark's own load and commit of the same files.
 //   bench_startup [ROUNDS]    runs every case ROUNDS times (default 5), interleaved, and prints medians
+#include "bench/benchfigures.h"
 #include "measuredprocess.h"
 #include "monotonicclock.h"
 #include "windowwatcher.h"
@@ -19,6 +20,8 @@
 #include <cstdio>
 #include <map>
 #include <vector>
+
+using benchfigures::median;
 
 namespace {
 
@@ -50,11 +53,6 @@ struct StoreFigures
     double commitMs = 0;
 };
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values.empty() ? 0 : values[values.size() / 2];
-}
 
 double milliseconds(qint64 nanoseconds)
 {

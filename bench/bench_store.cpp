@@ -3,6 +3,7 @@
 //   bench_store               runs everything and prints the table
 //   bench_store make N DIR    writes a database of N tasks to DIR/database.xml
 //   bench_store measure DIR   loads DIR/database.xml and prints its figures
+#include "bench/benchfigures.h"
 #include "store/taskstorage.h"
 
 #include <QCoreApplication>
@@ -18,27 +19,14 @@
 #include <memory>
 #include <vector>
 
+using benchfigures::median;
+using benchfigures::peakKilobytes;
+
 namespace {
 
 const int customGroups = 20;
 
-qint64 peakKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 std::unique_ptr<TaskStorage> openStorage(const QString& dir)
 {

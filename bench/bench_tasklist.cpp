@@ -3,6 +3,7 @@
 // and peak memory per entry, against a QListView with uniform item sizes over the same names.
 //   bench_tasklist              runs everything and prints the table
 //   bench_tasklist memory N     shows a group of N tasks, scrolls through it, prints peak growth (KB)
+#include "bench/benchfigures.h"
 #include "store/taskstorage.h"
 #include "store/taskstorageaccess.h"
 #include "ui/tasklistwidget.h"
@@ -22,6 +23,9 @@
 #include <memory>
 #include <vector>
 
+using benchfigures::median;
+using benchfigures::peakKilobytes;
+
 namespace {
 
 std::shared_ptr<TaskStorage> g_storage;
@@ -31,23 +35,7 @@ std::shared_ptr<TaskStorage> provideStorage()
     return g_storage;
 }
 
-qint64 peakKilobytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
-}
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 QString taskName(int i)
 {

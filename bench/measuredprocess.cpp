@@ -1,5 +1,7 @@
 #include "measuredprocess.h"
 
+#include "bench/benchfigures.h"
+
 #include "monotonicclock.h"
 
 #include <QDir>
@@ -86,14 +88,7 @@ qint64 MeasuredProcess::cpuNanoseconds() const
 
 qint64 MeasuredProcess::peakKilobytes() const
 {
-    QFile status(QStringLiteral("/proc/%1/status").arg(m_pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : status.readAll().split('\n')) {
-        if (line.startsWith("VmHWM:"))
-            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
-    }
-    return -1;
+    return benchfigures::peakKilobytes(QString::number(m_pid));
 }
 
 bool MeasuredProcess::sendSignal(int signalNumber) const
