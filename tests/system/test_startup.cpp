@@ -17,17 +17,6 @@ QByteArray readAll(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
-bool isStillRunning(QProcess* process, int forMs)
-{
-    return !process->waitForFinished(forMs) && process->state() == QProcess::Running;
-}
-
-bool endedCleanly(QProcess* process, int withinMs, int exitCode = 0)
-{
-    return process->waitForFinished(withinMs) && process->exitStatus() == QProcess::NormalExit &&
-        process->exitCode() == exitCode;
-}
-
 } // namespace
 
 class TestStartup : public QObject
@@ -68,11 +57,10 @@ void TestStartup::firstStartCreatesTheDataAndStopsCleanly()
     QProcess* first = run.start();
     QVERIFY(run.waitUntilReady());
     QVERIFY(QFileInfo(run.dataFile(QString())).isDir());
-    QVERIFY(isStillRunning(first, 300));
+    QVERIFY(ProgramRun::keepsRunning(first, 300));
     QVERIFY(!QFileInfo::exists(run.dataFile(QStringLiteral("settings.ini"))));
 
-    QCOMPARE(::kill(pid_t(first->processId()), signalNumber), 0);
-    QVERIFY(endedCleanly(first, 10000));
+    QVERIFY(ProgramRun::stopsCleanlyOn(first, signalNumber));
     const QSettings settings(run.dataFile(QStringLiteral("settings.ini")), QSettings::IniFormat);
     QCOMPARE(settings.value(QStringLiteral("version")).toString(), QStringLiteral("0.2.482"));
     QCOMPARE(settings.value(QStringLiteral("general.group_panel_width")).toInt(), 190);
@@ -89,13 +77,13 @@ void TestStartup::secondStartHandsOverAndTouchesNothing()
         before << readAll(run.dataFile(name));
 
     QProcess* second = run.start();
-    QVERIFY(endedCleanly(second, 8000));
+    QVERIFY(ProgramRun::endsWith(second, 0, 8000));
     for (int i = 0; i < watched.size(); ++i)
         QCOMPARE(readAll(run.dataFile(watched[i])), before[i]);
-    QVERIFY(isStillRunning(first, 200));
+    QVERIFY(ProgramRun::keepsRunning(first, 200));
 
     first->terminate();
-    QVERIFY(endedCleanly(first, 10000));
+    QVERIFY(ProgramRun::endsWith(first, 0, 10000));
 }
 
 void TestStartup::eightSimultaneousStartsLeaveOne()
@@ -117,10 +105,10 @@ void TestStartup::eightSimultaneousStartsLeaveOne()
             break;
         }
     }
-    QVERIFY(isStillRunning(survivors.first(), 300));
+    QVERIFY(ProgramRun::keepsRunning(survivors.first(), 300));
     QCOMPARE(survivors.size(), 1);
     survivors.first()->terminate();
-    QVERIFY(endedCleanly(survivors.first(), 10000));
+    QVERIFY(ProgramRun::endsWith(survivors.first(), 0, 10000));
 }
 
 void TestStartup::startAfterAKilledInstanceWorks()
@@ -133,14 +121,14 @@ void TestStartup::startAfterAKilledInstanceWorks()
     QVERIFY(QFileInfo::exists(run.dataFile(QStringLiteral("instance.lock"))));
 
     QProcess* restarted = run.start();
-    QVERIFY(isStillRunning(restarted, 1500));
+    QVERIFY(ProgramRun::keepsRunning(restarted, 1500));
     // The new first instance listens again: a further start hands over and leaves.
     QProcess* later = run.start();
-    QVERIFY(endedCleanly(later, 8000));
+    QVERIFY(ProgramRun::endsWith(later, 0, 8000));
     QVERIFY(restarted->state() == QProcess::Running);
 
     restarted->terminate();
-    QVERIFY(endedCleanly(restarted, 10000));
+    QVERIFY(ProgramRun::endsWith(restarted, 0, 10000));
 }
 
 QTEST_GUILESS_MAIN(TestStartup)
