@@ -18,6 +18,7 @@ private Q_SLOTS:
     void secondStartShowsTheHiddenWindow();
     void secondStartRestoresTheMinimisedWindow();
     void groupAddedThroughTheMenuIsSaved();
+    void typedTaskIsSavedAndEmptyOnesAreDropped();
 
 private:
     XServer m_x;
@@ -111,6 +112,27 @@ void TestWindow::groupAddedThroughTheMenuIsSaved()
     QCOMPARE(saved.error(), TaskStorage::ErrorNone);
     QCOMPARE(saved.outline(), QStringLiteral("Inbox: | Completed: | Trash: | ") + name + QStringLiteral(":"));
     QVERIFY(TaskStorage::isCustom(saved.group(name).id()));
+}
+
+void TestWindow::typedTaskIsSavedAndEmptyOnesAreDropped()
+{
+    ProgramRun run(m_x.environment());
+    QProcess* program = run.start();
+    const DesktopDriver desktop(m_x.environment());
+    const QString window = desktop.waitForWindow(QStringLiteral("^Ordivo$"));
+    QVERIFY(!window.isEmpty());
+
+    QVERIFY(desktop.click(window, MainWindowSpots::taskListSpace(), 1, 2));
+    QVERIFY(desktop.typeText(QStringLiteral("Buy milk")));
+    QVERIFY(desktop.pressKey(window, QStringLiteral("Return")));
+    // One left empty by a click elsewhere, one still open for editing when the program is stopped.
+    QVERIFY(desktop.click(window, MainWindowSpots::taskListSpace(), 1, 2));
+    QVERIFY(desktop.click(window, MainWindowSpots::taskListSpace()));
+    QVERIFY(desktop.click(window, MainWindowSpots::taskListSpace(), 1, 2));
+
+    QVERIFY(ProgramRun::stopsCleanlyOn(program, SIGTERM));
+    const SavedDatabase saved(run.dataFile(QStringLiteral("database.xml")));
+    QCOMPARE(saved.outline(), QStringLiteral("Inbox: Buy milk | Completed: | Trash:"));
 }
 
 QTEST_GUILESS_MAIN(TestWindow)
