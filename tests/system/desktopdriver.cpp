@@ -122,6 +122,11 @@ QString DesktopDriver::clickForPopup(const QString& windowId, const QPoint& at, 
     return waitForWindow(popupTitle, 10000, before);
 }
 
+bool DesktopDriver::parkPointer() const
+{
+    return xdotool({QStringLiteral("mousemove"), QStringLiteral("0"), QStringLiteral("799")});
+}
+
 bool DesktopDriver::drag(const QString& windowId, const QPoint& from, const QPoint& to) const
 {
     QStringList arguments{QStringLiteral("mousemove"), QStringLiteral("--window"), windowId,

@@ -28,6 +28,8 @@ public:
     bool click(const QString& windowId, const QPoint& at, int button = 1, int repeat = 1) const;
     // A click that opens a menu or a popup: returns the new window once it shows, or empty.
     QString clickForPopup(const QString& windowId, const QPoint& at, int button = 1) const;
+    // Moves the pointer to the screen's bottom left corner, where it hovers over nothing of the program.
+    bool parkPointer() const;
     // A press, a move in steps and a release, from one point of the window to another.
     bool drag(const QString& windowId, const QPoint& from, const QPoint& to) const;
     // Asks the window manager to minimise the window.
