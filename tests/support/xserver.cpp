@@ -1,6 +1,8 @@
 #include "xserver.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QLockFile>
 #include <QThread>
 
 #include <xcb/xcb.h>
@@ -28,11 +30,17 @@ void XServer::stop(QProcess& process)
 
 bool XServer::start()
 {
+    // Xvfb's choice of a free display races with other servers starting at the same moment, and the loser
+    // removes the winner's socket, so that later clients cannot connect: parallel tests start theirs in turn.
+    QLockFile turn(QDir::temp().filePath(QStringLiteral("odv-xvfb-start.lock")));
+    if (!turn.lock())
+        return false;
+
     // -displayfd 1 makes Xvfb pick a free display and print its number once it accepts clients.
     m_process.setProgram(QStringLiteral("Xvfb"));
     m_process.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
         QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-    m_process.setProcessChannelMode(QProcess::SeparateChannels);
+    m_process.setStandardErrorFile(QProcess::nullDevice());
     m_process.start();
     if (!m_process.waitForStarted(10000))
         return false;

@@ -12,7 +12,8 @@
 
 namespace {
 
-const QByteArray garbage("\x00\xff[General\n=\x01\x02<metrics><id>\xfe\xfe</x>\n\x7f", 40);
+const char garbageBytes[] = "\x00\xff[General\n=\x01\x02<metrics><id>\xfe\xfe</x>\n\x7f";
+const QByteArray garbage(garbageBytes, sizeof(garbageBytes) - 1);
 const QByteArray earlierId("3f2a1c9e-5b7d-4e21-9a0c-6d8e2f4b1a57");
 
 } // namespace
