@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   qt6-translations-l10n qt6-svg-dev
   libgl-dev libxkbcommon-dev uuid-dev libssl-dev openssl
-  xvfb xauth xdotool x11-utils trayer imagemagick xcompmgr libxcb1-dev
+  xvfb xauth xdotool x11-utils trayer openbox imagemagick xcompmgr libxcb1-dev
   clang-14 libclang-rt-14-dev libxml2-utils python3 tzdata iproute2
   dpkg-dev file desktop-file-utils appstream
 )

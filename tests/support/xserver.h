@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QProcess>
 #include <QString>
 
@@ -11,15 +12,22 @@ public:
     ~XServer();
 
     bool start();
-    // A system tray on this display (Debian's trayer), as a desktop panel would give.
+    // A system tray on this display (Debian's trayer), as a desktop panel would give. Returns once the
+    // tray is taken, so a program started afterwards finds it.
     bool startTray();
+    // A window manager (openbox), for what only one does: minimising, closing from the frame.
+    bool startWindowManager();
     QString display() const { return m_display; }
     QProcessEnvironment environment() const;
 
 private:
     static void stop(QProcess& process);
+    bool startHelper(QProcess& process, const QString& program, const QStringList& arguments,
+                     const QByteArray& selection);
+    bool waitForSelectionOwner(const QByteArray& selection, int timeoutMs) const;
 
     QProcess m_process;
     QProcess m_tray;
+    QProcess m_windowManager;
     QString m_display;
 };

@@ -1,8 +1,12 @@
 #include "programrun.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QThread>
+
+#include <csignal>
 
 ProgramRun::ProgramRun(const QProcessEnvironment& environment)
     : m_environment(environment)
@@ -23,6 +27,19 @@ ProgramRun::~ProgramRun()
 QString ProgramRun::dataFile(const QString& name) const
 {
     return m_home.path() + QStringLiteral("/.Ordivo/User Data/") + name;
+}
+
+bool ProgramRun::writeDataFile(const QString& name, const QByteArray& bytes) const
+{
+    QDir().mkpath(dataFile(QString()));
+    QFile file(dataFile(name));
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+QByteArray ProgramRun::readDataFile(const QString& name) const
+{
+    QFile file(dataFile(name));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 QProcess* ProgramRun::start()
@@ -54,4 +71,20 @@ bool ProgramRun::waitUntilReady(int timeoutMs) const
         QThread::msleep(20);
     }
     return false;
+}
+
+bool ProgramRun::endsWith(QProcess* process, int exitCode, int withinMs)
+{
+    return process->waitForFinished(withinMs) && process->exitStatus() == QProcess::NormalExit
+        && process->exitCode() == exitCode;
+}
+
+bool ProgramRun::keepsRunning(QProcess* process, int forMs)
+{
+    return !process->waitForFinished(forMs) && process->state() == QProcess::Running;
+}
+
+bool ProgramRun::stopsCleanlyOn(QProcess* process, int signalNumber)
+{
+    return ::kill(pid_t(process->processId()), signalNumber) == 0 && endsWith(process, 0);
 }

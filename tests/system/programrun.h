@@ -17,6 +17,9 @@ public:
 
     QString home() const { return m_home.path(); }
     QString dataFile(const QString& name) const;
+    // Puts a file into the data folder before a start, as an earlier run or a damaged disk left it.
+    bool writeDataFile(const QString& name, const QByteArray& bytes) const;
+    QByteArray readDataFile(const QString& name) const;
 
     // Starts one more instance with the same HOME.
     QProcess* start();
@@ -24,6 +27,13 @@ public:
     QProcess* startThrough(const QStringList& launcher);
     // Waits until the first instance has its stop handler in place and the log open.
     bool waitUntilReady(int timeoutMs = 10000) const;
+
+    // The process ended by itself within the time, with that exit code.
+    static bool endsWith(QProcess* process, int exitCode, int withinMs = 10000);
+    // The process is still running after the time.
+    static bool keepsRunning(QProcess* process, int forMs);
+    // Sends the signal; the process must then end with exit code 0, as after a logout.
+    static bool stopsCleanlyOn(QProcess* process, int signalNumber);
 
 private:
     QProcessEnvironment m_environment;

@@ -35,17 +35,6 @@ QStringList notPrivate(const QString& folder)
     return open;
 }
 
-bool isStillRunning(QProcess* process, int forMs)
-{
-    return !process->waitForFinished(forMs) && process->state() == QProcess::Running;
-}
-
-bool endedCleanly(QProcess* process, int withinMs, int exitCode = 0)
-{
-    return process->waitForFinished(withinMs) && process->exitStatus() == QProcess::NormalExit &&
-        process->exitCode() == exitCode;
-}
-
 } // namespace
 
 class TestStartup : public QObject
@@ -87,13 +76,12 @@ void TestStartup::firstStartCreatesTheDataAndStopsCleanly()
     QProcess* first = run.start();
     QVERIFY(run.waitUntilReady());
     QVERIFY(QFileInfo(run.dataFile(QString())).isDir());
-    QVERIFY(isStillRunning(first, 300));
+    QVERIFY(ProgramRun::keepsRunning(first, 300));
     QVERIFY(!QFileInfo::exists(run.dataFile(QStringLiteral("settings.ini"))));
     QVERIFY(QFileInfo::exists(run.dataFile(QStringLiteral("instance.lock"))));
     QCOMPARE(notPrivate(run.dataFile(QString())), QStringList());
 
-    QCOMPARE(::kill(pid_t(first->processId()), signalNumber), 0);
-    QVERIFY(endedCleanly(first, 10000));
+    QVERIFY(ProgramRun::stopsCleanlyOn(first, signalNumber));
     // Nobody else on the machine may read what the program keeps.
     QVERIFY(QFileInfo::exists(run.dataFile(QStringLiteral("metrics.xml"))));
     QCOMPARE(notPrivate(run.dataFile(QString())), QStringList());
@@ -114,13 +102,13 @@ void TestStartup::secondStartHandsOverAndTouchesNothing()
         before << readAll(run.dataFile(name));
 
     QProcess* second = run.start();
-    QVERIFY(endedCleanly(second, 8000));
+    QVERIFY(ProgramRun::endsWith(second, 0, 8000));
     for (int i = 0; i < watched.size(); ++i)
         QCOMPARE(readAll(run.dataFile(watched[i])), before[i]);
-    QVERIFY(isStillRunning(first, 200));
+    QVERIFY(ProgramRun::keepsRunning(first, 200));
 
     first->terminate();
-    QVERIFY(endedCleanly(first, 10000));
+    QVERIFY(ProgramRun::endsWith(first, 0, 10000));
 }
 
 void TestStartup::eightSimultaneousStartsLeaveOne_data()
@@ -157,11 +145,11 @@ void TestStartup::eightSimultaneousStartsLeaveOne()
             break;
         }
     }
-    QVERIFY(isStillRunning(survivors.first(), 300));
+    QVERIFY(ProgramRun::keepsRunning(survivors.first(), 300));
     QCOMPARE(survivors.size(), 1);
-    QVERIFY(endedCleanly(run.start(), 8000));
+    QVERIFY(ProgramRun::endsWith(run.start(), 0, 8000));
     survivors.first()->terminate();
-    QVERIFY(endedCleanly(survivors.first(), 10000));
+    QVERIFY(ProgramRun::endsWith(survivors.first(), 0, 10000));
     const QByteArray log = readAll(run.dataFile(QStringLiteral("log.txt")));
     QCOMPARE(log.count(": took it over as stale\n"), leftoverLock ? 1 : 0);
 }
@@ -176,14 +164,14 @@ void TestStartup::startAfterAKilledInstanceWorks()
     QVERIFY(QFileInfo::exists(run.dataFile(QStringLiteral("instance.lock"))));
 
     QProcess* restarted = run.start();
-    QVERIFY(isStillRunning(restarted, 1500));
+    QVERIFY(ProgramRun::keepsRunning(restarted, 1500));
     // The new first instance listens again: a further start hands over and leaves.
     QProcess* later = run.start();
-    QVERIFY(endedCleanly(later, 8000));
+    QVERIFY(ProgramRun::endsWith(later, 0, 8000));
     QVERIFY(restarted->state() == QProcess::Running);
 
     restarted->terminate();
-    QVERIFY(endedCleanly(restarted, 10000));
+    QVERIFY(ProgramRun::endsWith(restarted, 0, 10000));
 }
 
 QTEST_GUILESS_MAIN(TestStartup)

@@ -74,12 +74,6 @@ QProcessEnvironment withoutProxies(QProcessEnvironment environment)
     return environment;
 }
 
-bool endedCleanly(QProcess* process, int withinMs)
-{
-    return process->waitForFinished(withinMs) && process->exitStatus() == QProcess::NormalExit &&
-        process->exitCode() == 0;
-}
-
 // Colours only: a screenshot and a rendering carry different colour-space tags.
 bool samePixels(const QImage& one, const QImage& other, const QRect& area)
 {
@@ -257,7 +251,7 @@ void TestUpdateCheck::newerVersionReachesTheAboutBox()
     QVERIFY(m_driver->pressKey(aboutBox, QStringLiteral("Escape")));
     QVERIFY(m_driver->waitForVisible(aboutBox, false));
     QVERIFY(chooseFromTrayMenu(4));
-    QVERIFY(endedCleanly(program, 15000));
+    QVERIFY(ProgramRun::endsWith(program, 0, 15000));
 
     // One request in the whole run, asking as this installation of this version.
     const QList<QJsonObject> requests = answeredRequests(scratch);
@@ -286,7 +280,7 @@ void TestUpdateCheck::serviceWithAnUntrustedCertificateIsRefused()
 
     // The check was queued before the tray icon showed, and shutdown waits for a running request.
     QVERIFY(chooseFromTrayMenu(4));
-    QVERIFY(endedCleanly(program, 15000));
+    QVERIFY(ProgramRun::endsWith(program, 0, 15000));
     // The connection broke off in the handshake: the service answered nothing, and the log says why.
     QVERIFY(answeredRequests(scratch).isEmpty());
     QVERIFY(readFile(run.dataFile(QStringLiteral("log.txt"))).contains("some error happened SSL handshake failed"));

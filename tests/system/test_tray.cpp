@@ -1,0 +1,138 @@
+#include "desktopdriver.h"
+#include "mainwindowspots.h"
+#include "programrun.h"
+#include "saveddatabase.h"
+#include "xserver.h"
+
+#include <QTest>
+
+#include <csignal>
+
+namespace {
+
+const QByteArray startInTray("[General]\ngeneral.open_window_on_startup=false\n");
+const QPoint trayIconMiddle(11, 11);
+
+// Opens the tray icon's menu and chooses an entry with the keys a person would press.
+bool chooseFromTrayMenu(const DesktopDriver& desktop, const QString& trayIcon, const QString& keyToEntry)
+{
+    return !desktop.clickForPopup(trayIcon, trayIconMiddle, 3).isEmpty()
+        && desktop.pressKey(QString(), keyToEntry) && desktop.pressKey(QString(), QStringLiteral("Return"));
+}
+
+// "Show Ordivo" comes first, "Exit" last.
+const QString showEntry = QStringLiteral("Down");
+const QString exitEntry = QStringLiteral("Up");
+
+} // namespace
+
+class TestTray : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void startsInTheTrayAndShowsFromItsMenu();
+    void closingTheWindowKeepsTheProgramInTheTray();
+    void exitFromTheTrayMenuWritesPendingChanges();
+    void withoutATrayTheWindowShowsAndMinimisesOnClose();
+};
+
+void TestTray::startsInTheTrayAndShowsFromItsMenu()
+{
+    XServer x;
+    QVERIFY(x.start());
+    QVERIFY2(x.startTray(), "no tray");
+    ProgramRun run(x.environment());
+    QVERIFY(run.writeDataFile(QStringLiteral("settings.ini"), startInTray));
+    QProcess* program = run.start();
+    const DesktopDriver desktop(x.environment());
+
+    const QString trayIcon = desktop.waitForTrayIcon();
+    QVERIFY2(!trayIcon.isEmpty(), "no tray icon");
+    // The window would have been shown before the tray icon was made.
+    QVERIFY(desktop.visibleWindows(QStringLiteral("^Ordivo$")).isEmpty());
+    QVERIFY(ProgramRun::keepsRunning(program, 300));
+
+    QVERIFY(chooseFromTrayMenu(desktop, trayIcon, showEntry));
+    const QString window = desktop.waitForWindow(QStringLiteral("^Ordivo$"));
+    QVERIFY2(!window.isEmpty(), "Show did not open the window");
+    QCOMPARE(desktop.geometry(window).size(), MainWindowSpots::firstStartSize);
+    QVERIFY(ProgramRun::stopsCleanlyOn(program, SIGTERM));
+}
+
+void TestTray::closingTheWindowKeepsTheProgramInTheTray()
+{
+    XServer x;
+    QVERIFY(x.start());
+    QVERIFY(x.startWindowManager());
+    QVERIFY(x.startTray());
+    ProgramRun run(x.environment());
+    QProcess* program = run.start();
+    const DesktopDriver desktop(x.environment());
+    const QString window = desktop.waitForWindow(QStringLiteral("^Ordivo$"));
+    QVERIFY(!window.isEmpty());
+    const QString trayIcon = desktop.waitForTrayIcon();
+    QVERIFY(!trayIcon.isEmpty());
+
+    // The window manager's close, as from the frame's button.
+    QVERIFY(desktop.pressKey(window, QStringLiteral("alt+F4")));
+    QVERIFY(desktop.waitForVisible(window, false));
+    QVERIFY(!desktop.isIconic(window));
+    QVERIFY(ProgramRun::keepsRunning(program, 500));
+
+    QVERIFY(chooseFromTrayMenu(desktop, trayIcon, showEntry));
+    QVERIFY(!desktop.waitForWindow(QStringLiteral("^Ordivo$")).isEmpty());
+    QVERIFY(ProgramRun::stopsCleanlyOn(program, SIGTERM));
+}
+
+void TestTray::exitFromTheTrayMenuWritesPendingChanges()
+{
+    XServer x;
+    QVERIFY(x.start());
+    QVERIFY(x.startTray());
+    ProgramRun run(x.environment());
+    QProcess* program = run.start();
+    const DesktopDriver desktop(x.environment());
+    const QString window = desktop.waitForWindow(QStringLiteral("^Ordivo$"));
+    QVERIFY(!window.isEmpty());
+    const QString trayIcon = desktop.waitForTrayIcon();
+    QVERIFY(!trayIcon.isEmpty());
+
+    QVERIFY(desktop.click(window, MainWindowSpots::taskListSpace(), 1, 2));
+    QVERIFY(desktop.typeText(QStringLiteral("Buy milk")));
+    QVERIFY(desktop.pressKey(window, QStringLiteral("Return")));
+    // Hidden, so the exit cannot come from the window.
+    QVERIFY(desktop.pressKey(window, QStringLiteral("Escape")));
+    QVERIFY(desktop.waitForVisible(window, false));
+
+    // Long before the commit thread's minute is up.
+    QVERIFY(chooseFromTrayMenu(desktop, trayIcon, exitEntry));
+    QVERIFY(ProgramRun::endsWith(program, 0));
+    const SavedDatabase saved(run.dataFile(QStringLiteral("database.xml")));
+    QCOMPARE(saved.outline(), QStringLiteral("Inbox: Buy milk | Completed: | Trash:"));
+}
+
+void TestTray::withoutATrayTheWindowShowsAndMinimisesOnClose()
+{
+    XServer x;
+    QVERIFY(x.start());
+    QVERIFY(x.startWindowManager());
+    ProgramRun run(x.environment());
+    QVERIFY(run.writeDataFile(QStringLiteral("settings.ini"), startInTray));
+    QProcess* first = run.start();
+    const DesktopDriver desktop(x.environment());
+    const QString window = desktop.waitForWindow(QStringLiteral("^Ordivo$"));
+    QVERIFY2(!window.isEmpty(), "the window stayed hidden with no tray to reach it");
+
+    QVERIFY(desktop.pressKey(window, QStringLiteral("alt+F4")));
+    QVERIFY(desktop.waitForVisible(window, false));
+    QVERIFY2(desktop.isIconic(window), "closed window was hidden instead of minimised");
+    QVERIFY(ProgramRun::keepsRunning(first, 500));
+
+    QVERIFY(ProgramRun::endsWith(run.start(), 0));
+    QVERIFY(desktop.waitForVisible(window, true));
+    QVERIFY(ProgramRun::stopsCleanlyOn(first, SIGTERM));
+}
+
+QTEST_GUILESS_MAIN(TestTray)
+#include "test_tray.moc"

@@ -1,0 +1,139 @@
+#include "desktopdriver.h"
+#include "mainwindowspots.h"
+#include "programrun.h"
+#include "saveddatabase.h"
+#include "xserver.h"
+
+#include <QTest>
+
+#include <csignal>
+
+class TestWindow : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void firstStartOpensTheWindowCentred();
+    void secondStartShowsTheHiddenWindow();
+    void secondStartRestoresTheMinimisedWindow();
+    void groupAddedThroughTheMenuIsSaved();
+    void typedTaskIsSavedAndEmptyOnesAreDropped();
+
+private:
+    XServer m_x;
+};
+
+void TestWindow::initTestCase()
+{
+    QVERIFY2(m_x.start(), "Xvfb did not start");
+}
+
+void TestWindow::firstStartOpensTheWindowCentred()
+{
+    ProgramRun run(m_x.environment());
+    QProcess* program = run.start();
+    const DesktopDriver desktop(m_x.environment());
+    const QString window = desktop.waitForWindow(QStringLiteral("^Ordivo$"));
+    QVERIFY2(!window.isEmpty(), "no main window");
+
+    // Xvfb's screen is 1280 x 800.
+    QCOMPARE(desktop.geometry(window), QRect(640 - 400, 400 - 225, 800, 450));
+    // No box came with it.
+    QCOMPARE(desktop.visibleWindows(QStringLiteral("^Ordivo$")), QStringList{window});
+    QVERIFY(ProgramRun::stopsCleanlyOn(program, SIGTERM));
+}
+
+void TestWindow::secondStartShowsTheHiddenWindow()
+{
+    // Escape hides the window only where a tray can bring it back.
+    XServer x;
+    QVERIFY(x.start());
+    QVERIFY2(x.startTray(), "no tray");
+    ProgramRun run(x.environment());
+    QProcess* first = run.start();
+    const DesktopDriver desktop(x.environment());
+    const QString window = desktop.waitForWindow(QStringLiteral("^Ordivo$"));
+    QVERIFY(!window.isEmpty());
+
+    QVERIFY(desktop.pressKey(window, QStringLiteral("Escape")));
+    QVERIFY(desktop.waitForVisible(window, false));
+    QVERIFY(ProgramRun::keepsRunning(first, 300));
+
+    // The toolkit makes a new native window each time it shows a hidden one.
+    QVERIFY(ProgramRun::endsWith(run.start(), 0));
+    QVERIFY(!desktop.waitForWindow(QStringLiteral("^Ordivo$")).isEmpty());
+    QVERIFY(ProgramRun::stopsCleanlyOn(first, SIGTERM));
+}
+
+void TestWindow::secondStartRestoresTheMinimisedWindow()
+{
+    XServer x;
+    QVERIFY(x.start());
+    QVERIFY2(x.startWindowManager(), "no window manager");
+    ProgramRun run(x.environment());
+    QProcess* first = run.start();
+    const DesktopDriver desktop(x.environment());
+    const QString window = desktop.waitForWindow(QStringLiteral("^Ordivo$"));
+    QVERIFY(!window.isEmpty());
+
+    QVERIFY(desktop.minimise(window));
+    QVERIFY(desktop.waitForVisible(window, false));
+    QVERIFY(desktop.isIconic(window));
+
+    QVERIFY(ProgramRun::endsWith(run.start(), 0));
+    QVERIFY(desktop.waitForVisible(window, true));
+    QVERIFY(!desktop.isIconic(window));
+    QVERIFY(ProgramRun::stopsCleanlyOn(first, SIGTERM));
+}
+
+void TestWindow::groupAddedThroughTheMenuIsSaved()
+{
+    ProgramRun run(m_x.environment());
+    QProcess* program = run.start();
+    const DesktopDriver desktop(m_x.environment());
+    const QString window = desktop.waitForWindow(QStringLiteral("^Ordivo$"));
+    QVERIFY(!window.isEmpty());
+
+    QVERIFY(!desktop.clickForPopup(window, MainWindowSpots::groupPanelSpace(), 3).isEmpty());
+    // "Add group" is the first entry of the menu for empty space.
+    QVERIFY(desktop.pressKey(QString(), QStringLiteral("Down")));
+    QVERIFY(desktop.pressKey(QString(), QStringLiteral("Return")));
+    const QString dialog = desktop.waitForWindow(QStringLiteral("^New group$"));
+    QVERIFY2(!dialog.isEmpty(), "no group dialog");
+    // A name the toolkit would otherwise take for markup and a mnemonic.
+    const QString name = QStringLiteral("Work & <b>fun</b>");
+    QVERIFY(desktop.typeText(name));
+    QVERIFY(desktop.pressKey(dialog, QStringLiteral("Return")));
+    QVERIFY(desktop.waitForVisible(dialog, false));
+
+    QVERIFY(ProgramRun::stopsCleanlyOn(program, SIGTERM));
+    const SavedDatabase saved(run.dataFile(QStringLiteral("database.xml")));
+    QCOMPARE(saved.error(), TaskStorage::ErrorNone);
+    QCOMPARE(saved.outline(), QStringLiteral("Inbox: | Completed: | Trash: | ") + name + QStringLiteral(":"));
+    QVERIFY(TaskStorage::isCustom(saved.group(name).id()));
+}
+
+void TestWindow::typedTaskIsSavedAndEmptyOnesAreDropped()
+{
+    ProgramRun run(m_x.environment());
+    QProcess* program = run.start();
+    const DesktopDriver desktop(m_x.environment());
+    const QString window = desktop.waitForWindow(QStringLiteral("^Ordivo$"));
+    QVERIFY(!window.isEmpty());
+
+    QVERIFY(desktop.click(window, MainWindowSpots::taskListSpace(), 1, 2));
+    QVERIFY(desktop.typeText(QStringLiteral("Buy milk")));
+    QVERIFY(desktop.pressKey(window, QStringLiteral("Return")));
+    // One left empty by a click elsewhere, one still open for editing when the program is stopped.
+    QVERIFY(desktop.click(window, MainWindowSpots::taskListSpace(), 1, 2));
+    QVERIFY(desktop.click(window, MainWindowSpots::taskListSpace()));
+    QVERIFY(desktop.click(window, MainWindowSpots::taskListSpace(), 1, 2));
+
+    QVERIFY(ProgramRun::stopsCleanlyOn(program, SIGTERM));
+    const SavedDatabase saved(run.dataFile(QStringLiteral("database.xml")));
+    QCOMPARE(saved.outline(), QStringLiteral("Inbox: Buy milk | Completed: | Trash:"));
+}
+
+QTEST_GUILESS_MAIN(TestWindow)
+#include "test_window.moc"
