@@ -5,8 +5,7 @@
 
 // A lazily created process-wide instance. Nothing destroys it automatically: main deletes
 // each one in a fixed order at the end of the run. T may keep its constructor protected.
-template <class T>
-class dynamic_singleton
+template <class T> class dynamic_singleton
 {
 public:
     static T* object()

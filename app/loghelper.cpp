@@ -68,10 +68,10 @@ void LogHelper::_write(const QDateTime& dateTime, ESeverity severity, const QStr
 
 QString LogHelper::formatLine(const QDateTime& dateTime, ESeverity severity, const QString& text)
 {
-    const QString stamp = dateTime.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QLatin1Char('.') +
-        QString::number(dateTime.time().msec());
-    QString line = QStringLiteral("%1 %2 %4")
-                       .arg(_severityStr(severity).leftJustified(15), stamp.leftJustified(25), text);
+    const QString stamp = dateTime.toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss")) + QLatin1Char('.')
+        + QString::number(dateTime.time().msec());
+    QString line =
+        QStringLiteral("%1 %2 %4").arg(_severityStr(severity).leftJustified(15), stamp.leftJustified(25), text);
     line.replace(QLatin1Char('\n'), QLatin1Char('#'));
     return line;
 }

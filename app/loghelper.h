@@ -62,7 +62,7 @@ QString location(const LogHelper& log, const char* signature, int line);
             break;                                                                                                     \
         logging::LogHelper* odvLog_ = dynamic_singleton<logging::LogHelper>::object();                                 \
         if (odvLog_->accepts(severity))                                                                                \
-            odvLog_->method(logging::location(*odvLog_, Q_FUNC_INFO, __LINE__) + (message));                          \
+            odvLog_->method(logging::location(*odvLog_, Q_FUNC_INFO, __LINE__) + (message));                           \
     } while (false)
 
 #define LOG_ERR(message) ODV_LOG_AT(err, logging::Critical, message)

@@ -52,8 +52,7 @@ int main(int argc, char** argv)
         LOG_INFO(QStringLiteral("======================= Startup ======================="));
         if (tookOverStaleLock)
             LOG_WARN(QStringLiteral("No instance answered for the lock in ")
-                     + PathHelper::getPath(PathHelper::UserData, false)
-                     + QStringLiteral(": took it over as stale"));
+                     + PathHelper::getPath(PathHelper::UserData, false) + QStringLiteral(": took it over as stale"));
 
         const TaskStorage::ErrorType loaded = dynamic_singleton<TaskCore>::object()->init();
         if (loaded != TaskStorage::ErrorNone) {

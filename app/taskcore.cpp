@@ -69,6 +69,5 @@ QString TaskCore::loadFailureText(TaskStorage::ErrorType result)
 
 void TaskCore::showLoadFailure(TaskStorage::ErrorType result)
 {
-    QMessageBox::critical(nullptr, loadFailureTitle(), loadFailureText(result), QMessageBox::Ok,
-                          QMessageBox::NoButton);
+    QMessageBox::critical(nullptr, loadFailureTitle(), loadFailureText(result), QMessageBox::Ok, QMessageBox::NoButton);
 }

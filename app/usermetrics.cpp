@@ -38,8 +38,8 @@ void UserMetrics::save(const QString& filePath) const
     UserMetricsWriter::write(&file, *this);
     if (CSafeFileUpdate::finishWrite(file) && update.update())
         return;
-    LOG_ERR(QStringLiteral("Safe file update failed. Updating ") + filePath + QStringLiteral(" from ") +
-        update.newFile());
+    LOG_ERR(QStringLiteral("Safe file update failed. Updating ") + filePath + QStringLiteral(" from ")
+            + update.newFile());
     QFile::remove(update.newFile());
 }
 

@@ -53,7 +53,6 @@ struct StoreFigures
     double commitMs = 0;
 };
 
-
 double milliseconds(qint64 nanoseconds)
 {
     return double(nanoseconds) / 1e6;
@@ -194,15 +193,15 @@ bool StartupBench::_makePendingChange(quint32 window, const QString& text, const
         && !file.readAll().contains(text.toUtf8());
 }
 
-bool StartupBench::_runWindowCase(const QString& label, const QString& program, const QStringList& arguments,
-                                  int tasks)
+bool StartupBench::_runWindowCase(const QString& label, const QString& program, const QStringList& arguments, int tasks)
 {
     const QString home = m_work.filePath(QStringLiteral("home%1").arg(++m_runNumber));
     const QString dataFolder = home + QStringLiteral("/.Ordivo/User Data");
     const QString runtime = home + QStringLiteral("/runtime");
     const bool realProgram = tasks >= 0;
     QString database;
-    if (!QDir().mkpath(runtime) || !QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
+    if (!QDir().mkpath(runtime)
+        || !QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner))
         return _fail(QStringLiteral("cannot make ") + runtime);
     if (realProgram && (database = _copyDatabase(tasks, dataFolder)).isEmpty())
         return _fail(QStringLiteral("cannot copy the database to ") + dataFolder);
@@ -271,9 +270,9 @@ void StartupBench::printResults() const
                 values.push_back(run.*field);
             return median(values);
         };
-        medians[label] = {medianOf(&RunFigures::shownMs), medianOf(&RunFigures::idleMs),
-                          medianOf(&RunFigures::idleCpuMs), medianOf(&RunFigures::idlePeakMb), medianOf(&RunFigures::lifetimePeakMb),
-                          medianOf(&RunFigures::shutdownMs)};
+        medians[label] = {medianOf(&RunFigures::shownMs),        medianOf(&RunFigures::idleMs),
+                          medianOf(&RunFigures::idleCpuMs),      medianOf(&RunFigures::idlePeakMb),
+                          medianOf(&RunFigures::lifetimePeakMb), medianOf(&RunFigures::shutdownMs)};
     }
     std::map<int, StoreFigures> store;
     for (const auto& [count, runs] : m_store) {
@@ -317,11 +316,12 @@ void StartupBench::printResults() const
     std::printf("100,000 start above the empty one / store load: shown x %.2f, idle x %.2f (target <= 1.3: %s)\n",
                 shownExtra, idleExtra, verdict(shownExtra <= 1.3 && idleExtra <= 1.3));
 
-    std::printf("growth from 10,000 to 100,000 above the empty start (10 is linear, target <= %.0f):", linearWithinNoise);
+    std::printf("growth from 10,000 to 100,000 above the empty start (10 is linear, target <= %.0f):",
+                linearWithinNoise);
     bool linear = true;
-    for (const auto& [name, field] : {std::pair("shown", &RunFigures::shownMs), std::pair("idle", &RunFigures::idleMs),
-                                      std::pair("peak", &RunFigures::lifetimePeakMb),
-                                      std::pair("shutdown", &RunFigures::shutdownMs)}) {
+    for (const auto& [name, field] :
+         {std::pair("shown", &RunFigures::shownMs), std::pair("idle", &RunFigures::idleMs),
+          std::pair("peak", &RunFigures::lifetimePeakMb), std::pair("shutdown", &RunFigures::shutdownMs)}) {
         const double growth = (hundredThousand.*field - empty.*field) / (tenThousand.*field - empty.*field);
         linear = linear && growth <= linearWithinNoise;
         std::printf(" %s x %.1f", name, growth);

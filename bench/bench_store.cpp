@@ -26,8 +26,6 @@ namespace {
 
 const int customGroups = 20;
 
-
-
 std::unique_ptr<TaskStorage> openStorage(const QString& dir)
 {
     auto storage = std::make_unique<TaskStorage>(QDir(dir).filePath(QStringLiteral("database.xml")));

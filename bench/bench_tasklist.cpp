@@ -35,8 +35,6 @@ std::shared_ptr<TaskStorage> provideStorage()
     return g_storage;
 }
 
-
-
 QString taskName(int i)
 {
     return QStringLiteral("Task %1: call the office about the plan").arg(i, 6, 10, QLatin1Char('0'));
@@ -218,8 +216,8 @@ int runAll()
                 cleanup10k, cleanup10k / cleanup1k, signals10k);
     std::printf("scroll through 10,000 entries    %8.2f ms   %d pages, %.2f ms a page\n", scrolled, pages,
                 scrolled / pages);
-    std::printf("peak growth, 1,000 / 10,000      %8lld KB / %lld KB   %.0f bytes per entry between them\n",
-                memory1k, memory10k, double(memory10k - memory1k) * 1024.0 / 9000.0);
+    std::printf("peak growth, 1,000 / 10,000      %8lld KB / %lld KB   %.0f bytes per entry between them\n", memory1k,
+                memory10k, double(memory10k - memory1k) * 1024.0 / 9000.0);
     return 0;
 }
 

@@ -77,8 +77,8 @@ void AboutDialog::_buildTextColumn(QBoxLayout* column)
     column->addWidget(qtLink);
     column->addSpacing(10);
 
-    auto* eulaLink = new LinkLabel(tr("<a href=eula>End-user license agreement</a> used by %1.").arg(displayName),
-                                   parent);
+    auto* eulaLink =
+        new LinkLabel(tr("<a href=eula>End-user license agreement</a> used by %1.").arg(displayName), parent);
     eulaLink->setTextFormat(Qt::RichText);
     connect(eulaLink, &QLabel::linkActivated, this, &AboutDialog::_onLinkClicked);
     column->addWidget(eulaLink);
@@ -104,10 +104,10 @@ void AboutDialog::_buildButtons(QWidget* strip)
         layout->addWidget(donateButton);
     }
     if (newerVersionKnown()) {
-        auto* updateLine = new LinkLabel(tr("Update to %1 is available! <a href=\"%2\">Download...</a>")
-                                             .arg(ProductHelper::latestProductVersion().toString(),
-                                                  ProductHelper::productUrl()),
-                                         strip);
+        auto* updateLine =
+            new LinkLabel(tr("Update to %1 is available! <a href=\"%2\">Download...</a>")
+                              .arg(ProductHelper::latestProductVersion().toString(), ProductHelper::productUrl()),
+                          strip);
         updateLine->setTextFormat(Qt::RichText);
         updateLine->setOpenExternalLinks(true);
         layout->addWidget(updateLine);

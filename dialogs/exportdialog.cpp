@@ -64,8 +64,9 @@ void ExportDialog::showMe(QWidget* parent, const FocusGroup::Id& groupId)
 }
 
 ExportDialog::ExportDialog(QWidget* parent, const FocusGroup::Id& groupId)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                          | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
+                  | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
 {
     setModal(true);
     setWindowTitle(tr("Export"));
@@ -205,8 +206,8 @@ void ExportDialog::_updateButtons()
 
 void ExportDialog::accept()
 {
-    const QString path = FileDialogs::getSaveFileName(this, tr("Export to"), QDir::homePath(),
-                                                      QStringLiteral("Text files (*.txt)"));
+    const QString path =
+        FileDialogs::getSaveFileName(this, tr("Export to"), QDir::homePath(), QStringLiteral("Text files (*.txt)"));
     if (path.isEmpty())
         return;
     if (!_writeFile(path)) {
@@ -243,8 +244,8 @@ bool ExportDialog::_writeFile(const QString& path)
 void ExportDialog::_showWriteFailure(const QString& path)
 {
     MessageBoxes::show(QMessageBox::Critical, this, ProductHelper::productDisplayName(),
-                       tr("Failed to open file \"%1\" for writing.").arg(path), QMessageBox::Ok,
-                       QMessageBox::NoButton, Qt::PlainText);
+                       tr("Failed to open file \"%1\" for writing.").arg(path), QMessageBox::Ok, QMessageBox::NoButton,
+                       Qt::PlainText);
 }
 
 void ExportDialog::hideEvent(QHideEvent* event)

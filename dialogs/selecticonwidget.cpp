@@ -9,11 +9,11 @@ const QString strDefaultKey = QStringLiteral("star_green");
 const QStringList& rowOrder()
 {
     static const QStringList keys = {
-        QStringLiteral("star"),        QStringLiteral("star_blue"),   QStringLiteral("star_green"),
-        QStringLiteral("star_red"),    QStringLiteral("star_yellow"), QStringLiteral("inbox"),
-        QStringLiteral("completed"),   QStringLiteral("completed2"),  QStringLiteral("trash_empty"),
-        QStringLiteral("home"),        QStringLiteral("internet"),    QStringLiteral("someday"),
-        QStringLiteral("party"),       QStringLiteral("mobile"),      QStringLiteral("money"),
+        QStringLiteral("star"),      QStringLiteral("star_blue"),   QStringLiteral("star_green"),
+        QStringLiteral("star_red"),  QStringLiteral("star_yellow"), QStringLiteral("inbox"),
+        QStringLiteral("completed"), QStringLiteral("completed2"),  QStringLiteral("trash_empty"),
+        QStringLiteral("home"),      QStringLiteral("internet"),    QStringLiteral("someday"),
+        QStringLiteral("party"),     QStringLiteral("mobile"),      QStringLiteral("money"),
     };
     return keys;
 }

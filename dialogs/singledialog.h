@@ -9,12 +9,10 @@
 // For a dialog of which at most one exists: showing creates it or only brings the open one forward.
 // Each dialog is used once: hiding or closing it schedules its deletion, so the next show builds a
 // fresh one. The dialog derives from this and calls _release() from its hide and close handlers.
-template <class Dialog>
-class SingleDialog
+template <class Dialog> class SingleDialog
 {
 public:
-    template <class... Args>
-    static void showOne(Args&&... args)
+    template <class... Args> static void showOne(Args&&... args)
     {
         if (m_dialogInst) {
             m_dialogInst->setWindowState(m_dialogInst->windowState() & ~Qt::WindowMinimized);

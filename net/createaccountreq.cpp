@@ -3,7 +3,7 @@
 namespace taskapi {
 
 CreateAccountReq::CreateAccountReq(const QString& email, const QString& password, const QString& firstName,
-    const QString& lastName, const QVariant& meta)
+                                   const QString& lastName, const QVariant& meta)
     : m_email(email)
     , m_password(password)
     , m_firstName(firstName)

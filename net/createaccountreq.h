@@ -9,7 +9,7 @@ class CreateAccountReq : public TaskApiRunnable
 {
 public:
     CreateAccountReq(const QString& email, const QString& password, const QString& firstName, const QString& lastName,
-        const QVariant& meta);
+                     const QVariant& meta);
 
     int taskType() const override;
     int method() const override;

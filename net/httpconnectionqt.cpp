@@ -99,7 +99,7 @@ bool HttpConnectionQt::get(const QUrl& url, QByteArray& response, const HttpHead
 }
 
 bool HttpConnectionQt::_request(EMethod method, const QUrl& url, const QByteArray& body, QByteArray& response,
-    const HttpHeaders& headers, QString& error)
+                                const HttpHeaders& headers, QString& error)
 {
     m_statusCode = -1;
     m_contentLength = -1;
@@ -181,7 +181,7 @@ bool HttpConnectionQt::post(const QUrl& url, const QByteArray& body, QByteArray&
 }
 
 QNetworkRequest HttpConnectionQt::_buildRequest(EMethod method, const QUrl& url, const HttpHeaders& headers,
-    bool withAuthorization) const
+                                                bool withAuthorization) const
 {
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);

@@ -48,10 +48,10 @@ private:
     };
 
     bool _request(EMethod method, const QUrl& url, const QByteArray& body, QByteArray& response,
-        const HttpHeaders& headers, QString& error);
+                  const HttpHeaders& headers, QString& error);
     // The Authorization header goes only to the server the caller named.
     QNetworkRequest _buildRequest(EMethod method, const QUrl& url, const HttpHeaders& headers,
-        bool withAuthorization = true) const;
+                                  bool withAuthorization = true) const;
     QNetworkReply* _send(EMethod method, const QNetworkRequest& request, const QByteArray& body);
     static bool _waitForFinished(QNetworkReply* reply);
 

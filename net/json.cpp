@@ -32,8 +32,7 @@ bool isTypeOf(const QVariant& value, std::initializer_list<int> typeIds)
 }
 
 // Members in the container's own order: iteration order for a hash, key order for a map.
-template <class Container>
-QList<QPair<QString, QVariant>> membersOf(const Container& container)
+template <class Container> QList<QPair<QString, QVariant>> membersOf(const Container& container)
 {
     QList<QPair<QString, QVariant>> members;
     for (auto it = container.cbegin(); it != container.cend(); ++it)
@@ -100,9 +99,9 @@ QByteArray Json::serialize(const QVariant& data, bool& success)
     } else if (isTypeOf(data, {QMetaType::ULongLong, QMetaType::ULong})) {
         // unsigned long is 64 bits wide here too: through a signed integer its top half would turn negative.
         str = QByteArray::number(data.toULongLong());
-    } else if (isTypeOf(data, {QMetaType::Int, QMetaType::UInt, QMetaType::LongLong, QMetaType::Long,
-                                  QMetaType::Short, QMetaType::UShort, QMetaType::Char,
-                                  QMetaType::SChar, QMetaType::UChar, QMetaType::QChar})) {
+    } else if (isTypeOf(data,
+                        {QMetaType::Int, QMetaType::UInt, QMetaType::LongLong, QMetaType::Long, QMetaType::Short,
+                         QMetaType::UShort, QMetaType::Char, QMetaType::SChar, QMetaType::UChar, QMetaType::QChar})) {
         str = QByteArray::number(data.toLongLong());
     } else if (data.canConvert<long>()) {
         // Enumerations, for one: their text form may well be empty.

@@ -25,8 +25,8 @@ public:
 
     // serviceRoot gives the scheme, host and port of the update service.
     explicit NetServices(const QUrl& serviceRoot = defaultServiceRoot(),
-        const ConnectionFactory& connectionFactory = &net::HttpConnection::create,
-        int stopWaitMs = defaultStopWaitMs);
+                         const ConnectionFactory& connectionFactory = &net::HttpConnection::create,
+                         int stopWaitMs = defaultStopWaitMs);
     ~NetServices() override;
 
     // Called on the GUI thread only.

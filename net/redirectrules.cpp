@@ -24,8 +24,8 @@ bool isRedirectAllowed(const QUrl& from, const QUrl& to)
 
 bool isSameOrigin(const QUrl& first, const QUrl& second)
 {
-    return first.scheme().compare(second.scheme(), Qt::CaseInsensitive) == 0 &&
-        first.host().compare(second.host(), Qt::CaseInsensitive) == 0 && portOf(first) == portOf(second);
+    return first.scheme().compare(second.scheme(), Qt::CaseInsensitive) == 0
+        && first.host().compare(second.host(), Qt::CaseInsensitive) == 0 && portOf(first) == portOf(second);
 }
 
 } // namespace net

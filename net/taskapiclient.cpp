@@ -76,7 +76,7 @@ void TaskApiClient::logout()
 }
 
 void TaskApiClient::createAccount(const QString& email, const QString& password, const QString& firstName,
-    const QString& lastName, const QVariant& meta)
+                                  const QString& lastName, const QVariant& meta)
 {
     _runTask(new CreateAccountReq(email, password, firstName, lastName, meta));
 }

@@ -25,7 +25,7 @@ class TaskApiClient : public ITaskApiRunnableDelegate
 {
 public:
     explicit TaskApiClient(const QString& secret, const QString& scheme = TaskApiScheme,
-        const QString& host = TaskApiHost, int port = TaskApiPort);
+                           const QString& host = TaskApiHost, int port = TaskApiPort);
 
     static std::shared_ptr<TaskApiClient> shared();
     // The secret configured in the settings file at path, or the built-in one.
@@ -37,8 +37,8 @@ public:
 
     void login(const QString& email, const QString& password);
     void logout();
-    void createAccount(const QString& email, const QString& password, const QString& firstName,
-        const QString& lastName, const QVariant& meta);
+    void createAccount(const QString& email, const QString& password, const QString& firstName, const QString& lastName,
+                       const QVariant& meta);
     void status(int revision);
 
     void taskCompleted(TaskApiRunnable* task) override;

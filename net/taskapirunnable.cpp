@@ -97,7 +97,7 @@ ApiError TaskApiRunnable::runWithConnection(const net::HttpConnectionPtr& connec
 // A server that answered with an error status is not a broken connection: the status tells
 // the caller what went wrong.
 bool TaskApiRunnable::_evaluate(const net::HttpConnection& connection, bool answered, const QByteArray& response,
-    QVariant& result, ApiError& error)
+                                QVariant& result, ApiError& error)
 {
     const int status = connection.statusCode();
     if (!answered) {
@@ -116,7 +116,7 @@ QString TaskApiRunnable::_requestLine(const QUrl& url, const net::HttpConnection
 }
 
 bool TaskApiRunnable::post(const net::HttpConnectionPtr& connection, const QUrl& url, const net::HttpHeaders& headers,
-    const QByteArray& body, QVariant& result, ApiError& error)
+                           const QByteArray& body, QVariant& result, ApiError& error)
 {
     QByteArray response;
     const bool answered = connection->post(url, body, response, headers);
@@ -126,7 +126,7 @@ bool TaskApiRunnable::post(const net::HttpConnectionPtr& connection, const QUrl&
 }
 
 bool TaskApiRunnable::get(const net::HttpConnectionPtr& connection, const QUrl& url, const net::HttpHeaders& headers,
-    QVariant& result, ApiError& error)
+                          QVariant& result, ApiError& error)
 {
     QByteArray response;
     const bool answered = connection->get(url, response, headers);

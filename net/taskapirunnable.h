@@ -39,9 +39,9 @@ public:
     virtual int taskType() const;
     virtual ApiError runWithConnection(const net::HttpConnectionPtr& connection);
     virtual bool post(const net::HttpConnectionPtr& connection, const QUrl& url, const net::HttpHeaders& headers,
-        const QByteArray& body, QVariant& result, ApiError& error);
+                      const QByteArray& body, QVariant& result, ApiError& error);
     virtual bool get(const net::HttpConnectionPtr& connection, const QUrl& url, const net::HttpHeaders& headers,
-        QVariant& result, ApiError& error);
+                     QVariant& result, ApiError& error);
     virtual int method() const;
     virtual QUrl url() const = 0;
     virtual QUrl urlForPath(const QString& path) const;
@@ -57,7 +57,7 @@ public:
 private:
     static QString _requestLine(const QUrl& url, const net::HttpConnection& connection);
     static bool _evaluate(const net::HttpConnection& connection, bool answered, const QByteArray& response,
-        QVariant& result, ApiError& error);
+                          QVariant& result, ApiError& error);
 
     ApiError m_error;
     QVariant m_result;

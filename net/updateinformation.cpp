@@ -13,8 +13,8 @@ const QString productURLKey = QStringLiteral("url");
 
 using namespace _updateInformation;
 
-UpdateInformation::ProductInfo UpdateInformation::ProductInfo::load(
-    const QString& id, const QString& version, const QString& url)
+UpdateInformation::ProductInfo UpdateInformation::ProductInfo::load(const QString& id, const QString& version,
+                                                                    const QString& url)
 {
     ProductInfo info;
     info.m_id = id;
@@ -25,8 +25,8 @@ UpdateInformation::ProductInfo UpdateInformation::ProductInfo::load(
 
 bool UpdateInformation::ProductInfo::valid() const
 {
-    return !m_id.isEmpty() && m_version.m_major >= 0 && m_version.m_minor >= 0 && m_version.m_build >= 0 &&
-        m_url.isValid();
+    return !m_id.isEmpty() && m_version.m_major >= 0 && m_version.m_minor >= 0 && m_version.m_build >= 0
+        && m_url.isValid();
 }
 
 UpdateInformation::UpdateInformation(const QByteArray* answer)
@@ -61,8 +61,9 @@ void UpdateInformation::_parse(const QByteArray& answer)
         if (entry.typeId() != QMetaType::QVariantMap)
             continue;
         const QVariantMap fields = entry.toMap();
-        const ProductInfo info = ProductInfo::load(fields.value(productIdKey).toString(),
-            fields.value(productVersionKey).toString(), fields.value(productURLKey).toString());
+        const ProductInfo info =
+            ProductInfo::load(fields.value(productIdKey).toString(), fields.value(productVersionKey).toString(),
+                              fields.value(productURLKey).toString());
         if (!info.valid())
             continue;
         m_products.insert(info.m_id, info);

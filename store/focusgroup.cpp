@@ -133,6 +133,5 @@ void FocusGroup::setIconName(const QString& iconName)
 
 bool FocusGroup::operator==(const FocusGroup& other) const
 {
-    return m_id == other.m_id && m_name == other.m_name && m_iconName == other.m_iconName &&
-        m_tasks == other.m_tasks;
+    return m_id == other.m_id && m_name == other.m_name && m_iconName == other.m_iconName && m_tasks == other.m_tasks;
 }

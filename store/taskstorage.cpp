@@ -273,8 +273,8 @@ void TaskStorage::reorderTasks(const FocusGroup::Id& group, const TodoTask::Id& 
 void TaskStorage::removeTask(const FocusGroup::Id& group, const TodoTask::Id& task, bool skipTrash)
 {
     const std::lock_guard locker(m_mutex);
-    if (group.isNull() || task.isNull() || !m_groups.contains(group) || !m_groups.contains(ms_trashId) ||
-        !m_tasks.contains(task))
+    if (group.isNull() || task.isNull() || !m_groups.contains(group) || !m_groups.contains(ms_trashId)
+        || !m_tasks.contains(task))
         return;
     if (group == ms_trashId) {
         LOG_INFO(QStringLiteral("Delete task ") + braced(task) + QStringLiteral(" from trash"));
@@ -443,8 +443,8 @@ bool TaskStorage::_validate()
         for (qsizetype i = tasks.size() - 1; i >= 0; --i) {
             if (m_tasks.contains(tasks.at(i)))
                 continue;
-            LOG_WARN(QStringLiteral("Removing orphaned task id ") + braced(tasks.at(i)) + QStringLiteral(" from ") +
-                     group->m_name + QLatin1Char(' ') + braced(group->m_id));
+            LOG_WARN(QStringLiteral("Removing orphaned task id ") + braced(tasks.at(i)) + QStringLiteral(" from ")
+                     + group->m_name + QLatin1Char(' ') + braced(group->m_id));
             tasks.removeAt(i);
             ok = false;
         }

@@ -6,8 +6,8 @@
 
 #include <QHash>
 #include <QList>
-#include <QSet>
 #include <QObject>
+#include <QSet>
 #include <QVector>
 
 #include <memory>
@@ -106,8 +106,7 @@ private:
     void _appendUnlisted(FocusGroup& group, const QList<TodoTask::Id>& tasks);
     int _countParentGroups(const TodoTask::Id& task) const;
     // Changes one field of a task when it differs, then bumps and signals.
-    template <class Value, class Field>
-    void _changeTask(const TodoTask::Id& id, const Value& value, Field field);
+    template <class Value, class Field> void _changeTask(const TodoTask::Id& id, const Value& value, Field field);
 
     const QString m_filePath;
     // Standard mutexes throughout the store: ThreadSanitizer sees them, unlike Qt's own built outside it.

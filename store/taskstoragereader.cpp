@@ -44,9 +44,9 @@ void TaskStorageReader::_readRoot()
             LOG_ERR(QStringLiteral("Database version is corrupted: \"") + text + QLatin1Char('"'));
             m_error = TaskStorage::ErrorBadVersion;
         } else if (version > xml_names::formatVersion) {
-            LOG_ERR(QStringLiteral("Database version is not supported. (Reader ver - ") +
-                    QString::number(xml_names::formatVersion) + QStringLiteral("; Database ver - ") +
-                    QString::number(version) + QLatin1Char(')'));
+            LOG_ERR(QStringLiteral("Database version is not supported. (Reader ver - ")
+                    + QString::number(xml_names::formatVersion) + QStringLiteral("; Database ver - ")
+                    + QString::number(version) + QLatin1Char(')'));
             m_error = TaskStorage::ErrorNewerVersion;
         }
     }
@@ -84,8 +84,8 @@ void TaskStorageReader::_readGroup()
 {
     const QXmlStreamAttributes attrs = attributes();
     if (!attrs.hasAttribute(xml_names::group_name) || !attrs.hasAttribute(xml_names::group_id)) {
-        LOG_ERR(QStringLiteral("Group is missing attributes: ") + xml_names::group_name + QStringLiteral(" or ") +
-                xml_names::group_id);
+        LOG_ERR(QStringLiteral("Group is missing attributes: ") + xml_names::group_name + QStringLiteral(" or ")
+                + xml_names::group_id);
         _fail(QString());
         return;
     }
@@ -139,7 +139,19 @@ void TaskStorageReader::_readTasks()
 
 void TaskStorageReader::_readTask()
 {
-    enum Slot { Id, Name, Notes, Tags, Due, Completed, Create, Complete, Delete, SlotCount };
+    enum Slot
+    {
+        Id,
+        Name,
+        Notes,
+        Tags,
+        Due,
+        Completed,
+        Create,
+        Complete,
+        Delete,
+        SlotCount
+    };
     static const QString* const slotNames[SlotCount] = {
         &xml_names::task_id,         &xml_names::task_name,         &xml_names::task_notes,
         &xml_names::task_tags,       &xml_names::task_duedate,      &xml_names::task_completed,
@@ -163,8 +175,8 @@ void TaskStorageReader::_readTask()
         return;
 
     TodoTask task;
-    if (!task.load(texts[Id], texts[Name], texts[Notes], texts[Completed], texts[Due], texts[Create],
-                   texts[Complete], texts[Delete])) {
+    if (!task.load(texts[Id], texts[Name], texts[Notes], texts[Completed], texts[Due], texts[Create], texts[Complete],
+                   texts[Delete])) {
         _fail(QString());
         return;
     }

@@ -135,7 +135,7 @@ void TodoTask::setCompleted(bool done)
 
 bool TodoTask::operator==(const TodoTask& other) const
 {
-    return m_id == other.m_id && m_name == other.m_name && m_notes == other.m_notes &&
-        m_completed == other.m_completed && m_timeDue == other.m_timeDue && m_timeCreate == other.m_timeCreate &&
-        m_timeComplete == other.m_timeComplete && m_timeDelete == other.m_timeDelete;
+    return m_id == other.m_id && m_name == other.m_name && m_notes == other.m_notes && m_completed == other.m_completed
+        && m_timeDue == other.m_timeDue && m_timeCreate == other.m_timeCreate && m_timeComplete == other.m_timeComplete
+        && m_timeDelete == other.m_timeDelete;
 }

@@ -17,8 +17,7 @@ public:
     void clear();
     // Fills the record from the database's texts; true when the identifier is not null.
     bool load(const QString& id, const QString& name, const QString& notes, const QString& completed,
-              const QString& due, const QString& timeCreate, const QString& timeComplete,
-              const QString& timeDelete);
+              const QString& due, const QString& timeCreate, const QString& timeComplete, const QString& timeDelete);
 
     bool empty() const;
     QString toString() const;

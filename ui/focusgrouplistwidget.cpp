@@ -143,10 +143,9 @@ void FocusGroupListWidget::_onRemoveGroup()
     FocusGroupWidget* entry = _currentCustomEntry();
     if (!entry)
         return;
-    const QMessageBox::StandardButton answer =
-        MessageBoxes::show(QMessageBox::Question, this, ProductHelper::productDisplayName(),
-                           tr("Do you really want to remove the selected group?"),
-                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    const QMessageBox::StandardButton answer = MessageBoxes::show(
+        QMessageBox::Question, this, ProductHelper::productDisplayName(),
+        tr("Do you really want to remove the selected group?"), QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
     m_entries.removeOne(entry);
@@ -291,8 +290,7 @@ void FocusGroupListWidget::_addCustomEntries()
 
 int FocusGroupListWidget::_entryAt(const QPoint& viewportPos) const
 {
-    const QPoint contentPos =
-        viewportPos + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const QPoint contentPos = viewportPos + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
     for (int index = 0; index < m_entries.size(); ++index) {
         if (m_entries.at(index)->frameGeometry().contains(contentPos))
             return index;

@@ -28,8 +28,8 @@ const qreal dragPictureOpacity = 0.8;
 enum ECountSection
 {
     DueNow = 0, // today or overdue
-    DueSoon,    // tomorrow or the day after
-    DueLater,   // later, or no due date
+    DueSoon, // tomorrow or the day after
+    DueLater, // later, or no due date
     SectionCount
 };
 
@@ -173,8 +173,7 @@ void FocusGroupWidget::resizeEvent(QResizeEvent* event)
 
 void FocusGroupWidget::paintEvent(QPaintEvent* event)
 {
-    const QColor accentOrOutline =
-        StyleHelper::color(m_dragOver ? StyleHelper::Accent : StyleHelper::Outline);
+    const QColor accentOrOutline = StyleHelper::color(m_dragOver ? StyleHelper::Accent : StyleHelper::Outline);
     qreal opacity = 1.0;
     QColor outline;
     QColor fill;
@@ -196,8 +195,7 @@ void FocusGroupWidget::paintEvent(QPaintEvent* event)
         painter.setOpacity(opacity);
         painter.setPen(QPen(outline, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
         painter.setBrush(fill);
-        painter.drawRoundedRect(QRectF(1, 1, width() - 2, height() - 3), cornerRadius, cornerRadius,
-                                Qt::AbsoluteSize);
+        painter.drawRoundedRect(QRectF(1, 1, width() - 2, height() - 3), cornerRadius, cornerRadius, Qt::AbsoluteSize);
     }
     QWidget::paintEvent(event);
 }
@@ -229,8 +227,7 @@ void FocusGroupWidget::dropEvent(QDropEvent* event)
 
     if (drag->m_type == DragGroup::GroupDrag) {
         storage->moveGroup(m_groupId, drag->m_groupId);
-    } else if (drag->m_addInstead && m_groupId != TaskStorage::ms_trashId &&
-               m_groupId != TaskStorage::ms_completedId) {
+    } else if (drag->m_addInstead && m_groupId != TaskStorage::ms_trashId && m_groupId != TaskStorage::ms_completedId) {
         drag->m_outcome = DragGroup::OutcomeAdded;
         for (auto source = drag->m_tasks.cbegin(); source != drag->m_tasks.cend(); ++source)
             storage->addTasks(m_groupId, source.value());

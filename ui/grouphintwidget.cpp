@@ -84,8 +84,8 @@ void GroupHintWidget::paintEvent(QPaintEvent* event)
     Q_UNUSED(event)
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(fancy::StyleHelper::color(fancy::StyleHelper::Outline), 1, Qt::SolidLine, Qt::SquareCap,
-                        Qt::BevelJoin));
+    painter.setPen(
+        QPen(fancy::StyleHelper::color(fancy::StyleHelper::Outline), 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
     painter.setBrush(fancy::StyleHelper::color(fancy::StyleHelper::LaterDaysTint));
     painter.drawRoundedRect(QRectF(1, 1, width() - 2, height() - 2), 5, 5);
 }

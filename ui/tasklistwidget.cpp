@@ -828,8 +828,8 @@ void TaskListWidget::dropEvent(QDropEvent* event)
     // Not accepted in any case: the source must keep its rows, which are reordered here.
     event->ignore();
     const auto group = DragHelper::dropGroup(event->mimeData());
-    if (!group || group->m_type != DragGroup::TaskDrag || dropIndex < 0 || dropIndex >= count() ||
-        !group->m_tasks.contains(m_groupId))
+    if (!group || group->m_type != DragGroup::TaskDrag || dropIndex < 0 || dropIndex >= count()
+        || !group->m_tasks.contains(m_groupId))
         return;
 
     int anchor = dropIndex;

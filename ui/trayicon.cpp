@@ -124,8 +124,8 @@ void TrayIcon::_onUpdatesChecked(UpdateInformation updateInfo)
         return;
     ProductHelper::setLatestProductVersion(info.m_version);
     m_newVersionAnnounced = true;
-    showMessage(tr("New version"), tr("A new version %1 is available! Click here to download.")
-                                       .arg(info.m_version.toString()),
+    showMessage(tr("New version"),
+                tr("A new version %1 is available! Click here to download.").arg(info.m_version.toString()),
                 QSystemTrayIcon::Information, newVersionMessageMs);
 }
 

@@ -79,8 +79,7 @@ QSize CountWidget::minimumSizeHint() const
     int height = 0;
     for (int j = 0; j < m_activeSections.size(); ++j) {
         width += _sectionWidth(j);
-        const int textHeight =
-            fontMetrics().size(0, QString::number(m_sections[m_activeSections[j]].m_value)).height();
+        const int textHeight = fontMetrics().size(0, QString::number(m_sections[m_activeSections[j]].m_value)).height();
         height = std::max(height, textHeight + 4);
     }
     return QSize(width, height);

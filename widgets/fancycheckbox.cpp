@@ -46,8 +46,8 @@ void FancyCheckbox::paintEvent(QPaintEvent*)
     const bool draggedOff = m_pressed && !isDown() && (QGuiApplication::mouseButtons() & Qt::LeftButton);
     m_underMouse = underMouse() && !draggedOff;
     const bool lookPressed = m_underMouse && m_pressed;
-    const EIcon look = isChecked() ? (lookPressed ? CheckedPressed : Checked)
-                                   : (lookPressed ? UncheckedPressed : Unchecked);
+    const EIcon look =
+        isChecked() ? (lookPressed ? CheckedPressed : Checked) : (lookPressed ? UncheckedPressed : Unchecked);
     const auto picture = m_icons.constFind(look);
     if (picture == m_icons.constEnd())
         return;

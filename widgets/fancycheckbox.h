@@ -10,7 +10,13 @@ class FancyCheckbox : public QAbstractButton
     Q_OBJECT
 
 public:
-    enum EIcon { Unchecked = 0, UncheckedPressed = 1, Checked = 2, CheckedPressed = 3 };
+    enum EIcon
+    {
+        Unchecked = 0,
+        UncheckedPressed = 1,
+        Checked = 2,
+        CheckedPressed = 3
+    };
 
     explicit FancyCheckbox(QWidget* parent = nullptr);
 

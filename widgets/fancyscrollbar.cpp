@@ -57,7 +57,7 @@ void FancyScrollbar::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), Qt::white);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(fancy::StyleHelper::color(underMouse() ? fancy::StyleHelper::ScrollHandleHot
-                                                            : fancy::StyleHelper::Outline));
+    painter.setBrush(
+        fancy::StyleHelper::color(underMouse() ? fancy::StyleHelper::ScrollHandleHot : fancy::StyleHelper::Outline));
     painter.drawRoundedRect(_handleRect(), handleRadius, handleRadius);
 }

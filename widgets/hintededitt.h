@@ -9,8 +9,7 @@
 // Adds a grey hint to an editor class: while the editor is empty and unfocused it shows the hint.
 // Owners read m_hintShown to tell content from hint, set m_defaultText, and on a user edit clear
 // both flags and restore m_normalPalette.
-template <class Base>
-class HintedEditT : public Base
+template <class Base> class HintedEditT : public Base
 {
 public:
     HintedEditT(const QString& text, const QString& hint, QWidget* parent = nullptr)

@@ -43,8 +43,7 @@ QSize NotesTextEdit::minimumSizeHint() const
 {
     const int lineFeeds = toPlainText().count(QLatin1Char('\n'));
     const int lines = std::max(minimumLines, lineFeeds + 1);
-    return QSize(QAbstractScrollArea::minimumSizeHint().width(),
-                 fontMetrics().height() * lines + verticalPadding);
+    return QSize(QAbstractScrollArea::minimumSizeHint().width(), fontMetrics().height() * lines + verticalPadding);
 }
 
 void NotesTextEdit::focusInEvent(QFocusEvent* event)

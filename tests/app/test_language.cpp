@@ -40,12 +40,10 @@ QStringList actionTexts(const QList<QAction*>& actions)
 
 QList<QAction*> sharedActions()
 {
-    return {ActionsHelper::newTask(), ActionsHelper::editTask(), ActionsHelper::switchView(),
-            ActionsHelper::cleanup()};
+    return {ActionsHelper::newTask(), ActionsHelper::editTask(), ActionsHelper::switchView(), ActionsHelper::cleanup()};
 }
 
-template <class Base>
-class Counting : public Base
+template <class Base> class Counting : public Base
 {
 public:
     int m_retranslated = 0;
@@ -100,12 +98,36 @@ void TestLanguage::settingInstallsItsLanguage_data()
     QTest::addColumn<QString>("programText");
     QTest::addColumn<QString>("qtText");
 
-    QTest::newRow("en_US") << "en_US" << "en_US" << "en_US" << "New" << "&Yes";
-    QTest::newRow("en_GB, English without a folder") << "en_GB" << "en_GB" << "en_GB" << "New" << "&Yes";
-    QTest::newRow("ru_RU") << "ru_RU" << "ru_RU" << "ru_RU" << "Создать" << "&Да";
-    QTest::newRow("de_DE, no such folder") << "de_DE" << "" << "sv_SE" << "New" << "&Yes";
-    QTest::newRow("ru_UA, no ru folder") << "ru_UA" << "" << "sv_SE" << "New" << "&Yes";
-    QTest::newRow("unknown code") << "zz_ZZ" << "" << "sv_SE" << "New" << "&Yes";
+    QTest::newRow("en_US") << "en_US"
+                           << "en_US"
+                           << "en_US"
+                           << "New"
+                           << "&Yes";
+    QTest::newRow("en_GB, English without a folder") << "en_GB"
+                                                     << "en_GB"
+                                                     << "en_GB"
+                                                     << "New"
+                                                     << "&Yes";
+    QTest::newRow("ru_RU") << "ru_RU"
+                           << "ru_RU"
+                           << "ru_RU"
+                           << "Создать"
+                           << "&Да";
+    QTest::newRow("de_DE, no such folder") << "de_DE"
+                                           << ""
+                                           << "sv_SE"
+                                           << "New"
+                                           << "&Yes";
+    QTest::newRow("ru_UA, no ru folder") << "ru_UA"
+                                         << ""
+                                         << "sv_SE"
+                                         << "New"
+                                         << "&Yes";
+    QTest::newRow("unknown code") << "zz_ZZ"
+                                  << ""
+                                  << "sv_SE"
+                                  << "New"
+                                  << "&Yes";
 }
 
 void TestLanguage::settingInstallsItsLanguage()
@@ -160,8 +182,10 @@ void TestLanguage::filesFallBackToTheLanguagePart_data()
                                             << ":/Language/uk/qt_translation";
     QTest::newRow("each file on its own") << "fr_FR" << true << ":/Language/fr_FR/translation"
                                           << ":/Language/fr/qt_translation";
-    QTest::newRow("neither") << "de_DE" << false << ":/Language/de/translation" << ":/Language/de/qt_translation";
-    QTest::newRow("no country") << "ru" << false << ":/Language/ru/translation" << ":/Language/ru/qt_translation";
+    QTest::newRow("neither") << "de_DE" << false << ":/Language/de/translation"
+                             << ":/Language/de/qt_translation";
+    QTest::newRow("no country") << "ru" << false << ":/Language/ru/translation"
+                                << ":/Language/ru/qt_translation";
 }
 
 void TestLanguage::filesFallBackToTheLanguagePart()
@@ -179,8 +203,9 @@ void TestLanguage::listsOnlyKnownLocalesWithTheirOwnTranslation()
     QCOMPARE(languages.value(0), QStringLiteral("en_US"));
     languages.sort();
     // Not zz_ZZ (the C locale for Qt), nor fr, whose folder holds only Qt's translation.
-    QCOMPARE(languages, (QStringList{QStringLiteral("en_US"), QStringLiteral("fr_FR"), QStringLiteral("ru_RU"),
-                                     QStringLiteral("uk")}));
+    QCOMPARE(
+        languages,
+        (QStringList{QStringLiteral("en_US"), QStringLiteral("fr_FR"), QStringLiteral("ru_RU"), QStringLiteral("uk")}));
 }
 
 void TestLanguage::switchingBackToEnglishRemovesBothAndRetranslates()
@@ -205,13 +230,15 @@ void TestLanguage::sharedActionsFollowTheLanguage()
 {
     QVERIFY(Language::object()->setLanguage(QStringLiteral("ru_RU")));
     ActionsHelper::retranslateUI();
-    QCOMPARE(actionTexts(sharedActions()), (QStringList{QStringLiteral("Создать"), QStringLiteral("Изменить"),
-                                                        QStringLiteral("Сменить вид"), QStringLiteral("Прибрать")}));
+    QCOMPARE(actionTexts(sharedActions()),
+             (QStringList{QStringLiteral("Создать"), QStringLiteral("Изменить"), QStringLiteral("Сменить вид"),
+                          QStringLiteral("Прибрать")}));
 
     QVERIFY(Language::object()->setLanguage(QStringLiteral("en_US")));
     ActionsHelper::retranslateUI();
-    QCOMPARE(actionTexts(sharedActions()), (QStringList{QStringLiteral("New"), QStringLiteral("Edit"),
-                                                        QStringLiteral("Toggle view"), QStringLiteral("Cleanup")}));
+    QCOMPARE(actionTexts(sharedActions()),
+             (QStringList{QStringLiteral("New"), QStringLiteral("Edit"), QStringLiteral("Toggle view"),
+                          QStringLiteral("Cleanup")}));
     dynamic_singleton<ActionsHelper>::destroy();
 }
 
@@ -231,15 +258,17 @@ void TestLanguage::mainWindowAndTrayMenuFollowTheLanguage()
         QTRY_COMPARE(actionTexts(tray.menu()->actions()),
                      (QStringList{QStringLiteral("Показать Ordivo"), QStringLiteral("|"), QStringLiteral("Экспорт..."),
                                   QStringLiteral("О программе"), QStringLiteral("|"), QStringLiteral("Выход")}));
-        QCOMPARE(actionTexts(sharedActions()), (QStringList{QStringLiteral("Создать"), QStringLiteral("Изменить"),
-                                                            QStringLiteral("Сменить вид"), QStringLiteral("Прибрать")}));
+        QCOMPARE(actionTexts(sharedActions()),
+                 (QStringList{QStringLiteral("Создать"), QStringLiteral("Изменить"), QStringLiteral("Сменить вид"),
+                              QStringLiteral("Прибрать")}));
 
         QVERIFY(Language::object()->setLanguage(QStringLiteral("en_US")));
         QTRY_COMPARE(actionTexts(tray.menu()->actions()),
                      (QStringList{QStringLiteral("Show Ordivo"), QStringLiteral("|"), QStringLiteral("Export..."),
                                   QStringLiteral("About"), QStringLiteral("|"), QStringLiteral("Exit")}));
-        QCOMPARE(actionTexts(sharedActions()), (QStringList{QStringLiteral("New"), QStringLiteral("Edit"),
-                                                            QStringLiteral("Toggle view"), QStringLiteral("Cleanup")}));
+        QCOMPARE(actionTexts(sharedActions()),
+                 (QStringList{QStringLiteral("New"), QStringLiteral("Edit"), QStringLiteral("Toggle view"),
+                              QStringLiteral("Cleanup")}));
     }
     dynamic_singleton<TaskCore>::destroy();
     NetServices::destroyShared();

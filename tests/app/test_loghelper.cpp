@@ -63,14 +63,15 @@ void TestLogHelper::formatsLines_data()
 
     const QString pad7 = QStringLiteral("2013-03-05T09:07:03.7    ");
     QTest::newRow("warning, 7 ms unpadded") << int(logging::Warning) << QTime(9, 7, 3, 7) << "text"
-                                             << "Warning         " + pad7 + " text";
+                                            << "Warning         " + pad7 + " text";
     QTest::newRow("critical, 250 ms") << int(logging::Critical) << QTime(9, 7, 3, 250) << "x"
                                       << "Critical        2013-03-05T09:07:03.250   x";
     QTest::newRow("information") << int(logging::Information) << QTime(23, 59, 59, 0) << "i"
                                  << "Information     2013-03-05T23:59:59.0     i";
     QTest::newRow("debug") << int(logging::Debug) << QTime(0, 0, 0, 999) << ""
                            << "Debug           2013-03-05T00:00:00.999   ";
-    QTest::newRow("unknown severity has no word") << 7 << QTime(9, 7, 3, 7) << "t" << "                " + pad7 + " t";
+    QTest::newRow("unknown severity has no word") << 7 << QTime(9, 7, 3, 7) << "t"
+                                                  << "                " + pad7 + " t";
     QTest::newRow("line feeds become #") << int(logging::Warning) << QTime(9, 7, 3, 7) << "a\nb\nc"
                                          << "Warning         " + pad7 + " a#b#c";
 }

@@ -97,7 +97,7 @@ void TestProduct::webAddressesUseTheReservedDomain()
     QVERIFY(ProductHelper::productId().toString().startsWith(QLatin1String("example.")));
     QVERIFY(ProductHelper::productId().toString().endsWith(QLatin1String(".odv.mac")));
     const QRegularExpression guid(QStringLiteral("^[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}$"),
-        QRegularExpression::CaseInsensitiveOption);
+                                  QRegularExpression::CaseInsensitiveOption);
     QVERIFY(guid.match(ProductHelper::productUninstallKey()).hasMatch());
     QVERIFY(!ProductHelper::donationEnabled());
 }

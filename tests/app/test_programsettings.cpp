@@ -74,8 +74,8 @@ void TestProgramSettings::readsOlderAndCurrentKeys_data()
     QTest::newRow("current keys only") << QByteArray("[General]\ngeneral.compact_view=true\n"
                                                      "general.main_window_frame=@Rect(1 2 3 4)\n")
                                        << true << 190 << QRect(1, 2, 3, 4);
-    QTest::newRow("garbled integer converts to 0") << QByteArray("[General]\ngeneral.group_panel_width=wide\n")
-                                                   << false << 0 << QRect();
+    QTest::newRow("garbled integer converts to 0")
+        << QByteArray("[General]\ngeneral.group_panel_width=wide\n") << false << 0 << QRect();
 }
 
 void TestProgramSettings::readsOlderAndCurrentKeys()
@@ -98,9 +98,9 @@ void TestProgramSettings::savesCurrentKeysAndKeepsOlderOnes()
     // The bytes on disk: a QSettings in this process could answer from its cache.
     const QList<QByteArray> lines = fileBytes(path).split('\n');
     QCOMPARE(lines.first(), QByteArray("[General]"));
-    for (const char* expected : {"general.compact_view=true", "general.group_panel_width=250",
-             "general.open_window_on_startup=false", "general.ui_language=ru_RU", "CompactView=true",
-             "GroupPanelWidth=250", "other=kept"})
+    for (const char* expected :
+         {"general.compact_view=true", "general.group_panel_width=250", "general.open_window_on_startup=false",
+          "general.ui_language=ru_RU", "CompactView=true", "GroupPanelWidth=250", "other=kept"})
         QVERIFY2(lines.contains(expected), expected);
 }
 
@@ -159,7 +159,8 @@ void TestProgramSettings::upgradeOnlyWhenStoredVersionIsOlder_data()
 void TestProgramSettings::upgradeOnlyWhenStoredVersionIsOlder()
 {
     QFETCH(QString, version);
-    const QByteArray content = version.isNull() ? QByteArray("[General]\n") : "[General]\nversion=" + version.toUtf8() + '\n';
+    const QByteArray content =
+        version.isNull() ? QByteArray("[General]\n") : "[General]\nversion=" + version.toUtf8() + '\n';
     QVERIFY(m_settings->load(writeFile(content)));
     QCOMPARE(m_settings->m_version, version.isNull() ? QString() : version);
     QTEST(m_settings->isUpgradeNeeded(), "needed");

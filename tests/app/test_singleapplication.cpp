@@ -103,7 +103,8 @@ void TestSingleApplication::firstInstanceCannotSend()
 
 void TestSingleApplication::rendezvousDependsOnIdAndFolder()
 {
-    const QString name = SingleApplication::serverName(QStringLiteral("id"), QStringLiteral("/home/a/.Ordivo/User Data/"));
+    const QString name =
+        SingleApplication::serverName(QStringLiteral("id"), QStringLiteral("/home/a/.Ordivo/User Data/"));
     QCOMPARE(name, SingleApplication::serverName(QStringLiteral("id"), QStringLiteral("/home/a/.Ordivo/User Data/")));
     QVERIFY(name != SingleApplication::serverName(QStringLiteral("id2"), QStringLiteral("/home/a/.Ordivo/User Data/")));
     QVERIFY(name != SingleApplication::serverName(QStringLiteral("id"), QStringLiteral("/home/b/.Ordivo/User Data/")));

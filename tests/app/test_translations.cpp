@@ -91,7 +91,8 @@ QStringList problemsIn(const QByteArray& ts)
 QByteArray tsWith(const QByteArray& messages)
 {
     return "<?xml version=\"1.0\" encoding=\"utf-8\"?><!DOCTYPE TS><TS version=\"2.1\" language=\"ru_RU\">"
-           "<context><name>Ctx</name>" + messages + "</context></TS>";
+           "<context><name>Ctx</name>"
+        + messages + "</context></TS>";
 }
 
 } // namespace
@@ -111,10 +112,11 @@ void TestTranslations::auditFindsEveryGap_data()
     QTest::addColumn<QByteArray>("messages");
     QTest::addColumn<QString>("problem");
 
-    QTest::newRow("finished") << QByteArray("<message><source>New %1</source><translation>Новый %1</translation></message>"
-                                            "<message numerus=\"yes\"><source>%n task(s)</source><translation>"
-                                            "<numerusform>%n задача</numerusform><numerusform>%n задачи</numerusform>"
-                                            "<numerusform>%n задач</numerusform></translation></message>")
+    QTest::newRow("finished") << QByteArray(
+        "<message><source>New %1</source><translation>Новый %1</translation></message>"
+        "<message numerus=\"yes\"><source>%n task(s)</source><translation>"
+        "<numerusform>%n задача</numerusform><numerusform>%n задачи</numerusform>"
+        "<numerusform>%n задач</numerusform></translation></message>")
                               << QString();
     QTest::newRow("unfinished") << QByteArray("<message><source>New</source><translation type=\"unfinished\">"
                                               "</translation></message>")
@@ -125,7 +127,8 @@ void TestTranslations::auditFindsEveryGap_data()
     QTest::newRow("obsolete") << QByteArray("<message><source>Old</source><translation type=\"obsolete\">Старый"
                                             "</translation></message>")
                               << QStringLiteral("Ctx \"Old\": obsolete");
-    QTest::newRow("finished but empty") << QByteArray("<message><source>New</source><translation></translation></message>")
+    QTest::newRow("finished but empty") << QByteArray(
+        "<message><source>New</source><translation></translation></message>")
                                         << QStringLiteral("Ctx \"New\": empty");
     QTest::newRow("plural form left empty")
         << QByteArray("<message numerus=\"yes\"><source>%n task(s)</source><translation><numerusform>%n задача"
@@ -168,9 +171,11 @@ void TestTranslations::everyTextOfTheProgramIsTranslated()
     QFile merged(copy);
     QVERIFY(merged.open(QIODevice::ReadOnly));
     const QStringList problems = problemsIn(merged.readAll());
-    QVERIFY2(problems.isEmpty(), qPrintable(QStringLiteral("%1 text(s) to translate (build odv_lupdate, then fill "
-                                                           "them in):\n").arg(problems.size())
-                                            + problems.join(QLatin1Char('\n'))));
+    QVERIFY2(problems.isEmpty(),
+             qPrintable(QStringLiteral("%1 text(s) to translate (build odv_lupdate, then fill "
+                                       "them in):\n")
+                            .arg(problems.size())
+                        + problems.join(QLatin1Char('\n'))));
 }
 
 QTEST_GUILESS_MAIN(TestTranslations)

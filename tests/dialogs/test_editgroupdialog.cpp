@@ -53,9 +53,9 @@ void TestEditGroupDialog::cleanup()
 void TestEditGroupDialog::iconRows()
 {
     SelectIconWidget icons;
-    const QStringList names = {"Starred",   "Blue Star", "Green Star", "Red Star",   "Yellow Star",
-                               "Inbox",     "Completed", "To Check",   "Trash",      "Home",
-                               "Internet",  "Some Day",  "Party Time", "Calls",      "Money"};
+    const QStringList names = {"Starred",  "Blue Star", "Green Star", "Red Star", "Yellow Star",
+                               "Inbox",    "Completed", "To Check",   "Trash",    "Home",
+                               "Internet", "Some Day",  "Party Time", "Calls",    "Money"};
     QCOMPARE(icons.count(), names.size());
     for (int row = 0; row < icons.count(); ++row)
         QCOMPARE(icons.item(row)->text(), names.at(row));
@@ -112,10 +112,14 @@ void TestEditGroupDialog::editForm_data()
 {
     QTest::addColumn<QString>("iconKey");
     QTest::addColumn<QString>("shown");
-    QTest::newRow("home") << "home" << "home";
-    QTest::newRow("last row") << "money" << "money";
-    QTest::newRow("no icon") << "" << "star_green";
-    QTest::newRow("unknown icon") << "gone" << "";
+    QTest::newRow("home") << "home"
+                          << "home";
+    QTest::newRow("last row") << "money"
+                              << "money";
+    QTest::newRow("no icon") << ""
+                             << "star_green";
+    QTest::newRow("unknown icon") << "gone"
+                                  << "";
 }
 
 void TestEditGroupDialog::editForm()
@@ -132,9 +136,9 @@ void TestEditGroupDialog::editForm()
     if (!shown.isEmpty()) {
         SelectIconWidget* icons = dialog.iconWidget();
         const QRect row = icons->visualItemRect(icons->currentItem());
-        QVERIFY2(icons->viewport()->rect().contains(row), qPrintable(QStringLiteral("%1,%2 %3x%4")
-                                                                         .arg(row.x()).arg(row.y())
-                                                                         .arg(row.width()).arg(row.height())));
+        QVERIFY2(
+            icons->viewport()->rect().contains(row),
+            qPrintable(QStringLiteral("%1,%2 %3x%4").arg(row.x()).arg(row.y()).arg(row.width()).arg(row.height())));
     }
     clickIcon(dialog.iconWidget(), QStringLiteral("Party Time"));
     QCOMPARE(dialog.groupName(), QStringLiteral("<b>Home</b> & co"));

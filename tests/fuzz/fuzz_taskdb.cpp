@@ -39,8 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     TaskStorageSnapsot second;
     again.takeSnapshot(second);
-    if (second.m_taskTable.size() != snapshot.m_taskTable.size() ||
-        second.m_groupVector.size() != snapshot.m_groupVector.size())
+    if (second.m_taskTable.size() != snapshot.m_taskTable.size()
+        || second.m_groupVector.size() != snapshot.m_groupVector.size())
         std::abort();
     return 0;
 }

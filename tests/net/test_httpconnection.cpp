@@ -214,9 +214,10 @@ void TestHttpConnection::redirectSchemes()
 
     LocalHttpServer plain(chainHandler);
     QVERIFY(plain.listen());
-    const QByteArray location = target == QLatin1String("plain") ? plain.url(QStringLiteral("/hello")).toEncoded()
-                                                                : target.toUtf8();
-    LocalHttpServer first([&](const LocalHttpServer::Request&) { return LocalHttpServer::Response::redirect(location); });
+    const QByteArray location =
+        target == QLatin1String("plain") ? plain.url(QStringLiteral("/hello")).toEncoded() : target.toUtf8();
+    LocalHttpServer first(
+        [&](const LocalHttpServer::Request&) { return LocalHttpServer::Response::redirect(location); });
     QVERIFY(tls ? first.listen(m_serverCert.certificate, m_serverCert.key) : first.listen());
 
     net::HttpConnectionQt connection;
@@ -323,9 +324,12 @@ void TestHttpConnection::certificates_data()
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("ok");
 
-    QTest::newRow("the accepted self-signed certificate") << "server" << "/hello" << true;
-    QTest::newRow("another self-signed certificate") << "other" << "/hello" << false;
-    QTest::newRow("the compiled-in certificate") << "compiled-in" << "/hello" << false;
+    QTest::newRow("the accepted self-signed certificate") << "server"
+                                                          << "/hello" << true;
+    QTest::newRow("another self-signed certificate") << "other"
+                                                     << "/hello" << false;
+    QTest::newRow("the compiled-in certificate") << "compiled-in"
+                                                 << "/hello" << false;
 }
 
 void TestHttpConnection::certificates()

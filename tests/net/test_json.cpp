@@ -80,8 +80,8 @@ void TestJson::parse_data()
     QTest::newRow("empty object") << QString("{}") << true << QVariant(QVariantMap());
     QTest::newRow("empty array") << QString("[ ]") << true << QVariant(QVariantList());
     QTest::newRow("extra commas") << QString("[1,,2,]") << true << QVariant(list({quint64(1), quint64(2)}));
-    QTest::newRow("leading commas in object") << QString("{,,\"a\":1}") << true
-                                              << QVariant(QVariantMap{{QStringLiteral("a"), quint64(1)}});
+    QTest::newRow("leading commas in object")
+        << QString("{,,\"a\":1}") << true << QVariant(QVariantMap{{QStringLiteral("a"), quint64(1)}});
     QTest::newRow("members without comma") << QString("{\"a\":1 \"b\":\"x\"}") << true << QVariant(twoMembers);
     QTest::newRow("repeated key keeps the last") << QString("{\"k\":1,\"k\":2}") << true << QVariant(repeated);
     QTest::newRow("missing colon") << QString("{\"a\" 1}") << false << QVariant(QVariantMap());
@@ -129,7 +129,8 @@ void TestJson::parseRefusesDeepNesting()
 {
     const int limit = QtJson::Json::maxDepth;
     bool ok = false;
-    const QVariant atLimit = QtJson::Json::parse(QString(limit, QLatin1Char('[')) + QString(limit, QLatin1Char(']')), ok);
+    const QVariant atLimit =
+        QtJson::Json::parse(QString(limit, QLatin1Char('[')) + QString(limit, QLatin1Char(']')), ok);
     QVERIFY(ok);
     QCOMPARE(atLimit.typeId(), int(QMetaType::QVariantList));
 
@@ -172,7 +173,8 @@ void TestJson::serialize_data()
     QTest::newRow("unsigned long") << QVariant::fromValue(std::numeric_limits<unsigned long>::max())
                                    << QByteArray::number(std::numeric_limits<unsigned long>::max());
     QTest::newRow("signed 64") << QVariant(qint64(-9000000000LL)) << QByteArray("-9000000000");
-    QTest::newRow("convertible to text") << QVariant(QUrl(QStringLiteral("http://a.example/"))) << QByteArray("\"http://a.example/\"");
+    QTest::newRow("convertible to text") << QVariant(QUrl(QStringLiteral("http://a.example/")))
+                                         << QByteArray("\"http://a.example/\"");
     QTest::newRow("enumeration as its number") << QVariant::fromValue(Colour::Red) << QByteArray("7");
     QTest::newRow("point fails") << QVariant(list({1, QPoint(1, 2)})) << QByteArray();
     QTest::newRow("point in a map fails") << QVariant(QVariantMap{{QStringLiteral("p"), QPoint()}}) << QByteArray();

@@ -78,8 +78,8 @@ void TestNetServices::parseAnswer_data()
     QTest::newRow("invalid entry does not replace a valid one")
         << answer({entry("example.vornu.odv.mac", "0.3.0", url), entry("example.vornu.odv.mac", "x", url)}) << true
         << "0.3.0";
-    QTest::newRow("top value an array") << "[ " + answer({entry("example.vornu.odv.mac", "0.3.1", url)}) + " ]"
-                                        << false << "";
+    QTest::newRow("top value an array") << "[ " + answer({entry("example.vornu.odv.mac", "0.3.1", url)}) + " ]" << false
+                                        << "";
     QTest::newRow("updates an object") << "{ \"updates\" : " + entry("example.vornu.odv.mac", "0.3.1", url) + " }"
                                        << false << "";
     QTest::newRow("not JSON") << QByteArray("<html>") << false << "";
@@ -148,7 +148,8 @@ void TestNetServices::checkSendsRequestAndReportsOnGuiThread()
     QCOMPARE(sent.path(), QStringLiteral("/updates"));
     const QUrlQuery query(sent);
     const QList<QPair<QString, QString>> expected = {{QStringLiteral("id"), UserMetrics::installationId()},
-        {QStringLiteral("p"), productId}, {QStringLiteral("v"), QStringLiteral(ODV_PROJECT_VERSION)}};
+                                                     {QStringLiteral("p"), productId},
+                                                     {QStringLiteral("v"), QStringLiteral(ODV_PROJECT_VERSION)}};
     QCOMPARE(query.queryItems(), expected);
     QCOMPARE(request.headers.value("user-agent"), QByteArray("Ordivo " ODV_PROJECT_VERSION));
 }
@@ -164,9 +165,8 @@ void TestNetServices::failedCheckEmitsOnceInvalid()
     QObject receiver;
     {
         NetServices runner(root);
-        connect(&runner, &NetServices::updatesChecked, &receiver, [&](const UpdateInformation& info) {
-            received << info;
-        });
+        connect(&runner, &NetServices::updatesChecked, &receiver,
+                [&](const UpdateInformation& info) { received << info; });
         runner.start();
         runner.checkForUpdates();
         QTRY_COMPARE(received.size(), 1);
@@ -201,9 +201,8 @@ void TestNetServices::destroyDuringHangingRequestStopsAfterWait()
     QList<UpdateInformation> received;
     QObject receiver;
     auto runner = std::make_unique<NetServices>(server.url(QString()), &net::HttpConnection::create, stopWaitMs);
-    connect(runner.get(), &NetServices::updatesChecked, &receiver, [&](const UpdateInformation& info) {
-        received << info;
-    });
+    connect(runner.get(), &NetServices::updatesChecked, &receiver,
+            [&](const UpdateInformation& info) { received << info; });
     runner->start();
     runner->checkForUpdates();
     QTRY_COMPARE(server.requests().size(), 1);

@@ -170,7 +170,8 @@ void TestTaskApi::loginThenStatusCarriesToken()
         return json("{ \"revision\" : 13 }");
     });
     QVERIFY(server.listen());
-    TaskApiClient client(QStringLiteral("SECRET-1"), QStringLiteral("http"), QStringLiteral("127.0.0.1"), server.port());
+    TaskApiClient client(QStringLiteral("SECRET-1"), QStringLiteral("http"), QStringLiteral("127.0.0.1"),
+                         server.port());
     RecordingDelegate delegate;
     client.setDelegate(&delegate);
 
@@ -244,7 +245,7 @@ void TestTaskApi::createAccountMeta()
     client.setDelegate(&delegate);
 
     client.createAccount(QStringLiteral("bo@vornu.example"), QStringLiteral("pw"), QStringLiteral("Bo"),
-        QStringLiteral("Lind"), meta);
+                         QStringLiteral("Lind"), meta);
     QTRY_COMPARE(delegate.outcomes().size(), 1);
     const LocalHttpServer::Request request = server.requests().at(0);
     QCOMPARE(request.target, QByteArray("/0/account/new/"));

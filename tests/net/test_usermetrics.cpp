@@ -67,7 +67,8 @@ bool TestUserMetrics::_writeFile(const QString& path, const QByteArray& bytes)
 
 void TestUserMetrics::uniqueForm()
 {
-    const QRegularExpression form(QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
+    const QRegularExpression form(
+        QStringLiteral("^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$"));
     const QUuid uuid = Unique::generate();
     const QString text = Unique::toString(uuid);
     QVERIFY2(form.match(text).hasMatch(), qPrintable(text));
@@ -122,8 +123,9 @@ void TestUserMetrics::writerOutput()
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     QVERIFY(UserMetricsWriter::write(&buffer, *_metrics()));
-    QCOMPARE(buffer.data(), QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><metrics>"
-                                       "<id>0f8e4c2a-1b3d-4e5f-8a9b-0c1d2e3f4a5b</id></metrics>\n"));
+    QCOMPARE(buffer.data(),
+             QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><metrics>"
+                        "<id>0f8e4c2a-1b3d-4e5f-8a9b-0c1d2e3f4a5b</id></metrics>\n"));
     QVERIFY(!UserMetricsWriter::write(nullptr, *_metrics()));
 }
 
@@ -174,8 +176,10 @@ void TestUserMetrics::saveFailures_data()
     QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("message");
 
-    QTest::newRow("folder missing") << "missing/metrics.xml" << "Failed to open file for writing: ";
-    QTest::newRow("target cannot be replaced") << "folder" << "Safe file update failed. Updating ";
+    QTest::newRow("folder missing") << "missing/metrics.xml"
+                                    << "Failed to open file for writing: ";
+    QTest::newRow("target cannot be replaced") << "folder"
+                                               << "Safe file update failed. Updating ";
 }
 
 void TestUserMetrics::saveFailures()

@@ -11,8 +11,7 @@
 // threaded test, which ThreadSanitizer refuses.
 namespace {
 
-template <class T, void (*Free)(T*)>
-struct Deleter
+template <class T, void (*Free)(T*)> struct Deleter
 {
     void operator()(T* p) const { Free(p); }
 };
@@ -38,7 +37,8 @@ bool selfSign(X509* cert, EVP_PKEY* key)
     X509_gmtime_adj(X509_getm_notAfter(cert), 24 * 3600);
     X509_set_pubkey(cert, key);
     X509_NAME* name = X509_get_subject_name(cert);
-    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("localhost"), -1, -1, 0);
+    X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("localhost"), -1, -1,
+                               0);
     X509_set_issuer_name(cert, name);
 
     X509V3_CTX context;
@@ -61,8 +61,8 @@ TestCertificate TestCertificate::generate()
 
     const BioPtr certBio(BIO_new(BIO_s_mem()));
     const BioPtr keyBio(BIO_new(BIO_s_mem()));
-    if (!PEM_write_bio_X509(certBio.get(), cert.get()) ||
-        !PEM_write_bio_PrivateKey(keyBio.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr))
+    if (!PEM_write_bio_X509(certBio.get(), cert.get())
+        || !PEM_write_bio_PrivateKey(keyBio.get(), key.get(), nullptr, nullptr, 0, nullptr, nullptr))
         return result;
     result.certificate = QSslCertificate(bioBytes(certBio.get()), QSsl::Pem);
     result.key = QSslKey(bioBytes(keyBio.get()), QSsl::Ec, QSsl::Pem);

@@ -19,8 +19,8 @@ using namespace storetest;
 
 namespace {
 
-const QFileDevice::Permissions ownerReadWrite = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
-    | QFileDevice::WriteUser;
+const QFileDevice::Permissions ownerReadWrite =
+    QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
 
 } // namespace
 
@@ -29,10 +29,7 @@ class TestCommiter : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_scratch.openLog());
-    }
+    void initTestCase() { QVERIFY(m_scratch.openLog()); }
 
     void init()
     {

@@ -22,8 +22,8 @@ const QString groupW = QStringLiteral("{00000000-0000-4000-8000-0000000000f0}");
 
 QByteArray database(const QString& inside, const QString& version = QStringLiteral("version=\"1\""))
 {
-    return (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><taskdb ") + version + QLatin1Char('>') +
-            inside + QStringLiteral("</taskdb>"))
+    return (QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?><taskdb ") + version + QLatin1Char('>') + inside
+            + QStringLiteral("</taskdb>"))
         .toUtf8();
 }
 
@@ -46,10 +46,7 @@ class TestDatabaseFile : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_scratch.openLog());
-    }
+    void initTestCase() { QVERIFY(m_scratch.openLog()); }
 
     void init()
     {
@@ -64,8 +61,8 @@ private Q_SLOTS:
         QCOMPARE(source.init(), TaskStorage::ErrorNone);
         const FocusGroup::Id first = source.createGroup(QStringLiteral("A & <B> \"q\" 'a'"), QStringLiteral("star"));
         const FocusGroup::Id second = source.createGroup(QString(), QString());
-        const FocusGroup::Id third = source.createGroup(QStringLiteral("Cyrillic \u0417\u0430\u0434\u0430\u0447\u0438"),
-                                                        QStringLiteral("home"));
+        const FocusGroup::Id third =
+            source.createGroup(QStringLiteral("Cyrillic \u0417\u0430\u0434\u0430\u0447\u0438"), QStringLiteral("home"));
         source.moveGroup(0, third);
         source.setGroupIcon(TaskStorage::ms_trashId, QStringLiteral("bin"));
         const TodoTask::Id full = source.createTask(first);
@@ -98,9 +95,9 @@ private Q_SLOTS:
     void taskElementsAsWritten()
     {
         TaskStorage source(m_path);
-        QCOMPARE(readBytes(source,
-                           database(QStringLiteral("<todos><t><id>%1</id><tcrt>5</tcrt></t></todos>").arg(taskA))),
-                 0);
+        QCOMPARE(
+            readBytes(source, database(QStringLiteral("<todos><t><id>%1</id><tcrt>5</tcrt></t></todos>").arg(taskA))),
+            0);
         QCOMPARE(
             QString::fromUtf8(written(source)).section(QStringLiteral("<todos>"), 1),
             QStringLiteral("<t><id>%1</id><completed>no</completed><tcrt>5</tcrt></t></todos></taskdb>\n").arg(taskA));
@@ -137,8 +134,8 @@ private Q_SLOTS:
         QFETCH(QString, logLine);
         const qsizetype logStart = m_scratch.log().mark();
         TaskStorage storage(m_path);
-        QCOMPARE(readBytes(storage, database(QStringLiteral("<groups><g name=\"W\" id=\"%1\"/></groups>").arg(groupW),
-                                             mark)),
+        QCOMPARE(readBytes(storage,
+                           database(QStringLiteral("<groups><g name=\"W\" id=\"%1\"/></groups>").arg(groupW), mark)),
                  result);
         const QString log = m_scratch.log().since(logStart);
         QCOMPARE(storage.getGroup(QUuid::fromString(groupW)).id().isNull(), result != 0);
@@ -154,16 +151,18 @@ private Q_SLOTS:
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QString>("logLine");
-        const auto group
-            = [](const QString& body) { return database(QStringLiteral("<groups>%1</groups>").arg(body)); };
-        const auto task
-            = [](const QString& body) { return database(QStringLiteral("<todos><t>%1</t></todos>").arg(body)); };
+        const auto group = [](const QString& body) {
+            return database(QStringLiteral("<groups>%1</groups>").arg(body));
+        };
+        const auto task = [](const QString& body) {
+            return database(QStringLiteral("<todos><t>%1</t></todos>").arg(body));
+        };
         QTest::newRow("other root") << QByteArray("<?xml version=\"1.0\"?><db version=\"1\"/>")
                                     << "Xml reader failed: ";
-        QTest::newRow("group without id") << group(QStringLiteral("<g name=\"x\"/>"))
-                                          << "Group is missing attributes: name or id";
-        QTest::newRow("group without name") << group(QStringLiteral("<g id=\"%1\"/>").arg(groupW))
-                                            << "Group is missing attributes: name or id";
+        QTest::newRow("group without id")
+            << group(QStringLiteral("<g name=\"x\"/>")) << "Group is missing attributes: name or id";
+        QTest::newRow("group without name")
+            << group(QStringLiteral("<g id=\"%1\"/>").arg(groupW)) << "Group is missing attributes: name or id";
         QTest::newRow("group id not a uuid")
             << group(QStringLiteral("<g name=\"x\" id=\"7\"/>")) << "Xml reader failed: ";
         QTest::newRow("empty tid") << group(QStringLiteral("<g name=\"x\" id=\"%1\"><tid/></g>").arg(groupW))
@@ -180,8 +179,9 @@ private Q_SLOTS:
             << task(QStringLiteral("<id>%1</id><tags><t>x</t></tags>").arg(taskA)) << "Xml reader failed: ";
         QTest::newRow("name holds element then text")
             << task(QStringLiteral("<id>%1</id><name>a<i/>b</name>").arg(taskA)) << "Xml reader failed: ";
-        QTest::newRow("not well-formed")
-            << database(QStringLiteral("<groups><g name=\"x\" id=\"%1\"></groups>").arg(groupW)) << "";
+        QTest::newRow("not well-formed") << database(
+            QStringLiteral("<groups><g name=\"x\" id=\"%1\"></groups>").arg(groupW))
+                                         << "";
         QTest::newRow("empty file") << QByteArray() << "";
         QTest::newRow("declaration only") << QByteArray("<?xml version=\"1.0\"?>") << "";
         QTest::newRow("invalid UTF-8")
@@ -208,14 +208,14 @@ private Q_SLOTS:
     void lenientReading()
     {
         TaskStorage storage(m_path);
-        const QString body = QStringLiteral(
-            "<extra><groups><g name=\"\" "
-            "id=\"%1\"><icon/><x><tid>%2</tid></x><tid>%2</tid><tid>%3</tid></g></groups></extra>"
-            "<tags><t><id>{00000000-0000-4000-8000-0000000000cc}</id></t></tags>"
-            "<todos><x><t><id>%2</id><name>first</name></t></x><t><id>%2</id><u><name>second</name></u>"
-            "<tags>home</tags><completed>yes</completed></t>"
-            "<t><id>%3</id><name>a<![CDATA[<b>]]>&amp;c</name></t></todos>"
-            "<groups><g name=\"again\" id=\"%1\"/></groups>");
+        const QString body =
+            QStringLiteral("<extra><groups><g name=\"\" "
+                           "id=\"%1\"><icon/><x><tid>%2</tid></x><tid>%2</tid><tid>%3</tid></g></groups></extra>"
+                           "<tags><t><id>{00000000-0000-4000-8000-0000000000cc}</id></t></tags>"
+                           "<todos><x><t><id>%2</id><name>first</name></t></x><t><id>%2</id><u><name>second</name></u>"
+                           "<tags>home</tags><completed>yes</completed></t>"
+                           "<t><id>%3</id><name>a<![CDATA[<b>]]>&amp;c</name></t></todos>"
+                           "<groups><g name=\"again\" id=\"%1\"/></groups>");
         QCOMPARE(readBytes(storage, database(body.arg(groupW, taskA, taskB))), 0);
 
         const FocusGroup group = storage.getGroup(QUuid::fromString(groupW));
@@ -246,10 +246,10 @@ private Q_SLOTS:
     void truncatedAtEveryOffsetFails()
     {
         TaskStorage source(m_path);
-        const QString body
-            = QStringLiteral("<groups><g name=\"w &amp; v\" id=\"%1\"><icon>i</icon><tid>%2</tid></g></groups>"
-                             "<todos><t><id>%2</id><name>n</name><completed>no</completed>"
-                             "<tcrt>-5</tcrt></t></todos>");
+        const QString body =
+            QStringLiteral("<groups><g name=\"w &amp; v\" id=\"%1\"><icon>i</icon><tid>%2</tid></g></groups>"
+                           "<todos><t><id>%2</id><name>n</name><completed>no</completed>"
+                           "<tcrt>-5</tcrt></t></todos>");
         const QByteArray bytes = database(body.arg(groupW, taskA));
         QCOMPARE(readBytes(source, bytes), 0);
         for (qsizetype size = 0; size < bytes.size(); ++size) {
@@ -304,9 +304,10 @@ private Q_SLOTS:
 
     void orphansAreRemovedAndRewritten()
     {
-        QVERIFY(writeBytes(m_path, database(QStringLiteral("<groups><g name=\"w\" id=\"%1\"><tid>%2</tid><tid>%3</tid>"
-                                                           "</g></groups><todos><t><id>%3</id></t></todos>")
-                                                .arg(groupW, taskA, taskB))));
+        QVERIFY(writeBytes(m_path,
+                           database(QStringLiteral("<groups><g name=\"w\" id=\"%1\"><tid>%2</tid><tid>%3</tid>"
+                                                   "</g></groups><todos><t><id>%3</id></t></todos>")
+                                        .arg(groupW, taskA, taskB))));
         const qsizetype logStart = m_scratch.log().mark();
         {
             TaskStorage storage(m_path);
@@ -314,7 +315,7 @@ private Q_SLOTS:
             QCOMPARE(storage.init(), TaskStorage::ErrorNone);
             QCOMPARE(storage.modification(), 1);
             QCOMPARE(storage.getGroup(QUuid::fromString(groupW)).tasks(),
-                     QList<TodoTask::Id> { QUuid::fromString(taskB) });
+                     QList<TodoTask::Id>{QUuid::fromString(taskB)});
             QCOMPARE(storage.getGroup(TaskStorage::ms_inboxId).name(), QStringLiteral("Inbox"));
         }
         QVERIFY(m_scratch.log().since(logStart).contains(
@@ -326,8 +327,8 @@ private Q_SLOTS:
 
     void missingDatabaseLoadsBackup()
     {
-        const QByteArray backup
-            = database(QStringLiteral("<todos><t><id>%1</id><name>kept</name></t></todos>").arg(taskA));
+        const QByteArray backup =
+            database(QStringLiteral("<todos><t><id>%1</id><name>kept</name></t></todos>").arg(taskA));
         QVERIFY(writeBytes(m_path + QStringLiteral(".bak"), backup));
         const qsizetype logStart = m_scratch.log().mark();
         {

@@ -56,10 +56,18 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("notes");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("blanks around both") << "  Buy milk" << " two litres " << "Buy milk (two litres)";
-        QTest::newRow("blank notes") << "Buy milk " << "   " << "Buy milk";
-        QTest::newRow("line break kept") << "Call" << "Anna\nBob" << "Call (Anna\nBob)";
-        QTest::newRow("no name") << "" << "note" << " (note)";
+        QTest::newRow("blanks around both") << "  Buy milk"
+                                            << " two litres "
+                                            << "Buy milk (two litres)";
+        QTest::newRow("blank notes") << "Buy milk "
+                                     << "   "
+                                     << "Buy milk";
+        QTest::newRow("line break kept") << "Call"
+                                         << "Anna\nBob"
+                                         << "Call (Anna\nBob)";
+        QTest::newRow("no name") << ""
+                                 << "note"
+                                 << " (note)";
     }
 
     void toString()
@@ -96,8 +104,8 @@ private Q_SLOTS:
     void emptyCountsNameNotesAndDueOnly()
     {
         TodoTask task;
-        task.load(QUuid::createUuid().toString(), QString(), QString(), QStringLiteral("yes"), QString(),
-                  QString(), QStringLiteral("1000"), QString());
+        task.load(QUuid::createUuid().toString(), QString(), QString(), QStringLiteral("yes"), QString(), QString(),
+                  QStringLiteral("1000"), QString());
         QVERIFY(task.empty());
         task.setTimeDue(QDateTime::currentDateTime());
         QVERIFY(!task.empty());
@@ -113,13 +121,22 @@ private Q_SLOTS:
         QTest::addColumn<bool>("isCompleted");
         QTest::addColumn<QDateTime>("expectedDue");
         const QString id = QUuid::createUuid().toString();
-        QTest::newRow("all set") << id << "yes" << "86400000" << "0" << true << true
-                                 << QDateTime::fromMSecsSinceEpoch(86400000);
-        QTest::newRow("Yes is not yes") << id << "Yes" << "" << "0" << true << false << QDateTime();
-        QTest::newRow("due not a number") << id << "no" << "abc" << "0" << true << false << QDateTime();
-        QTest::newRow("before 1970") << id << "no" << "-86400000" << "0" << true << false
-                                     << QDateTime::fromMSecsSinceEpoch(-86400000);
-        QTest::newRow("id not a uuid") << "task-1" << "yes" << "" << "0" << false << true << QDateTime();
+        QTest::newRow("all set") << id << "yes"
+                                 << "86400000"
+                                 << "0" << true << true << QDateTime::fromMSecsSinceEpoch(86400000);
+        QTest::newRow("Yes is not yes") << id << "Yes"
+                                        << ""
+                                        << "0" << true << false << QDateTime();
+        QTest::newRow("due not a number") << id << "no"
+                                          << "abc"
+                                          << "0" << true << false << QDateTime();
+        QTest::newRow("before 1970") << id << "no"
+                                     << "-86400000"
+                                     << "0" << true << false << QDateTime::fromMSecsSinceEpoch(-86400000);
+        QTest::newRow("id not a uuid") << "task-1"
+                                       << "yes"
+                                       << ""
+                                       << "0" << false << true << QDateTime();
     }
 
     void load()
@@ -132,9 +149,9 @@ private Q_SLOTS:
         QFETCH(bool, isCompleted);
         QFETCH(QDateTime, expectedDue);
         TodoTask task;
-        QCOMPARE(task.load(id, QStringLiteral(" n "), QStringLiteral("x\n"), completed, due, created, QString(),
-                           QString()),
-                 ok);
+        QCOMPARE(
+            task.load(id, QStringLiteral(" n "), QStringLiteral("x\n"), completed, due, created, QString(), QString()),
+            ok);
         QCOMPARE(task.completed(), isCompleted);
         QCOMPARE(task.timeDue(), expectedDue);
         QCOMPARE(task.name(), QStringLiteral(" n "));
@@ -159,14 +176,22 @@ private Q_SLOTS:
         QTest::addColumn<bool>("before");
         QTest::addColumn<QString>("moved");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("before last") << "WXYZ" << QChar('Z') << true << "WX" << "YWXZ";
-        QTest::newRow("after last") << "WXYZ" << QChar('Z') << false << "WX" << "YZWX";
-        QTest::newRow("before first") << "WXYZ" << QChar('W') << true << "ZY" << "ZYWX";
-        QTest::newRow("new task joins") << "WXY" << QChar('X') << false << "V" << "WXVY";
-        QTest::newRow("anchor missing: block at end") << "WXY" << QChar('Q') << true << "W" << "XYW";
-        QTest::newRow("anchor among moved: none lost") << "WXY" << QChar('W') << true << "WX" << "YWX";
-        QTest::newRow("null anchor: unchanged") << "WXY" << QChar('0') << true << "W" << "WXY";
-        QTest::newRow("no tasks: unchanged") << "WXY" << QChar('X') << true << "" << "WXY";
+        QTest::newRow("before last") << "WXYZ" << QChar('Z') << true << "WX"
+                                     << "YWXZ";
+        QTest::newRow("after last") << "WXYZ" << QChar('Z') << false << "WX"
+                                    << "YZWX";
+        QTest::newRow("before first") << "WXYZ" << QChar('W') << true << "ZY"
+                                      << "ZYWX";
+        QTest::newRow("new task joins") << "WXY" << QChar('X') << false << "V"
+                                        << "WXVY";
+        QTest::newRow("anchor missing: block at end") << "WXY" << QChar('Q') << true << "W"
+                                                      << "XYW";
+        QTest::newRow("anchor among moved: none lost") << "WXY" << QChar('W') << true << "WX"
+                                                       << "YWX";
+        QTest::newRow("null anchor: unchanged") << "WXY" << QChar('0') << true << "W"
+                                                << "WXY";
+        QTest::newRow("no tasks: unchanged") << "WXY" << QChar('X') << true << ""
+                                             << "WXY";
     }
 
     void reorder()

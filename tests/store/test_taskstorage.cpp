@@ -39,8 +39,9 @@ private Q_SLOTS:
     {
         QVector<FocusGroup::Id> groups;
         m_storage->enumGroups(groups);
-        QCOMPARE(groups, (QVector<FocusGroup::Id>{TaskStorage::ms_inboxId, TaskStorage::ms_completedId,
-                                                  TaskStorage::ms_trashId}));
+        QCOMPARE(
+            groups,
+            (QVector<FocusGroup::Id>{TaskStorage::ms_inboxId, TaskStorage::ms_completedId, TaskStorage::ms_trashId}));
         QCOMPARE(m_storage->getGroup(TaskStorage::ms_inboxId).name(), QStringLiteral("Inbox"));
         QCOMPARE(m_storage->getGroup(TaskStorage::ms_trashId).name(), QStringLiteral("Trash"));
         QCOMPARE(m_storage->getGroup(TaskStorage::ms_completedId).name(), QStringLiteral("Completed"));
@@ -220,8 +221,9 @@ private Q_SLOTS:
         QSet<FocusGroup::Id> signalled;
         for (const QList<QVariant>& args : spy)
             signalled.insert(args.at(0).value<FocusGroup::Id>());
-        QCOMPARE(signalled, (QSet<FocusGroup::Id>{TaskStorage::ms_inboxId, TaskStorage::ms_completedId,
-                                                  TaskStorage::ms_trashId, custom}));
+        QCOMPARE(signalled,
+                 (QSet<FocusGroup::Id>{TaskStorage::ms_inboxId, TaskStorage::ms_completedId, TaskStorage::ms_trashId,
+                                       custom}));
         QCOMPARE(spy.last().at(0).value<FocusGroup::Id>(), TaskStorage::ms_completedId);
         QCOMPARE(m_storage->modification(), start + 1);
     }
@@ -246,7 +248,8 @@ private Q_SLOTS:
     // Cleaning up thousands of tasks calls these once: each group is walked once and signalled once.
     void batchMoveToCompleted()
     {
-        const Ids tasks = {m_storage->createTask(TaskStorage::ms_inboxId), m_storage->createTask(TaskStorage::ms_inboxId),
+        const Ids tasks = {m_storage->createTask(TaskStorage::ms_inboxId),
+                           m_storage->createTask(TaskStorage::ms_inboxId),
                            m_storage->createTask(TaskStorage::ms_inboxId)};
         const FocusGroup::Id custom = m_storage->createGroup(QStringLiteral("Work"), QString());
         m_storage->addTasks(custom, {tasks.at(0), tasks.at(2)});
@@ -276,7 +279,8 @@ private Q_SLOTS:
     {
         QFETCH(bool, fromTrash);
         QFETCH(bool, skipTrash);
-        const Ids tasks = {m_storage->createTask(TaskStorage::ms_inboxId), m_storage->createTask(TaskStorage::ms_inboxId),
+        const Ids tasks = {m_storage->createTask(TaskStorage::ms_inboxId),
+                           m_storage->createTask(TaskStorage::ms_inboxId),
                            m_storage->createTask(TaskStorage::ms_inboxId)};
         const FocusGroup::Id custom = m_storage->createGroup(QStringLiteral("Work"), QString());
         m_storage->addTask(custom, tasks.at(1)); // still listed there afterwards
@@ -342,15 +346,24 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("call");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("index 2, W") << "2W" << "XYWZ";
-        QTest::newRow("index 4, W") << "4W" << "XYZW";
-        QTest::newRow("index 0, Z") << "0Z" << "ZWXY";
-        QTest::newRow("own index") << "1X" << "WXYZ";
-        QTest::newRow("index past end") << "5W" << "WXYZ";
-        QTest::newRow("negative index") << "-W" << "WXYZ";
-        QTest::newRow("onto Y, W") << "YW" << "XYWZ";
-        QTest::newRow("onto X, Z") << "XZ" << "WZXY";
-        QTest::newRow("onto itself") << "XX" << "WXYZ";
+        QTest::newRow("index 2, W") << "2W"
+                                    << "XYWZ";
+        QTest::newRow("index 4, W") << "4W"
+                                    << "XYZW";
+        QTest::newRow("index 0, Z") << "0Z"
+                                    << "ZWXY";
+        QTest::newRow("own index") << "1X"
+                                   << "WXYZ";
+        QTest::newRow("index past end") << "5W"
+                                        << "WXYZ";
+        QTest::newRow("negative index") << "-W"
+                                        << "WXYZ";
+        QTest::newRow("onto Y, W") << "YW"
+                                   << "XYWZ";
+        QTest::newRow("onto X, Z") << "XZ"
+                                   << "WZXY";
+        QTest::newRow("onto itself") << "XX"
+                                     << "WXYZ";
     }
 
     void moveGroup()

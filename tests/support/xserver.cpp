@@ -39,7 +39,8 @@ bool XServer::start()
     // -displayfd 1 makes Xvfb pick a free display and print its number once it accepts clients.
     m_process.setProgram(QStringLiteral("Xvfb"));
     m_process.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-        QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+                            QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
+                            QStringLiteral("tcp")});
     m_process.setStandardErrorFile(QProcess::nullDevice());
     m_process.start();
     if (!m_process.waitForStarted(10000))
@@ -70,16 +71,17 @@ QProcessEnvironment XServer::environment() const
 bool XServer::startTray()
 {
     return startHelper(m_tray, QStringLiteral("trayer"),
-        {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"), QStringLiteral("right"),
-            QStringLiteral("--widthtype"), QStringLiteral("pixel"), QStringLiteral("--width"), QStringLiteral("120"),
-            QStringLiteral("--height"), QStringLiteral("24")},
-        QByteArrayLiteral("_NET_SYSTEM_TRAY_S0"));
+                       {QStringLiteral("--edge"), QStringLiteral("top"), QStringLiteral("--align"),
+                        QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("pixel"),
+                        QStringLiteral("--width"), QStringLiteral("120"), QStringLiteral("--height"),
+                        QStringLiteral("24")},
+                       QByteArrayLiteral("_NET_SYSTEM_TRAY_S0"));
 }
 
 bool XServer::startWindowManager()
 {
     return startHelper(m_windowManager, QStringLiteral("openbox"), {QStringLiteral("--sm-disable")},
-        QByteArrayLiteral("WM_S0"));
+                       QByteArrayLiteral("WM_S0"));
 }
 
 bool XServer::startHelper(QProcess& process, const QString& program, const QStringList& arguments,

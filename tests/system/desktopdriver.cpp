@@ -18,8 +18,7 @@ DesktopDriver::DesktopDriver(const QProcessEnvironment& environment)
 {
 }
 
-bool DesktopDriver::run(const QString& program, const QStringList& arguments, QByteArray* output,
-                        int timeoutMs) const
+bool DesktopDriver::run(const QString& program, const QStringList& arguments, QByteArray* output, int timeoutMs) const
 {
     QProcess process;
     process.setProcessEnvironment(m_environment);
@@ -45,7 +44,7 @@ QStringList DesktopDriver::visibleWindows(const QString& titlePattern) const
     // is listed and its name compared here.
     QByteArray output;
     if (!xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QString()},
-            &output, 5000))
+                 &output, 5000))
         return {};
     const QRegularExpression pattern(titlePattern);
     QStringList windows;
@@ -95,8 +94,8 @@ QString DesktopDriver::waitForTrayIcon(int timeoutMs) const
 QStringList DesktopDriver::visibleWindowsOfClass(const QString& classPattern) const
 {
     QByteArray output;
-    if (!run({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"), classPattern},
-            &output, 5000))
+    if (!xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--class"), classPattern},
+                 &output, 5000))
         return QStringList();
     return QString::fromLatin1(output).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
 }
@@ -106,7 +105,7 @@ bool DesktopDriver::pressKey(const QString& windowId, const QString& key) const
     if (windowId.isEmpty())
         return xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key});
     return xdotool({QStringLiteral("windowfocus"), QStringLiteral("--sync"), windowId, QStringLiteral("key"),
-        QStringLiteral("--clearmodifiers"), key});
+                    QStringLiteral("--clearmodifiers"), key});
 }
 
 bool DesktopDriver::typeText(const QString& text) const
@@ -117,15 +116,15 @@ bool DesktopDriver::typeText(const QString& text) const
 bool DesktopDriver::pressKeys(const QStringList& keys) const
 {
     QStringList arguments{QStringLiteral("key"), QStringLiteral("--delay"), QStringLiteral("100")};
-    return run(arguments + keys, nullptr, 10000);
+    return xdotool(arguments + keys);
 }
 
 bool DesktopDriver::click(const QString& windowId, const QPoint& at, int button, int repeat) const
 {
     return xdotool({QStringLiteral("mousemove"), QStringLiteral("--window"), windowId, QString::number(at.x()),
-        QString::number(at.y()), QStringLiteral("sleep"), QStringLiteral("0.1"), QStringLiteral("click"),
-        QStringLiteral("--repeat"), QString::number(repeat), QStringLiteral("--delay"), QStringLiteral("80"),
-        QString::number(button)});
+                    QString::number(at.y()), QStringLiteral("sleep"), QStringLiteral("0.1"), QStringLiteral("click"),
+                    QStringLiteral("--repeat"), QString::number(repeat), QStringLiteral("--delay"),
+                    QStringLiteral("80"), QString::number(button)});
 }
 
 QString DesktopDriver::clickForPopup(const QString& windowId, const QPoint& at, int button) const
@@ -145,7 +144,8 @@ bool DesktopDriver::parkPointer() const
 bool DesktopDriver::drag(const QString& windowId, const QPoint& from, const QPoint& to) const
 {
     QStringList arguments{QStringLiteral("mousemove"), QStringLiteral("--window"), windowId,
-        QString::number(from.x()), QString::number(from.y()), QStringLiteral("mousedown"), QStringLiteral("1")};
+                          QString::number(from.x()),   QString::number(from.y()),  QStringLiteral("mousedown"),
+                          QStringLiteral("1")};
     const int steps = 8;
     for (int step = 1; step <= steps; ++step) {
         const QPoint at = from + (to - from) * step / steps;
@@ -173,14 +173,14 @@ QRect DesktopDriver::geometry(const QString& windowId) const
         values.insert(found.captured(1), found.captured(2).toInt());
     }
     return QRect(values.value(QStringLiteral("X")), values.value(QStringLiteral("Y")),
-        values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT")));
+                 values.value(QStringLiteral("WIDTH")), values.value(QStringLiteral("HEIGHT")));
 }
 
 bool DesktopDriver::isVisible(const QString& windowId) const
 {
     QByteArray output;
     xdotool({QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--name"), QStringLiteral(".*")},
-        &output, 5000);
+            &output, 5000);
     return output.split('\n').contains(windowId.toLatin1());
 }
 

@@ -10,21 +10,54 @@ namespace MainWindowSpots {
 const QSize firstStartSize(800, 450);
 const int rowPitch = 26;
 
-inline QPoint groupPanelSpace() { return QPoint(95, 300); }
-inline QPoint inboxEntry() { return QPoint(95, 20); }
+inline QPoint groupPanelSpace()
+{
+    return QPoint(95, 300);
+}
+inline QPoint inboxEntry()
+{
+    return QPoint(95, 20);
+}
 // The custom groups, counted from 0, below the Inbox and its gap.
-inline QPoint customGroupEntry(int index) { return QPoint(95, 56 + rowPitch * index); }
-inline QPoint completedEntry() { return QPoint(95, 401); }
-inline QPoint trashEntry() { return QPoint(95, 428); }
+inline QPoint customGroupEntry(int index)
+{
+    return QPoint(95, 56 + rowPitch * index);
+}
+inline QPoint completedEntry()
+{
+    return QPoint(95, 401);
+}
+inline QPoint trashEntry()
+{
+    return QPoint(95, 428);
+}
 
 // Below every row of a short list (and below the banner of an empty one).
-inline QPoint taskListSpace() { return QPoint(300, 370); }
-inline QPoint taskName(int row) { return QPoint(300, 20 + rowPitch * row); }
-inline QPoint taskCheckbox(int row) { return QPoint(211, 20 + rowPitch * row); }
+inline QPoint taskListSpace()
+{
+    return QPoint(300, 370);
+}
+inline QPoint taskName(int row)
+{
+    return QPoint(300, 20 + rowPitch * row);
+}
+inline QPoint taskCheckbox(int row)
+{
+    return QPoint(211, 20 + rowPitch * row);
+}
 // The due date field of the row being edited, when every row above it is in view mode.
-inline QPoint editedTaskDueDate(int row) { return QPoint(260, 78 + rowPitch * row); }
+inline QPoint editedTaskDueDate(int row)
+{
+    return QPoint(260, 78 + rowPitch * row);
+}
 
-inline QPoint newButton() { return QPoint(216, 425); }
-inline QPoint cleanupButton() { return QPoint(502, 425); }
+inline QPoint newButton()
+{
+    return QPoint(216, 425);
+}
+inline QPoint cleanupButton()
+{
+    return QPoint(502, 425);
+}
 
 } // namespace MainWindowSpots

@@ -75,7 +75,8 @@ void TestBadFiles::garbageStartsWithDefaults()
     QCOMPARE(saved.value(QStringLiteral("general.group_panel_width")).toInt(), settingsDamaged ? 190 : 150);
 
     const QRegularExpression idPattern(QStringLiteral("<id>([0-9a-f-]{36})</id>"));
-    const QString id = idPattern.match(QString::fromLatin1(run.readDataFile(QStringLiteral("metrics.xml")))).captured(1);
+    const QString id =
+        idPattern.match(QString::fromLatin1(run.readDataFile(QStringLiteral("metrics.xml")))).captured(1);
     QVERIFY2(!id.isEmpty(), run.readDataFile(QStringLiteral("metrics.xml")).constData());
     if (metrics == garbage || metrics.isEmpty())
         QVERIFY(id.toLatin1() != earlierId);

@@ -55,7 +55,8 @@ void TestDatabaseStartup::badDatabaseStopsWithItsBox_data()
     QTest::addColumn<QByteArray>("database");
     QTest::addColumn<QByteArray>("logged");
 
-    QTest::newRow("newer version") << QByteArray("<?xml version=\"1.0\"?><taskdb version=\"2\"><groups/><todos/></taskdb>")
+    QTest::newRow("newer version") << QByteArray(
+        "<?xml version=\"1.0\"?><taskdb version=\"2\"><groups/><todos/></taskdb>")
                                    << QByteArray("Database version is not supported");
     QTest::newRow("not well-formed") << QByteArray("<?xml version=\"1.0\"?><taskdb version=\"1\"><groups><g")
                                      << QByteArray("Database failed to load");
@@ -81,7 +82,7 @@ void TestDatabaseStartup::badDatabaseStopsWithItsBox()
     QCOMPARE(program->exitCode(), 1);
     QCOMPARE(readFile(databasePath), database);
     for (const QString& untouched : {QStringLiteral("settings.ini"), QStringLiteral("metrics.xml"),
-             QStringLiteral("database.xml.bak"), QStringLiteral("database.xml.new")})
+                                     QStringLiteral("database.xml.bak"), QStringLiteral("database.xml.new")})
         QVERIFY2(!QFileInfo::exists(run.dataFile(untouched)), qPrintable(untouched));
     // The reason reaches the log although the process leaves without its normal shutdown.
     QVERIFY(readFile(run.dataFile(QStringLiteral("log.txt"))).contains(logged));

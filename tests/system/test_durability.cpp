@@ -75,7 +75,7 @@ void TestDurability::stopOneSecondAfterAnEditWritesIt()
     QTest::qWait(1000);
     QVERIFY(ProgramRun::stopsCleanlyOn(program, SIGTERM));
     QCOMPARE(SavedDatabase(run.dataFile(QStringLiteral("database.xml"))).outline(),
-        QStringLiteral("Inbox: Buy milk | Completed: | Trash:"));
+             QStringLiteral("Inbox: Buy milk | Completed: | Trash:"));
 }
 
 void TestDurability::killsAtRandomMomentsNeverDamageTheDatabase()

@@ -148,7 +148,8 @@ void TestSession::aWorkingSessionIsKeptAndShownAgain()
     QVERIFY(ProgramRun::endsWith(program, 0));
 
     const SavedDatabase saved(run.dataFile(QStringLiteral("database.xml")));
-    QCOMPARE(saved.outline(), QStringLiteral("Inbox: Buy milk | Completed: Call Bob | Trash: Old note | Work: Pay rent"));
+    QCOMPARE(saved.outline(),
+             QStringLiteral("Inbox: Buy milk | Completed: Call Bob | Trash: Old note | Work: Pay rent"));
     QCOMPARE(saved.taskCount(), 4);
     QCOMPARE(saved.task(QStringLiteral("Buy milk")).timeDue().date(), sixthMondayOf(month));
     for (const QString& name : {"Buy milk", "Pay rent", "Old note"}) {

@@ -96,7 +96,8 @@ void TestStartup::secondStartHandsOverAndTouchesNothing()
     ProgramRun run(m_x.environment());
     QProcess* first = run.start();
     QVERIFY(run.waitUntilReady());
-    const QStringList watched{QStringLiteral("log.txt"), QStringLiteral("settings.ini"), QStringLiteral("database.xml")};
+    const QStringList watched{QStringLiteral("log.txt"), QStringLiteral("settings.ini"),
+                              QStringLiteral("database.xml")};
     QList<QByteArray> before;
     for (const QString& name : watched)
         before << readAll(run.dataFile(name));

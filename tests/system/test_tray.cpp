@@ -16,8 +16,8 @@ const QPoint trayIconMiddle(11, 11);
 // Opens the tray icon's menu and chooses an entry with the keys a person would press.
 bool chooseFromTrayMenu(const DesktopDriver& desktop, const QString& trayIcon, const QString& keyToEntry)
 {
-    return !desktop.clickForPopup(trayIcon, trayIconMiddle, 3).isEmpty()
-        && desktop.pressKey(QString(), keyToEntry) && desktop.pressKey(QString(), QStringLiteral("Return"));
+    return !desktop.clickForPopup(trayIcon, trayIconMiddle, 3).isEmpty() && desktop.pressKey(QString(), keyToEntry)
+        && desktop.pressKey(QString(), QStringLiteral("Return"));
 }
 
 // "Show Ordivo" comes first, "Exit" last.

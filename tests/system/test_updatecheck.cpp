@@ -61,15 +61,16 @@ QJsonArray queryItem(const QString& key, const QString& value)
 QByteArray answerNaming(const QString& version)
 {
     const QJsonObject entry{{QStringLiteral("id"), ProductHelper::productId().toString()},
-        {QStringLiteral("version"), version}, {QStringLiteral("url"), ProductHelper::productUrl()}};
+                            {QStringLiteral("version"), version},
+                            {QStringLiteral("url"), ProductHelper::productUrl()}};
     return QJsonDocument(QJsonObject{{QStringLiteral("updates"), QJsonArray{entry}}}).toJson();
 }
 
 QProcessEnvironment withoutProxies(QProcessEnvironment environment)
 {
-    for (const QString& name : {QStringLiteral("http_proxy"), QStringLiteral("https_proxy"),
-             QStringLiteral("all_proxy"), QStringLiteral("HTTP_PROXY"), QStringLiteral("HTTPS_PROXY"),
-             QStringLiteral("ALL_PROXY")})
+    for (const QString& name :
+         {QStringLiteral("http_proxy"), QStringLiteral("https_proxy"), QStringLiteral("all_proxy"),
+          QStringLiteral("HTTP_PROXY"), QStringLiteral("HTTPS_PROXY"), QStringLiteral("ALL_PROXY")})
         environment.remove(name);
     return environment;
 }
@@ -139,7 +140,7 @@ QProcess* TestUpdateCheck::startWithService(ProgramRun& run, const QTemporaryDir
     if (!writeFile(answer, answerNaming(newerVersion)))
         return nullptr;
     return run.startThrough({systemTestFile(QStringLiteral("in-service-namespace.sh")), scratch.path(),
-        ProductHelper::serviceHost(), answer, trust});
+                             ProductHelper::serviceHost(), answer, trust});
 }
 
 // The icon docked in the tray is the program's small window.
@@ -246,7 +247,7 @@ void TestUpdateCheck::newerVersionReachesTheAboutBox()
     // The comparison can tell a line from none, so the match below shows the line with this version.
     QVERIFY(!samePixels(withLine.picture, withoutLine.picture, withLine.updateLine));
     QVERIFY2(samePixels(onScreen, withLine.picture, withLine.updateLine),
-        "the about box does not show the update line for the version the service named");
+             "the about box does not show the update line for the version the service named");
 
     QVERIFY(m_driver->pressKey(aboutBox, QStringLiteral("Escape")));
     QVERIFY(m_driver->waitForVisible(aboutBox, false));
@@ -263,11 +264,11 @@ void TestUpdateCheck::newerVersionReachesTheAboutBox()
     QVERIFY(!installationId.isEmpty());
     QCOMPARE(requests.first().value(QStringLiteral("path")).toString(), QStringLiteral("/updates"));
     const QJsonArray expectedQuery{queryItem(QStringLiteral("id"), installationId),
-        queryItem(QStringLiteral("p"), ProductHelper::productId().toString()),
-        queryItem(QStringLiteral("v"), ProductHelper::productVersion().toString())};
+                                   queryItem(QStringLiteral("p"), ProductHelper::productId().toString()),
+                                   queryItem(QStringLiteral("v"), ProductHelper::productVersion().toString())};
     QCOMPARE(requests.first().value(QStringLiteral("query")).toArray(), expectedQuery);
     QCOMPARE(requests.first().value(QStringLiteral("user_agent")).toString(),
-        ProductHelper::productDisplayName() + QLatin1Char(' ') + ProductHelper::productVersion().toString());
+             ProductHelper::productDisplayName() + QLatin1Char(' ') + ProductHelper::productVersion().toString());
 }
 
 void TestUpdateCheck::serviceWithAnUntrustedCertificateIsRefused()

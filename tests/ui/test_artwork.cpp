@@ -164,7 +164,10 @@ void TestArtwork::controlsStandOutFromTheirGround()
     }
     QVERIFY(!drawn.isEmpty());
     const QString sizes = QStringLiteral("drawn %1x%2, at 3:1 %3x%4")
-                              .arg(drawn.width()).arg(drawn.height()).arg(visible.width()).arg(visible.height());
+                              .arg(drawn.width())
+                              .arg(drawn.height())
+                              .arg(visible.width())
+                              .arg(visible.height());
     QVERIFY2(visible.width() >= drawn.width() - 2 && visible.height() >= drawn.height() - 2, qPrintable(sizes));
 }
 

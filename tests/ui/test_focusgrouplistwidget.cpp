@@ -37,8 +37,7 @@ GroupIds idsOf(const FocusGroupListWidget& panel)
 GroupIds screenOrder(const FocusGroupListWidget& panel)
 {
     QList<FocusGroupWidget*> entries = panel.entries();
-    std::sort(entries.begin(), entries.end(),
-              [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
+    std::sort(entries.begin(), entries.end(), [](const QWidget* a, const QWidget* b) { return a->y() < b->y(); });
     GroupIds ids;
     for (const FocusGroupWidget* entry : entries)
         ids.append(entry->groupId());
@@ -243,8 +242,8 @@ void TestFocusGroupListWidget::contextMenu()
         {"trash", TaskStorage::ms_trashId},
     };
     const FocusGroupWidget* lastCustom = entryOf(*m_panel, m_second);
-    const QPoint space = where == "space" ? QPoint(30, lastCustom->geometry().bottom() + 40)
-                                          : pointOf(*m_panel, groups.value(where));
+    const QPoint space =
+        where == "space" ? QPoint(30, lastCustom->geometry().bottom() + 40) : pointOf(*m_panel, groups.value(where));
     QVERIFY(where != "space" || entryOf(*m_panel, TaskStorage::ms_completedId)->y() > space.y());
 
     const QList<QAction*> actions = rightClick(*m_panel, space);
@@ -376,7 +375,8 @@ void TestFocusGroupListWidget::editOnlyCustom()
     _makePanel();
     // Neither a double click, Edit nor Remove does anything to the fixed groups.
     EditGroupDialog::answerNext(typeAndAccept(QStringLiteral("Renamed"), QString()));
-    for (const FocusGroup::Id& fixed : {TaskStorage::ms_inboxId, TaskStorage::ms_completedId, TaskStorage::ms_trashId}) {
+    for (const FocusGroup::Id& fixed :
+         {TaskStorage::ms_inboxId, TaskStorage::ms_completedId, TaskStorage::ms_trashId}) {
         doubleClick(*m_panel, pointOf(*m_panel, fixed));
         QCOMPARE(m_panel->currentGroup(), fixed);
         QMetaObject::invokeMethod(m_panel.get(), "_onRemoveGroup");
@@ -411,8 +411,8 @@ void TestFocusGroupListWidget::removeGroup()
 
     MessageBoxes::answerNext(QMessageBox::Yes);
     actionNamed(rightClick(*m_panel, pointOf(*m_panel, m_first)), QStringLiteral("Remove"))->trigger();
-    QCOMPARE(idsOf(*m_panel), (GroupIds{TaskStorage::ms_inboxId, m_second, TaskStorage::ms_completedId,
-                                        TaskStorage::ms_trashId}));
+    QCOMPARE(idsOf(*m_panel),
+             (GroupIds{TaskStorage::ms_inboxId, m_second, TaskStorage::ms_completedId, TaskStorage::ms_trashId}));
     QVERIFY(m_store->storage().getGroup(m_first).id().isNull());
     QVERIFY(m_store->storage().getGroup(TaskStorage::ms_trashId).contains(task));
     QCOMPARE(m_panel->currentGroup(), TaskStorage::ms_inboxId);
@@ -435,7 +435,8 @@ void TestFocusGroupListWidget::emptyTrash()
     QCOMPARE(m_store->storage().getGroup(TaskStorage::ms_trashId).tasks().size(), 1);
     const QList<MessageBoxes::Shown> asked = MessageBoxes::takeShown();
     QCOMPARE(asked.size(), 1);
-    QCOMPARE(asked.at(0).text, QStringLiteral("Once your tasks leave the trash group you can't get them back. Continue?"));
+    QCOMPARE(asked.at(0).text,
+             QStringLiteral("Once your tasks leave the trash group you can't get them back. Continue?"));
     QCOMPARE(asked.at(0).buttons, QMessageBox::Ok | QMessageBox::Cancel);
     QCOMPARE(asked.at(0).defaultButton, QMessageBox::Cancel);
 

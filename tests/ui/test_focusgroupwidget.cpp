@@ -273,13 +273,20 @@ void TestFocusGroupWidget::taskDrops_data()
     QTest::addColumn<int>("outcome");
     QTest::addColumn<bool>("inSource");
 
-    QTest::newRow("move") << "work" << "home" << false << true << 2 << false;
-    QTest::newRow("shift adds") << "work" << "home" << true << true << 1 << true;
-    QTest::newRow("shift onto trash moves") << "work" << "trash" << true << true << 2 << false;
-    QTest::newRow("shift onto completed moves") << "work" << "completed" << true << true << 2 << false;
-    QTest::newRow("back from the trash") << "trash" << "inbox" << false << true << 2 << false;
-    QTest::newRow("onto its source") << "work" << "work" << false << false << 0 << true;
-    QTest::newRow("already listed there") << "work" << "alsoListed" << false << false << 0 << true;
+    QTest::newRow("move") << "work"
+                          << "home" << false << true << 2 << false;
+    QTest::newRow("shift adds") << "work"
+                                << "home" << true << true << 1 << true;
+    QTest::newRow("shift onto trash moves") << "work"
+                                            << "trash" << true << true << 2 << false;
+    QTest::newRow("shift onto completed moves") << "work"
+                                                << "completed" << true << true << 2 << false;
+    QTest::newRow("back from the trash") << "trash"
+                                         << "inbox" << false << true << 2 << false;
+    QTest::newRow("onto its source") << "work"
+                                     << "work" << false << false << 0 << true;
+    QTest::newRow("already listed there") << "work"
+                                          << "alsoListed" << false << false << 0 << true;
 }
 
 void TestFocusGroupWidget::taskDrops()

@@ -48,11 +48,21 @@ private slots:
 void TestIconsHelper::catalogue()
 {
     const QList<QPair<QString, QString>> expected = {
-        {"star", "Starred"},     {"star_blue", "Blue Star"},   {"star_green", "Green Star"},
-        {"star_red", "Red Star"}, {"star_yellow", "Yellow Star"}, {"inbox", "Inbox"},
-        {"completed", "Completed"}, {"completed2", "To Check"}, {"trash_empty", "Trash"},
-        {"home", "Home"},         {"internet", "Internet"},     {"someday", "Some Day"},
-        {"party", "Party Time"},  {"mobile", "Calls"},          {"money", "Money"},
+        {"star", "Starred"},
+        {"star_blue", "Blue Star"},
+        {"star_green", "Green Star"},
+        {"star_red", "Red Star"},
+        {"star_yellow", "Yellow Star"},
+        {"inbox", "Inbox"},
+        {"completed", "Completed"},
+        {"completed2", "To Check"},
+        {"trash_empty", "Trash"},
+        {"home", "Home"},
+        {"internet", "Internet"},
+        {"someday", "Some Day"},
+        {"party", "Party Time"},
+        {"mobile", "Calls"},
+        {"money", "Money"},
     };
     IconsHelper::Catalogue out;
     out.insert(QStringLiteral("stale"), {});
@@ -142,10 +152,14 @@ void TestIconsHelper::smallIconVariants_data()
     QTest::addColumn<QString>("suffix");
     QTest::addColumn<QString>("file");
 
-    QTest::newRow("none") << "" << ":/icons/one_16";
-    QTest::newRow("black") << "_black" << ":/icons/one_16_black";
-    QTest::newRow("white") << "_white" << ":/icons/one_16_white";
-    QTest::newRow("missing") << "_purple" << ":/icons/one_16";
+    QTest::newRow("none") << ""
+                          << ":/icons/one_16";
+    QTest::newRow("black") << "_black"
+                           << ":/icons/one_16_black";
+    QTest::newRow("white") << "_white"
+                           << ":/icons/one_16_white";
+    QTest::newRow("missing") << "_purple"
+                             << ":/icons/one_16";
 }
 
 void TestIconsHelper::smallIconVariants()

@@ -26,10 +26,7 @@ private:
     QWidget* taskSideOf(MainWindow& window) { return window.taskList()->parentWidget(); }
 
 private slots:
-    void initTestCase()
-    {
-        QCOMPARE(dynamic_singleton<TaskCore>::object()->init(), TaskStorage::ErrorNone);
-    }
+    void initTestCase() { QCOMPARE(dynamic_singleton<TaskCore>::object()->init(), TaskStorage::ErrorNone); }
 
     void init()
     {
@@ -67,8 +64,8 @@ private slots:
     {
         MainWindow window(nullptr);
         const Qt::WindowFlags expected = Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                                         | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
-                                         | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint;
+            | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint
+            | Qt::WindowCloseButtonHint;
         QCOMPARE(window.windowFlags(), expected);
     }
 

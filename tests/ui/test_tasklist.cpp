@@ -443,11 +443,10 @@ void TestTaskList::dragSource_data()
     QTest::addColumn<bool>("removed");
     QTest::addColumn<bool>("addInstead");
     QTest::newRow("moved") << TaskStorage::ms_inboxId << int(DragGroup::OutcomeMoved) << false << true << false;
-    QTest::newRow("added, Shift") << TaskStorage::ms_inboxId << int(DragGroup::OutcomeAdded) << true << false
-                                  << true;
+    QTest::newRow("added, Shift") << TaskStorage::ms_inboxId << int(DragGroup::OutcomeAdded) << true << false << true;
     QTest::newRow("refused") << TaskStorage::ms_inboxId << int(DragGroup::OutcomeNothing) << false << false << false;
-    QTest::newRow("out of the Trash, Shift") << TaskStorage::ms_trashId << int(DragGroup::OutcomeMoved) << true
-                                             << true << false;
+    QTest::newRow("out of the Trash, Shift")
+        << TaskStorage::ms_trashId << int(DragGroup::OutcomeMoved) << true << true << false;
 }
 
 void TestTaskList::dragSource()

@@ -8,8 +8,8 @@
 #include "ui/trayicon.h"
 
 #include <QAction>
-#include <QDesktopServices>
 #include <QApplication>
+#include <QDesktopServices>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -106,9 +106,9 @@ private slots:
 
     void menuEntriesInOrder()
     {
-        QCOMPARE(menuTexts(), (QStringList{QStringLiteral("Show Ordivo"), QStringLiteral("|"),
-                                           QStringLiteral("Export..."), QStringLiteral("About"), QStringLiteral("|"),
-                                           QStringLiteral("Exit")}));
+        QCOMPARE(menuTexts(),
+                 (QStringList{QStringLiteral("Show Ordivo"), QStringLiteral("|"), QStringLiteral("Export..."),
+                              QStringLiteral("About"), QStringLiteral("|"), QStringLiteral("Exit")}));
         QVERIFY(m_tray->menu()->actions().first()->font().bold());
         QCOMPARE(m_tray->toolTip(), QStringLiteral("Ordivo"));
     }

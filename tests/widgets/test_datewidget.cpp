@@ -49,7 +49,6 @@ void sendFocus(QWidget* widget, QEvent::Type type)
     QApplication::sendEvent(widget, &event);
 }
 
-
 FancyToolBtn* button(MyCalendar& calendar, const QString& toolTip)
 {
     for (FancyToolBtn* candidate : calendar.findChildren<FancyToolBtn*>()) {
@@ -58,7 +57,6 @@ FancyToolBtn* button(MyCalendar& calendar, const QString& toolTip)
     }
     return nullptr;
 }
-
 
 QDateTime midnight(const QDate& day)
 {
@@ -152,11 +150,16 @@ void TestDateWidget::fixedDateFormat_data()
 {
     QTest::addColumn<QString>("settings");
     QTest::addColumn<QString>("fixed");
-    QTest::newRow("two-digit year") << "dd.MM.yy" << "dd.MM.yyyy";
-    QTest::newRow("upper case") << "d.M.YY" << "d.M.yyyy";
-    QTest::newRow("four-digit year") << "dd.MM.yyyy" << "dd.MM.yyyy";
-    QTest::newRow("year first") << "yyyy-MM-dd" << "yyyy-MM-dd";
-    QTest::newRow("slashes") << "M/d/yy" << "M/d/yyyy";
+    QTest::newRow("two-digit year") << "dd.MM.yy"
+                                    << "dd.MM.yyyy";
+    QTest::newRow("upper case") << "d.M.YY"
+                                << "d.M.yyyy";
+    QTest::newRow("four-digit year") << "dd.MM.yyyy"
+                                     << "dd.MM.yyyy";
+    QTest::newRow("year first") << "yyyy-MM-dd"
+                                << "yyyy-MM-dd";
+    QTest::newRow("slashes") << "M/d/yy"
+                             << "M/d/yyyy";
 }
 
 void TestDateWidget::fixedDateFormat()
@@ -227,13 +230,27 @@ void TestDateWidget::localeFormats_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<QString>("alsoAccepted");
     // 5 March 2013 in each locale's short format, with years widened to four digits.
-    QTest::newRow("sl_SI, d. MM. yy") << "sl_SI" << "5. 03. 2013" << "5. 3. 2013";
-    QTest::newRow("en_US, M/d/yy") << "en_US" << "3/5/2013" << "03/05/2013";
-    QTest::newRow("de_DE, dd.MM.yy") << "de_DE" << "05.03.2013" << "5.3.2013";
-    QTest::newRow("en_GB, dd/MM/yyyy") << "en_GB" << "05/03/2013" << "5/3/2013";
-    QTest::newRow("sv_SE, yyyy-MM-dd") << "sv_SE" << "2013-03-05" << "2013-3-5";
-    QTest::newRow("ko_KR, yy. M. d.") << "ko_KR" << "2013. 3. 5." << "2013. 03. 05.";
-    QTest::newRow("bg_BG, quoted text") << "bg_BG" << "5.03.2013 г." << "5.3.2013 г.";
+    QTest::newRow("sl_SI, d. MM. yy") << "sl_SI"
+                                      << "5. 03. 2013"
+                                      << "5. 3. 2013";
+    QTest::newRow("en_US, M/d/yy") << "en_US"
+                                   << "3/5/2013"
+                                   << "03/05/2013";
+    QTest::newRow("de_DE, dd.MM.yy") << "de_DE"
+                                     << "05.03.2013"
+                                     << "5.3.2013";
+    QTest::newRow("en_GB, dd/MM/yyyy") << "en_GB"
+                                       << "05/03/2013"
+                                       << "5/3/2013";
+    QTest::newRow("sv_SE, yyyy-MM-dd") << "sv_SE"
+                                       << "2013-03-05"
+                                       << "2013-3-5";
+    QTest::newRow("ko_KR, yy. M. d.") << "ko_KR"
+                                      << "2013. 3. 5."
+                                      << "2013. 03. 05.";
+    QTest::newRow("bg_BG, quoted text") << "bg_BG"
+                                        << "5.03.2013 г."
+                                        << "5.3.2013 г.";
 }
 
 void TestDateWidget::localeFormats()
@@ -552,8 +569,8 @@ void TestDateWidget::gridClicksOutsideDaysChangeNothing()
     const QRect fourth = grid.cellRect(QDate(2013, 3, 4));
     QSignalSpy spy(&grid, &MyCalendarMonthWidget::dateChanged);
     const QPoint misses[] = {
-        QPoint(first.center().x(), first.height() / 2),  // the weekday letters
-        QPoint(fourth.center().x(), fourth.top() - 1),   // the gap above a row
+        QPoint(first.center().x(), first.height() / 2), // the weekday letters
+        QPoint(fourth.center().x(), fourth.top() - 1), // the gap above a row
         QPoint(first.center().x() - first.width(), first.center().y()), // before day 1
         QPoint(grid.cellRect(QDate(2013, 3, 31)).center().x(), grid.height() - 2), // after the last row
     };

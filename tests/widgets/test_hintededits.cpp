@@ -19,15 +19,13 @@ void sendFocus(QWidget* widget, QEvent::Type type, Qt::FocusReason reason = Qt::
     QApplication::sendEvent(widget, &event);
 }
 
-template <class Edit>
-bool showsHint(const Edit& edit)
+template <class Edit> bool showsHint(const Edit& edit)
 {
     return edit.m_hintShown && !edit.m_defaultTextShown
-           && edit.palette().color(QPalette::Active, QPalette::Text) == QColor(Qt::gray);
+        && edit.palette().color(QPalette::Active, QPalette::Text) == QColor(Qt::gray);
 }
 
-template <class Edit>
-bool hasNormalPalette(const Edit& edit)
+template <class Edit> bool hasNormalPalette(const Edit& edit)
 {
     return edit.palette().color(QPalette::Active, QPalette::Text) != QColor(Qt::gray);
 }

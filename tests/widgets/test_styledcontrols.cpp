@@ -86,7 +86,6 @@ QPixmap solidPixmap(int side)
     return pixmap;
 }
 
-
 } // namespace
 
 class TestStyledControls : public QObject

@@ -102,8 +102,8 @@ public:
         painter.end();
         const QString base = folder.filePath(m_name);
         return sheet.save(base + QStringLiteral(".png"))
-               && sheet.scaled(sheet.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation)
-                      .save(base + QStringLiteral("-x3.png"));
+            && sheet.scaled(sheet.size() * 3, Qt::IgnoreAspectRatio, Qt::FastTransformation)
+                   .save(base + QStringLiteral("-x3.png"));
     }
 
 private:
@@ -309,8 +309,8 @@ int main(int argc, char** argv)
     // A fixed day in the middle of a month, so that the tints near today all show.
     Today::pin(QDate(2013, 3, 12));
 
-    const Sheet sheets[] = {checkboxes(), toolButtons(), scrollbars(), splitter(), counters(),
-                            clockFace(),  editors(),     dates()};
+    const Sheet sheets[] = {checkboxes(), toolButtons(), scrollbars(), splitter(),
+                            counters(),   clockFace(),   editors(),    dates()};
     for (const Sheet& sheet : sheets) {
         if (!sheet.save(folder)) {
             QTextStream(stderr) << "Cannot write into " << folder.path() << "\n";

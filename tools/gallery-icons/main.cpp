@@ -5,8 +5,8 @@
 // hard pixel edges (small pictures four times, 256-pixel pictures once), followed by the about
 // box clock put together at its starting angles and the group icons as IconsHelper returns them.
 
-#include "ui/iconshelper.h"
 #include "store/taskstorage.h"
+#include "ui/iconshelper.h"
 
 #include <QDirIterator>
 #include <QGuiApplication>

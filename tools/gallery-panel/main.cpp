@@ -46,8 +46,8 @@ TodoTask::Id fillSamples(TaskStorage& storage)
     addTasks(storage, TaskStorage::ms_inboxId, {-1, 0, 1, 5, INT_MAX});
     const FocusGroup::Id work = storage.createGroup(QStringLiteral("Work"), QStringLiteral("star_blue"));
     addTasks(storage, work, {2, 9, 12});
-    const FocusGroup::Id home = storage.createGroup(QStringLiteral("Home & <b>garden</b> with a long name"),
-                                                    QStringLiteral("home"));
+    const FocusGroup::Id home =
+        storage.createGroup(QStringLiteral("Home & <b>garden</b> with a long name"), QStringLiteral("home"));
     addTasks(storage, home, {0});
     const TodoTask::Id shared = storage.createTask(work);
     storage.addTask(home, shared);
@@ -101,10 +101,11 @@ int main(int argc, char* argv[])
         for (int i = 0; i < 20; ++i)
             QApplication::processEvents(QEventLoop::AllEvents, 20);
         const QRect area = panel.frameGeometry().united(menu ? menu->frameGeometry() : QRect()).adjusted(0, 0, 40, 80);
-        const QPixmap shot = QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(),
-                                                                          area.height());
-        ok = save(shot, folder, entry == entries.last() ? QStringLiteral("menu-trash.png")
-                                                        : QStringLiteral("menu-custom.png")) && ok;
+        const QPixmap shot =
+            QGuiApplication::primaryScreen()->grabWindow(0, area.x(), area.y(), area.width(), area.height());
+        ok = save(shot, folder,
+                  entry == entries.last() ? QStringLiteral("menu-trash.png") : QStringLiteral("menu-custom.png"))
+            && ok;
         if (menu)
             menu->hide();
     }
