@@ -13,6 +13,7 @@
 #include "ui/mainwindow.h"
 #include "ui/systemtray.h"
 #include "ui/trayicon.h"
+#include "widgets/programstyle.h"
 #include "widgets/stylehelper.h"
 
 #include <QLibraryInfo>
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
     int exitCode = 0;
     {
         OdvApp app(strApplicationId, argc, argv);
+        QApplication::setStyle(new ProgramStyle);
         QApplication::setWindowIcon(IconsHelper::appIcon(0, QString()));
 
         // Plug-ins only from Qt's own folder: never from the program's folder or the environment.

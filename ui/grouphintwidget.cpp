@@ -46,6 +46,9 @@ GroupHintWidget::GroupHintWidget(const QIcon& icon, const QString& text, QWidget
 
     // The Inbox text needs ten lines in this font, one more than the box holds: grow rather than clip.
     const int textWidth = bannerWidth - 2 * sideMargin - iconSize - spacing;
+    // The banner fixes the text's width; told so, the layout stops trying other widths, each one a
+    // whole layout of the rich text.
+    m_textLabel->setFixedWidth(textWidth);
     setFixedSize(bannerWidth, qMax(bannerHeight, m_textLabel->heightForWidth(textWidth) + 2 * endMargin));
 
     updateIcon(icon);
