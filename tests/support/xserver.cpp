@@ -37,10 +37,13 @@ bool XServer::start()
         return false;
 
     // -displayfd 1 makes Xvfb pick a free display and print its number once it accepts clients.
+    // -noreset: by default the server resets whenever its last client leaves, and a reset drops every
+    // connection still in its handshake; with short-lived xdotool calls as the only other clients, a program
+    // starting at that moment fails with "could not connect to display".
     m_process.setProgram(QStringLiteral("Xvfb"));
-    m_process.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                            QStringLiteral("0"), QStringLiteral("1280x800x24"), QStringLiteral("-nolisten"),
-                            QStringLiteral("tcp")});
+    m_process.setArguments({QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-noreset"),
+                            QStringLiteral("-screen"), QStringLiteral("0"), QStringLiteral("1280x800x24"),
+                            QStringLiteral("-nolisten"), QStringLiteral("tcp")});
     m_process.setStandardErrorFile(QProcess::nullDevice());
     m_process.start();
     if (!m_process.waitForStarted(10000))
