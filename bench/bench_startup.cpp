@@ -86,6 +86,12 @@ qint64 waitForIdle(const MeasuredProcess& process, int timeoutMs)
 class StartupBench
 {
 public:
+    // emptyOnly: the reference windows and the empty start only, for quick work on the start itself.
+    explicit StartupBench(bool emptyOnly)
+        : m_taskCounts(emptyOnly ? std::vector<int>{0} : std::vector<int>{0, 10000, 100000})
+    {
+    }
+
     bool setUp();
     bool runRound();
     void printResults() const;
@@ -100,6 +106,7 @@ private:
     bool _measureStore(int count);
     bool _fail(const QString& what, const QString& log = QString()) const;
 
+    const std::vector<int> m_taskCounts;
     XServer m_x;
     QTemporaryDir m_work;
     std::unique_ptr<WindowWatcher> m_watcher;
@@ -107,8 +114,6 @@ private:
     std::map<QString, std::vector<RunFigures>> m_runs;
     std::map<int, std::vector<StoreFigures>> m_store;
 };
-
-const int taskCounts[] = {0, 10000, 100000};
 
 QString caseLabel(int tasks)
 {
@@ -131,7 +136,7 @@ bool StartupBench::setUp()
     m_watcher = std::make_unique<WindowWatcher>(m_x.display().toLocal8Bit());
     if (!m_watcher->isConnected())
         return _fail(QStringLiteral("cannot connect to ") + m_x.display());
-    for (const int count : taskCounts) {
+    for (const int count : m_taskCounts) {
         if (!QDir().mkpath(_databaseDir(count))
             || !_runStore({QStringLiteral("make"), QString::number(count), _databaseDir(count)}))
             return _fail(QStringLiteral("the store benchmark did not write %1 tasks").arg(count));
@@ -253,11 +258,11 @@ bool StartupBench::runRound()
     if (!_runWindowCase(QStringLiteral("minimal window"), minimalWindow, {}, -1)
         || !_runWindowCase(QStringLiteral("window with text"), minimalWindow, {QStringLiteral("text")}, -1))
         return false;
-    for (const int tasks : taskCounts) {
+    for (const int tasks : m_taskCounts) {
         if (!_runWindowCase(caseLabel(tasks), QStringLiteral(ODV_PROGRAM_PATH), {}, tasks))
             return false;
     }
-    return _measureStore(10000) && _measureStore(100000);
+    return m_taskCounts.size() == 1 || (_measureStore(10000) && _measureStore(100000));
 }
 
 void StartupBench::printResults() const
@@ -288,6 +293,8 @@ void StartupBench::printResults() const
                 "peak MB run", "shutdown ms");
     for (const QString& label : {QStringLiteral("minimal window"), QStringLiteral("window with text"), caseLabel(0),
                                  caseLabel(10000), caseLabel(100000)}) {
+        if (!medians.count(label))
+            continue;
         const RunFigures& figures = medians[label];
         std::printf("%-16s %9.1f %9.1f %12.1f %13.1f %12.1f %12.1f\n", qPrintable(label), figures.shownMs,
                     figures.idleMs, figures.idleCpuMs, figures.idlePeakMb, figures.lifetimePeakMb, figures.shutdownMs);
@@ -299,8 +306,6 @@ void StartupBench::printResults() const
     const RunFigures& minimal = medians[QStringLiteral("minimal window")];
     const RunFigures& withText = medians[QStringLiteral("window with text")];
     const RunFigures& empty = medians[caseLabel(0)];
-    const RunFigures& tenThousand = medians[caseLabel(10000)];
-    const RunFigures& hundredThousand = medians[caseLabel(100000)];
     auto verdict = [](bool met) { return met ? "met" : "MISSED"; };
 
     const double shownRatio = empty.shownMs / minimal.shownMs;
@@ -309,6 +314,11 @@ void StartupBench::printResults() const
                 verdict(shownRatio <= 2 && idleRatio <= 2));
     std::printf("empty start / window with text: shown x %.2f, idle x %.2f\n", empty.shownMs / withText.shownMs,
                 empty.idleMs / withText.idleMs);
+    if (m_taskCounts.size() == 1)
+        return;
+
+    const RunFigures& tenThousand = medians[caseLabel(10000)];
+    const RunFigures& hundredThousand = medians[caseLabel(100000)];
 
     const double load = store[100000].loadMs;
     const double shownExtra = (hundredThousand.shownMs - empty.shownMs) / load;
@@ -344,7 +354,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int rounds = app.arguments().size() > 1 ? app.arguments().at(1).toInt() : 5;
-    StartupBench bench;
+    StartupBench bench(app.arguments().value(2) == QLatin1String("empty"));
     if (rounds < 1 || !bench.setUp())
         return 1;
     for (int round = 0; round < rounds; ++round) {

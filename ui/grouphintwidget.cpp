@@ -25,9 +25,7 @@ GroupHintWidget::GroupHintWidget(const QIcon& icon, const QString& text, QWidget
 {
     m_iconLabel = new QLabel(this);
     m_textLabel = new LinkLabel(this);
-    m_textLabel->setTextFormat(Qt::RichText);
-    m_textLabel->setWordWrap(true);
-    m_textLabel->setText(text);
+    // Font and colour before the text: every change to a rich text label lays its text out anew.
     QFont font = m_textLabel->font();
     font.setPixelSize(11);
     m_textLabel->setFont(font);
@@ -36,6 +34,9 @@ GroupHintWidget::GroupHintWidget(const QIcon& icon, const QString& text, QWidget
     textColor.setAlphaF(fadedOpacity);
     palette.setColor(QPalette::All, QPalette::WindowText, textColor);
     m_textLabel->setPalette(palette);
+    m_textLabel->setTextFormat(Qt::RichText);
+    m_textLabel->setWordWrap(true);
+    m_textLabel->setText(text);
     connect(m_textLabel, &QLabel::linkActivated, this, &GroupHintWidget::headStart);
 
     auto* layout = new QHBoxLayout(this);
@@ -46,10 +47,14 @@ GroupHintWidget::GroupHintWidget(const QIcon& icon, const QString& text, QWidget
 
     // The Inbox text needs ten lines in this font, one more than the box holds: grow rather than clip.
     const int textWidth = bannerWidth - 2 * sideMargin - iconSize - spacing;
-    // The banner fixes the text's width; told so, the layout stops trying other widths, each one a
-    // whole layout of the rich text.
-    m_textLabel->setFixedWidth(textWidth);
-    setFixedSize(bannerWidth, qMax(bannerHeight, m_textLabel->heightForWidth(textWidth) + 2 * endMargin));
+    const int textHeight = m_textLabel->heightForWidth(textWidth);
+    // The text's size is known now. Fixed, and with no height for width, the layout stops asking the
+    // label for heights at other widths, each answer a whole layout of the rich text.
+    m_textLabel->setFixedSize(textWidth, textHeight);
+    QSizePolicy textPolicy = m_textLabel->sizePolicy();
+    textPolicy.setHeightForWidth(false);
+    m_textLabel->setSizePolicy(textPolicy);
+    setFixedSize(bannerWidth, qMax(bannerHeight, textHeight + 2 * endMargin));
 
     updateIcon(icon);
 }
