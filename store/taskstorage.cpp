@@ -141,6 +141,32 @@ void TaskStorage::takeSnapshot(TaskStorageSnapsot& out) const
     out.m_taskTable = m_tasks;
 }
 
+bool TaskStorage::groupHolds(const FocusGroup::Id& group, const TodoTask::Id& task) const
+{
+    const std::lock_guard locker(m_mutex);
+    return m_membership.holds(group, task);
+}
+
+QVector<FocusGroup::Id> TaskStorage::groupsHolding(const TodoTask::Id& task) const
+{
+    const std::lock_guard locker(m_mutex);
+    return m_membership.groupsOf(task);
+}
+
+GroupCounts::Counts TaskStorage::groupCounts(const FocusGroup::Id& id, const QDate& today)
+{
+    const std::lock_guard locker(m_mutex);
+    if (m_counts.day() != today)
+        m_counts.recount(today, m_groups, m_tasks);
+    return m_counts.counts(id);
+}
+
+void TaskStorage::recountGroups(const QDate& today)
+{
+    const std::lock_guard locker(m_mutex);
+    m_counts.recount(today, m_groups, m_tasks);
+}
+
 TodoTask::Id TaskStorage::createTask(const FocusGroup::Id& group)
 {
     const std::lock_guard locker(m_mutex);
@@ -152,7 +178,7 @@ TodoTask::Id TaskStorage::createTask(const FocusGroup::Id& group)
     for (const FocusGroup::Id& target : {group, ms_inboxId}) {
         const auto it = m_groups.find(target);
         if (it != m_groups.end()) {
-            it->m_tasks.append(task.m_id); // new, so not listed yet
+            _list(*it, task.m_id);
             emit groupChanged(target);
             break;
         }
@@ -168,7 +194,10 @@ void TaskStorage::_changeTask(const TodoTask::Id& id, const Value& value, Field 
     const auto found = m_tasks.constFind(id);
     if (id.isNull() || found == m_tasks.constEnd() || (*found).*field == value)
         return;
-    m_tasks[id].*field = value;
+    const int section = m_counts.section(*found);
+    TodoTask& task = m_tasks[id];
+    task.*field = value;
+    _recount(task, section);
     _modify();
     emit taskChanged(id);
 }
@@ -194,9 +223,11 @@ void TaskStorage::completeTask(const TodoTask::Id& id, bool done, const QDateTim
     const auto found = m_tasks.constFind(id);
     if (id.isNull() || found == m_tasks.constEnd() || found->m_completed == done)
         return;
+    const int section = m_counts.section(*found);
     TodoTask& task = m_tasks[id];
     task.m_completed = done;
     task.m_timeComplete = time;
+    _recount(task, section);
     _modify();
     emit taskChanged(id);
 }
@@ -206,7 +237,7 @@ void TaskStorage::addTask(const FocusGroup::Id& group, const TodoTask::Id& task)
     const std::lock_guard locker(m_mutex);
     if (group.isNull() || task.isNull() || !m_groups.contains(group) || !m_tasks.contains(task))
         return;
-    m_groups[group]._add(task);
+    _list(m_groups[group], task);
     _modify();
     emit groupChanged(group);
 }
@@ -237,9 +268,9 @@ void TaskStorage::moveTasks(const FocusGroup::Id& from, const FocusGroup::Id& to
     // Each group is walked once, whatever the number of tasks: cleaning up thousands stays linear.
     const bool leaveAll = to == ms_trashId || to == ms_completedId;
     if (leaveAll)
-        _removeFromAllGroups(movedSet);
+        _unlistEverywhere(movedSet);
     else
-        m_groups[from].m_tasks.removeIf([&](const TodoTask::Id& id) { return movedSet.contains(id); });
+        _unlist(m_groups[from], movedSet);
     _appendUnlisted(m_groups[to], moved);
     _modify();
     if (leaveAll) {
@@ -261,9 +292,10 @@ void TaskStorage::reorderTasks(const FocusGroup::Id& group, const TodoTask::Id& 
     const std::lock_guard locker(m_mutex);
     if (group.isNull() || anchor.isNull() || tasks.isEmpty() || !m_groups.contains(group))
         return;
+    // Only what the group lists: a reorder never adds a task to it.
     QList<TodoTask::Id> known;
     for (const TodoTask::Id& task : tasks) {
-        if (m_tasks.contains(task))
+        if (m_membership.holds(group, task))
             known.append(task);
     }
     m_groups[group]._reorder(anchor, before, known);
@@ -278,15 +310,15 @@ void TaskStorage::removeTask(const FocusGroup::Id& group, const TodoTask::Id& ta
         return;
     if (group == ms_trashId) {
         LOG_INFO(QStringLiteral("Delete task ") + braced(task) + QStringLiteral(" from trash"));
-        m_groups[ms_trashId]._remove(task);
+        _unlist(m_groups[ms_trashId], {task});
     } else {
-        m_groups[group]._remove(task);
-        if (_countParentGroups(task) == 0) {
+        _unlist(m_groups[group], {task});
+        if (!m_membership.listedAnywhere(task)) {
             if (skipTrash) {
                 LOG_INFO(QStringLiteral("Delete task ") + braced(task) + QStringLiteral(" skipping trash"));
             } else {
                 LOG_INFO(QStringLiteral("Move task ") + braced(task) + QStringLiteral(" to trash"));
-                m_groups[ms_trashId]._add(task);
+                _list(m_groups[ms_trashId], task);
             }
         }
     }
@@ -307,21 +339,14 @@ void TaskStorage::removeTasks(const FocusGroup::Id& group, const QList<TodoTask:
             removedSet.insert(task);
         }
     }
-    m_groups[group].m_tasks.removeIf([&](const TodoTask::Id& id) { return removedSet.contains(id); });
+    _unlist(m_groups[group], removedSet);
     if (group == ms_trashId) {
         for (const TodoTask::Id& task : removed)
             LOG_INFO(QStringLiteral("Delete task ") + braced(task) + QStringLiteral(" from trash"));
     } else {
-        QSet<TodoTask::Id> stillListed;
-        for (const FocusGroup& other : std::as_const(m_groups)) {
-            for (const TodoTask::Id& id : other.m_tasks) {
-                if (removedSet.contains(id))
-                    stillListed.insert(id);
-            }
-        }
         QList<TodoTask::Id> toTrash;
         for (const TodoTask::Id& task : removed) {
-            if (stillListed.contains(task))
+            if (m_membership.listedAnywhere(task))
                 continue;
             if (skipTrash) {
                 LOG_INFO(QStringLiteral("Delete task ") + braced(task) + QStringLiteral(" skipping trash"));
@@ -330,7 +355,7 @@ void TaskStorage::removeTasks(const FocusGroup::Id& group, const QList<TodoTask:
                 toTrash.append(task);
             }
         }
-        m_groups[ms_trashId].m_tasks.append(toTrash);
+        _appendUnlisted(m_groups[ms_trashId], toTrash);
     }
     _modify();
     emit groupChanged(group);
@@ -341,7 +366,7 @@ void TaskStorage::emptyTrash()
     const std::lock_guard locker(m_mutex);
     if (!m_groups.contains(ms_trashId))
         return;
-    m_groups[ms_trashId]._removeAll();
+    _unlistAll(m_groups[ms_trashId]);
     _modify();
     emit groupChanged(ms_trashId);
 }
@@ -381,10 +406,10 @@ void TaskStorage::removeGroup(const FocusGroup::Id& id)
     const std::lock_guard locker(m_mutex);
     if (id.isNull() || !isCustom(id) || !m_groups.contains(id) || !m_groups.contains(ms_trashId))
         return;
-    const FocusGroup removed = m_groups.take(id);
-    FocusGroup& trash = m_groups[ms_trashId];
-    for (const TodoTask::Id& task : removed.m_tasks)
-        trash._add(task);
+    FocusGroup removed = m_groups.take(id);
+    const QList<TodoTask::Id> tasks = removed.m_tasks;
+    _unlistAll(removed);
+    _appendUnlisted(m_groups[ms_trashId], tasks);
     m_customGroups.removeAll(id);
     _modify();
 }
@@ -445,6 +470,7 @@ bool TaskStorage::_validate()
                 continue;
             LOG_WARN(QStringLiteral("Removing orphaned task id ") + braced(tasks.at(i)) + QStringLiteral(" from ")
                      + group->m_name + QLatin1Char(' ') + braced(group->m_id));
+            m_membership.remove(group->m_id, tasks.at(i));
             tasks.removeAt(i);
             ok = false;
         }
@@ -460,9 +486,15 @@ void TaskStorage::_addTask(const TodoTask& task)
 void TaskStorage::_addGroup(const FocusGroup& group)
 {
     // A group read twice keeps one place in the display order.
-    if (isCustom(group.m_id) && !m_groups.contains(group.m_id))
+    const auto known = m_groups.find(group.m_id);
+    if (known != m_groups.end())
+        _unlistAll(*known);
+    else if (isCustom(group.m_id))
         m_customGroups.append(group.m_id);
-    m_groups.insert(group.m_id, group);
+    FocusGroup& added = *m_groups.insert(group.m_id, group);
+    added.m_tasks = QList<TodoTask::Id>();
+    for (const TodoTask::Id& task : group.m_tasks)
+        _list(added, task);
 }
 
 void TaskStorage::_setGroupIcon(const FocusGroup::Id& id, const QString& iconName)
@@ -476,32 +508,72 @@ void TaskStorage::_appendLoadedTask(const FocusGroup::Id& group, const TodoTask:
 {
     const auto it = m_groups.find(group);
     if (it != m_groups.end())
-        it->m_tasks.append(task);
+        _list(*it, task);
 }
 
-void TaskStorage::_removeFromAllGroups(const QSet<TodoTask::Id>& tasks)
+void TaskStorage::_list(FocusGroup& group, const TodoTask::Id& task)
+{
+    if (task.isNull() || !m_membership.insert(group.m_id, task))
+        return;
+    group.m_tasks.append(task);
+    m_counts.listed(group.m_id, _record(task));
+}
+
+void TaskStorage::_unlist(FocusGroup& group, const QSet<TodoTask::Id>& tasks)
+{
+    QSet<TodoTask::Id> listed;
+    for (const TodoTask::Id& task : tasks) {
+        if (m_membership.holds(group.m_id, task))
+            listed.insert(task);
+    }
+    if (listed.isEmpty())
+        return;
+    // One task is found by a plain scan; many by one pass with the set.
+    if (listed.size() == 1) {
+        const qsizetype at = group.m_tasks.indexOf(*listed.cbegin());
+        if (at >= 0)
+            group.m_tasks.removeAt(at);
+    } else {
+        group.m_tasks.removeIf([&](const TodoTask::Id& id) { return listed.contains(id); });
+    }
+    for (const TodoTask::Id& task : std::as_const(listed)) {
+        m_membership.remove(group.m_id, task);
+        m_counts.unlisted(group.m_id, _record(task));
+    }
+}
+
+void TaskStorage::_unlistAll(FocusGroup& group)
+{
+    m_membership.removeGroup(group.m_id);
+    m_counts.groupEmptied(group.m_id);
+    // Assigned, not cleared: clearing a list a view still shares would allocate its whole capacity.
+    group.m_tasks = QList<TodoTask::Id>();
+}
+
+void TaskStorage::_unlistEverywhere(const QSet<TodoTask::Id>& tasks)
 {
     for (FocusGroup& group : m_groups)
-        group.m_tasks.removeIf([&](const TodoTask::Id& id) { return tasks.contains(id); });
+        _unlist(group, tasks);
 }
 
 void TaskStorage::_appendUnlisted(FocusGroup& group, const QList<TodoTask::Id>& tasks)
 {
-    QSet<TodoTask::Id> listed(group.m_tasks.cbegin(), group.m_tasks.cend());
     for (const TodoTask::Id& task : tasks) {
-        if (!task.isNull() && m_tasks.contains(task) && !listed.contains(task)) {
-            listed.insert(task);
-            group.m_tasks.append(task);
-        }
+        if (m_tasks.contains(task))
+            _list(group, task);
     }
 }
 
-int TaskStorage::_countParentGroups(const TodoTask::Id& task) const
+void TaskStorage::_recount(const TodoTask& changed, int sectionBefore)
 {
-    int count = 0;
-    for (const FocusGroup& group : m_groups) {
-        if (group.contains(task))
-            ++count;
-    }
-    return count;
+    const int section = m_counts.section(changed);
+    if (section != sectionBefore)
+        m_counts.moved(sectionBefore, section, m_membership.groupsOf(changed.m_id));
+}
+
+const TodoTask& TaskStorage::_record(const TodoTask::Id& id) const
+{
+    static const TodoTask none;
+    const auto found = m_tasks.constFind(id);
+    return found == m_tasks.constEnd() ? none : *found;
 }

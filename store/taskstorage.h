@@ -1,6 +1,8 @@
 #pragma once
 
 #include "store/focusgroup.h"
+#include "store/groupcounts.h"
+#include "store/taskmembership.h"
 #include "store/taskstoragesnapsot.h"
 #include "store/todotask.h"
 
@@ -55,6 +57,16 @@ public:
     static int nextModification(int value);
     void takeSnapshot(TaskStorageSnapsot& out) const;
 
+    // Whether a group lists a task, and which groups do, without walking the lists.
+    bool groupHolds(const FocusGroup::Id& group, const TodoTask::Id& task) const;
+    QVector<FocusGroup::Id> groupsHolding(const TodoTask::Id& task) const;
+    // The open tasks of a group by how soon they are due. The first call counts every group for
+    // the day given; from then on each change keeps the counts, and a call for another day
+    // counts every group again.
+    GroupCounts::Counts groupCounts(const FocusGroup::Id& id, const QDate& today);
+    // Counts every group again, once: after a wake, or when the clock or the time zone changed.
+    void recountGroups(const QDate& today);
+
     TodoTask::Id createTask(const FocusGroup::Id& group);
     void renameTask(const TodoTask::Id& id, const QString& name);
     void attachNotesToTask(const TodoTask::Id& id, const QString& notes);
@@ -101,10 +113,16 @@ private:
     void _setGroupIcon(const FocusGroup::Id& id, const QString& iconName);
     // Appends while loading; the reader has already ruled out duplicates.
     void _appendLoadedTask(const FocusGroup::Id& group, const TodoTask::Id& task);
-    void _removeFromAllGroups(const QSet<TodoTask::Id>& tasks);
-    // Appends the known tasks not yet listed, in order; a set keeps thousands onto a long group linear.
+    // Every change of a group's list goes through these, which keep the membership and the counts.
+    void _list(FocusGroup& group, const TodoTask::Id& task);
+    void _unlist(FocusGroup& group, const QSet<TodoTask::Id>& tasks);
+    void _unlistAll(FocusGroup& group);
+    void _unlistEverywhere(const QSet<TodoTask::Id>& tasks);
+    // Appends the known tasks not yet listed, in order, in time linear in the tasks given.
     void _appendUnlisted(FocusGroup& group, const QList<TodoTask::Id>& tasks);
-    int _countParentGroups(const TodoTask::Id& task) const;
+    // Moves a changed task between the sections of the groups that hold it.
+    void _recount(const TodoTask& changed, int sectionBefore);
+    const TodoTask& _record(const TodoTask::Id& id) const;
     // Changes one field of a task when it differs, then bumps and signals.
     template <class Value, class Field> void _changeTask(const TodoTask::Id& id, const Value& value, Field field);
 
@@ -115,6 +133,8 @@ private:
     QHash<FocusGroup::Id, FocusGroup> m_groups;
     QList<FocusGroup::Id> m_customGroups;
     QHash<TodoTask::Id, TodoTask> m_tasks;
+    TaskMembership m_membership;
+    GroupCounts m_counts;
     std::unique_ptr<TaskStorageCommiter> m_commiter;
     int m_commitPeriod = ms_defaultCommitPeriod;
 };
