@@ -7,9 +7,11 @@
 #include "store/taskstorageaccess.h"
 #include "ui/draghelper.h"
 #include "ui/focusgroupwidget.h"
+#include "widgets/daywatcher.h"
 #include "widgets/fancyscrollbar.h"
 #include "widgets/messageboxes.h"
 #include "widgets/stylehelper.h"
+#include "widgets/today.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -74,6 +76,8 @@ FocusGroupListWidget::FocusGroupListWidget(QWidget* parent)
     setWidget(m_content);
 
     setCurrentGroup(TaskStorage::ms_inboxId);
+
+    connect(new DayWatcher(this), &DayWatcher::dayChanged, this, &FocusGroupListWidget::_onDayChanged);
 }
 
 void FocusGroupListWidget::setCurrentGroup(const FocusGroup::Id& id)
@@ -112,7 +116,7 @@ void FocusGroupListWidget::refresh()
 void FocusGroupListWidget::_onHighlightGroups(const TodoTask::Id& taskId)
 {
     for (FocusGroupWidget* entry : std::as_const(m_entries))
-        entry->setHighlighted(entry->group().contains(taskId));
+        entry->setHighlighted(entry->holds(taskId));
 }
 
 void FocusGroupListWidget::_onAddGroup()
@@ -131,7 +135,7 @@ void FocusGroupListWidget::_onEditGroup()
     FocusGroupWidget* entry = _currentCustomEntry();
     if (!entry)
         return;
-    EditGroupDialog dialog(entry->group().name(), entry->group().iconName(), this);
+    EditGroupDialog dialog(entry->name(), entry->iconName(), this);
     if (dialog.run() != QDialog::Accepted)
         return;
     entry->edited(dialog.groupName(), dialog.iconName());
@@ -177,6 +181,14 @@ void FocusGroupListWidget::_onEmptyTrash()
         return;
     if (const auto storage = TaskStorageAccess::storage())
         storage->emptyTrash();
+}
+
+void FocusGroupListWidget::_onDayChanged()
+{
+    if (const auto storage = TaskStorageAccess::storage())
+        storage->recountGroups(Today::date());
+    for (FocusGroupWidget* entry : std::as_const(m_entries))
+        entry->_updateTaskCounts();
 }
 
 void FocusGroupListWidget::mousePressEvent(QMouseEvent* event)
@@ -233,8 +245,8 @@ void FocusGroupListWidget::contextMenuEvent(QContextMenuEvent* event)
     } else if (targetId == TaskStorage::ms_trashId) {
         m_addAction->setVisible(false);
         m_emptyAction->setVisible(true);
-        m_emptyAction->setText(menuText(tr("Empty %1").arg(target->group().name())));
-        m_emptyAction->setEnabled(!target->group().tasks().isEmpty());
+        m_emptyAction->setText(menuText(tr("Empty %1").arg(target->name())));
+        m_emptyAction->setEnabled(!target->isEmpty());
     }
 
     m_menu->popup(event->globalPos());

@@ -25,20 +25,7 @@ const qreal cornerRadius = 5;
 const qreal highlightOpacity = 0.6;
 const qreal dragPictureOpacity = 0.8;
 
-enum ECountSection
-{
-    DueNow = 0, // today or overdue
-    DueSoon, // tomorrow or the day after
-    DueLater, // later, or no due date
-    SectionCount
-};
-
-ECountSection sectionOf(int daysToEvent)
-{
-    if (daysToEvent < 1)
-        return DueNow;
-    return daysToEvent <= 2 ? DueSoon : DueLater;
-}
+const int SectionCount = GroupCounts::SectionCount;
 
 } // namespace
 
@@ -54,7 +41,9 @@ FocusGroupWidget::FocusGroupWidget(const FocusGroup::Id& id, QWidget* parent)
 
     const auto storage = TaskStorageAccess::storage();
     if (storage) {
-        m_group = storage->getGroup(m_groupId);
+        const FocusGroup group = storage->getGroup(m_groupId);
+        m_name = group.name();
+        m_iconName = group.iconName();
         connect(storage.get(), &TaskStorage::groupChanged, this, &FocusGroupWidget::_onGroupChanged);
         connect(storage.get(), &TaskStorage::taskChanged, this, &FocusGroupWidget::_onTaskChanged);
     }
@@ -96,6 +85,18 @@ bool FocusGroupWidget::isCustom() const
     return TaskStorage::isCustom(m_groupId);
 }
 
+bool FocusGroupWidget::holds(const TodoTask::Id& taskId) const
+{
+    const auto storage = TaskStorageAccess::storage();
+    return storage && storage->groupHolds(m_groupId, taskId);
+}
+
+bool FocusGroupWidget::isEmpty() const
+{
+    const auto storage = TaskStorageAccess::storage();
+    return !storage || storage->getGroup(m_groupId).tasks().isEmpty();
+}
+
 void FocusGroupWidget::setSelected(bool selected)
 {
     if (selected == m_selected)
@@ -112,9 +113,16 @@ void FocusGroupWidget::setHighlighted(bool highlighted)
 
 void FocusGroupWidget::edited(const QString& name, const QString& iconName)
 {
-    m_group.rename(name);
-    if (iconName != m_group.iconName()) {
-        m_group.setIconName(iconName);
+    const auto storage = TaskStorageAccess::storage();
+    if (name != m_name) {
+        m_name = name;
+        if (storage)
+            storage->renameGroup(m_groupId, name);
+    }
+    if (iconName != m_iconName) {
+        m_iconName = iconName;
+        if (storage)
+            storage->setGroupIcon(m_groupId, iconName);
         _updateIcon();
     }
     _elideName();
@@ -132,22 +140,16 @@ QPixmap FocusGroupWidget::dragPicture()
 
 void FocusGroupWidget::_onGroupChanged(const FocusGroup::Id& groupId)
 {
-    const auto storage = TaskStorageAccess::storage();
-    if (!storage)
-        return;
     // A task deleted from a group lands in the Trash, yet only that group is signalled: every entry
-    // looks whether its own list changed (a cheap comparison while the lists are shared).
-    const FocusGroup fresh = storage->getGroup(m_groupId);
-    if (groupId != m_groupId && fresh.tasks() == m_group.tasks())
-        return;
-    m_group = fresh;
+    // reads its own counts, which the storage keeps at no cost per entry.
+    Q_UNUSED(groupId)
     _updateTaskCounts();
 }
 
 void FocusGroupWidget::_onTaskChanged(const TodoTask::Id& taskId)
 {
-    if (m_group.contains(taskId))
-        _updateTaskCounts();
+    Q_UNUSED(taskId)
+    _updateTaskCounts();
 }
 
 void FocusGroupWidget::enterEvent(QEnterEvent* event)
@@ -245,9 +247,10 @@ bool FocusGroupWidget::_acceptsDrop(const DragGroup& drag) const
         return isCustom() && drag.m_groupId != m_groupId;
     if (drag.m_tasks.contains(m_groupId))
         return false;
+    const auto storage = TaskStorageAccess::storage();
     for (const QList<TodoTask::Id>& tasks : drag.m_tasks) {
         for (const TodoTask::Id& task : tasks) {
-            if (!task.isNull() && m_group.contains(task))
+            if (!task.isNull() && storage && storage->groupHolds(m_groupId, task))
                 return false;
         }
     }
@@ -262,17 +265,17 @@ void FocusGroupWidget::_setDragOver(bool over)
 
 void FocusGroupWidget::_updateTaskCounts()
 {
-    int counts[SectionCount] = {0, 0, 0};
     const auto storage = TaskStorageAccess::storage();
-    if (storage) {
-        const QDate today = Today::date();
-        for (const TodoTask::Id& taskId : m_group.tasks()) {
-            const TodoTask task = storage->get(taskId);
-            if (task.id().isNull() || task.completed())
-                continue;
-            ++counts[sectionOf(task.daysToEvent(today))];
-        }
-    }
+    _showCounts(storage ? storage->groupCounts(m_groupId, Today::date()) : GroupCounts::Counts{});
+}
+
+void FocusGroupWidget::_showCounts(const GroupCounts::Counts& counts)
+{
+    bool same = true;
+    for (int section = 0; section < SectionCount; ++section)
+        same = same && m_counter->sectionValue(section) == counts[section];
+    if (same)
+        return;
     for (int section = 0; section < SectionCount; ++section)
         m_counter->setSectionValue(section, counts[section]);
     m_counter->updateGeometry();
@@ -281,11 +284,11 @@ void FocusGroupWidget::_updateTaskCounts()
 
 void FocusGroupWidget::_updateIcon()
 {
-    const QIcon icon = IconsHelper::groupIcon(m_groupId, m_group.iconName(), m_group.tasks().isEmpty());
+    const QIcon icon = IconsHelper::groupIcon(m_groupId, m_iconName, isEmpty());
     m_iconLabel->setPixmap(icon.pixmap(QSize(iconSize, iconSize), QIcon::Normal, QIcon::Off));
 }
 
 void FocusGroupWidget::_elideName()
 {
-    m_nameLabel->setText(m_nameLabel->fontMetrics().elidedText(m_group.name(), Qt::ElideRight, m_nameLabel->width()));
+    m_nameLabel->setText(m_nameLabel->fontMetrics().elidedText(m_name, Qt::ElideRight, m_nameLabel->width()));
 }
