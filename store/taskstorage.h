@@ -111,7 +111,8 @@ private:
     void _addTask(const TodoTask& task);
     void _addGroup(const FocusGroup& group);
     void _setGroupIcon(const FocusGroup::Id& id, const QString& iconName);
-    // Appends while loading; the reader has already ruled out duplicates.
+    // Appends while loading; a task the group lists already is passed over (the membership's set
+    // keeps a group of many thousand tasks linear to read).
     void _appendLoadedTask(const FocusGroup::Id& group, const TodoTask::Id& task);
     // Every change of a group's list goes through these, which keep the membership and the counts.
     void _list(FocusGroup& group, const TodoTask::Id& task);
