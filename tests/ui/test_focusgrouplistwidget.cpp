@@ -145,7 +145,8 @@ using CountedChange = std::function<void(TaskStorage&, CountedTasks&, FocusGroup
 QVector<int> recounted(const TaskStorage& storage, const FocusGroup::Id& group, const QDate& today)
 {
     QVector<int> counts(3, 0);
-    for (const TodoTask::Id& id : storage.getGroup(group).tasks()) {
+    const FocusGroup listed = storage.getGroup(group);
+    for (const TodoTask::Id& id : listed.tasks()) {
         const TodoTask task = storage.get(id);
         if (task.completed())
             continue;
