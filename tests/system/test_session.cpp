@@ -104,7 +104,8 @@ void TestSession::aWorkingSessionIsKeptAndShownAgain()
     QVERIFY(desktop.waitForVisible(dialog, false));
 
     QVERIFY(desktop.click(window, inboxEntry()));
-    for (const QString& name : {"Buy milk", "Call Bob", "Pay rent", "Old note"}) {
+    for (const QString& name : {QStringLiteral("Buy milk"), QStringLiteral("Call Bob"), QStringLiteral("Pay rent"),
+                                QStringLiteral("Old note")}) {
         QVERIFY(desktop.click(window, taskListSpace(), 1, 2));
         QVERIFY(desktop.typeText(name));
         QVERIFY(desktop.pressKey(window, QStringLiteral("Return")));
@@ -152,7 +153,7 @@ void TestSession::aWorkingSessionIsKeptAndShownAgain()
              QStringLiteral("Inbox: Buy milk | Completed: Call Bob | Trash: Old note | Work: Pay rent"));
     QCOMPARE(saved.taskCount(), 4);
     QCOMPARE(saved.task(QStringLiteral("Buy milk")).timeDue().date(), sixthMondayOf(month));
-    for (const QString& name : {"Buy milk", "Pay rent", "Old note"}) {
+    for (const QString& name : {QStringLiteral("Buy milk"), QStringLiteral("Pay rent"), QStringLiteral("Old note")}) {
         QVERIFY2(!saved.task(name).completed(), qPrintable(name));
         QVERIFY2(!saved.task(name).timeDue().isValid() || name == QLatin1String("Buy milk"), qPrintable(name));
     }
