@@ -67,7 +67,7 @@ void TestDatabaseStartup::badDatabaseStopsWithItsBox()
 
     QProcess* program = run.start();
     const DesktopDriver desktop(m_x.environment());
-    const QString box = desktop.waitForWindow(QStringLiteral("^Ordivo$"));
+    const QString box = desktop.waitForWindow(DesktopDriver::programTitle);
     QVERIFY2(!box.isEmpty(), "no error box appeared");
     QVERIFY(program->state() == QProcess::Running);
     QVERIFY(desktop.pressKey(box, QStringLiteral("Escape")));
@@ -89,7 +89,7 @@ void TestDatabaseStartup::stopWhileTheBoxShowsStillEnds()
     const QByteArray database("not a database");
     QVERIFY(writeFile(run.dataFile(QStringLiteral("database.xml")), database));
     QProcess* program = run.start();
-    QVERIFY(!DesktopDriver(m_x.environment()).waitForWindow(QStringLiteral("^Ordivo$")).isEmpty());
+    QVERIFY(!DesktopDriver(m_x.environment()).waitForWindow(DesktopDriver::programTitle).isEmpty());
 
     program->terminate();
     QVERIFY(program->waitForFinished(10000));

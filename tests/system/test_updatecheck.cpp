@@ -224,7 +224,7 @@ void TestUpdateCheck::newerVersionReachesTheAboutBox()
     // The balloon announcing the version is the program's one window beside the main window and the
     // tray icon. Wait for it to go: a click on the tray icon while it shows counts as a click on it,
     // which opens the product page.
-    const QStringList mainWindowAndIcon{m_driver->waitForWindow(QStringLiteral("^Ordivo$")), trayIconWindow()};
+    const QStringList mainWindowAndIcon{m_driver->waitForMainWindow(), trayIconWindow()};
     QVERIFY(!mainWindowAndIcon.contains(QString()));
     QTRY_VERIFY_WITH_TIMEOUT(!otherWindows(mainWindowAndIcon).isEmpty(), 15000);
     QTRY_VERIFY_WITH_TIMEOUT(otherWindows(mainWindowAndIcon).isEmpty(), 15000);
