@@ -3,8 +3,11 @@
 #include "app/producthelper.h"
 #include "app/programsettings.h"
 #include "store/taskstorage.h"
+#include "store/taskstorageaccess.h"
 #include "ui/actionshelper.h"
 #include "ui/focusgrouplistwidget.h"
+#include "ui/searchbar.h"
+#include "ui/searchview.h"
 #include "ui/systemtray.h"
 #include "ui/tasklistwidget.h"
 #include "ui/toolbar.h"
@@ -17,6 +20,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -105,6 +109,7 @@ void MainWindow::_createWidgets()
     m_groupPanel->setMinimumWidth(paneMinimumWidth);
     connect(m_groupPanel, &FocusGroupListWidget::activated, this, &MainWindow::_onGroupSelected);
     connect(m_groupPanel, &FocusGroupListWidget::changed, this, &MainWindow::_onGroupChanged);
+    connect(m_groupPanel, &FocusGroupListWidget::typed, this, &MainWindow::openSearch);
 
     m_taskSide = new QWidget(m_splitter);
     m_taskSide->setMinimumWidth(paneMinimumWidth);
@@ -112,9 +117,24 @@ void MainWindow::_createWidgets()
     sideLayout->setContentsMargins(0, 0, 0, 0);
     sideLayout->setSpacing(0);
 
+    m_searchBar = new SearchBar(m_taskSide);
+    connect(m_searchBar, &SearchBar::queryChanged, this, &MainWindow::_onQueryChanged);
+    connect(m_searchBar, &SearchBar::closeRequested, this, [this] { _closeSearch(true); });
+    if (const auto storage = TaskStorageAccess::storage()) {
+        m_searchView = new SearchView(storage, this);
+        connect(m_searchBar, &SearchBar::includeTrashChanged, m_searchView, &SearchView::setIncludeTrash);
+    }
+
     m_taskList = new TaskListWidget(TaskStorage::ms_inboxId, m_taskSide);
     connect(m_taskList, &TaskListWidget::highlightGroups, m_groupPanel, &FocusGroupListWidget::_onHighlightGroups);
+    connect(m_taskList, &TaskListWidget::showInGroupRequested, this, &MainWindow::_onShowInGroup);
+    connect(m_searchBar, &SearchBar::leaveToResults, this, [this] {
+        m_taskList->setFocus(Qt::TabFocusReason);
+        if (m_taskList->currentIndex() < 0)
+            m_taskList->showTask(m_taskList->taskAt(0));
+    });
 
+    sideLayout->addWidget(m_searchBar, 0);
     sideLayout->addWidget(m_taskList, 1);
     sideLayout->addWidget(new Toolbar(m_taskSide), 0);
 
@@ -135,6 +155,63 @@ void MainWindow::_connectActions()
     connect(ActionsHelper::editTask(), &QAction::triggered, this, &MainWindow::_onEditTask);
     connect(ActionsHelper::cleanup(), &QAction::triggered, this, &MainWindow::_onCleanup);
     connect(ActionsHelper::switchView(), &QAction::triggered, this, &MainWindow::_onSwitchView);
+
+    auto* find = new QAction(this);
+    find->setShortcut(QKeySequence::Find);
+    find->setShortcutContext(Qt::WindowShortcut);
+    connect(find, &QAction::triggered, this, [this] { openSearch(QString()); });
+    addAction(find);
+}
+
+void MainWindow::openSearch(const QString& text)
+{
+    if (!m_searchView)
+        return;
+    if (!m_searchBar->isVisible())
+        m_groupBeforeSearch = m_taskList->groupId();
+    m_searchBar->open(text);
+    _onQueryChanged(m_searchBar->query());
+}
+
+void MainWindow::_onQueryChanged(const QString& query)
+{
+    if (!m_searchBar->isVisible())
+        return;
+    const bool searching = !query.trimmed().isEmpty();
+    ActionsHelper::newTask()->setEnabled(!searching);
+    if (!searching) {
+        _showGroup(m_groupBeforeSearch);
+        return;
+    }
+    m_searchView->setQuery(query);
+    m_taskList->setView(m_searchView);
+}
+
+void MainWindow::_closeSearch(bool backToGroup)
+{
+    if (!m_searchBar->isVisible())
+        return;
+    m_searchBar->close();
+    if (backToGroup)
+        _showGroup(m_groupBeforeSearch);
+    m_taskList->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::_showGroup(const FocusGroup::Id& id)
+{
+    const bool fixedEnd = id == TaskStorage::ms_trashId || id == TaskStorage::ms_completedId;
+    ActionsHelper::newTask()->setEnabled(!fixedEnd);
+    ActionsHelper::cleanup()->setEnabled(!fixedEnd);
+    m_taskList->setGroup(id);
+}
+
+void MainWindow::_onShowInGroup(const TaskRow& row)
+{
+    _closeSearch(false);
+    _showGroup(row.group);
+    m_groupPanel->setCurrentGroup(row.group);
+    m_taskList->showTask(row.task);
+    m_taskList->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::_restoreGeometry()
@@ -153,6 +230,8 @@ void MainWindow::_restoreGeometry()
 
 void MainWindow::_onNewTask()
 {
+    // A new task has no place among search results: it goes to the group shown before.
+    _closeSearch(true);
     m_taskList->newTask();
 }
 
@@ -227,10 +306,8 @@ void MainWindow::_onSetViewAnimationFinished()
 
 void MainWindow::_onGroupSelected(const FocusGroup::Id& id)
 {
-    const bool fixedEnd = id == TaskStorage::ms_trashId || id == TaskStorage::ms_completedId;
-    ActionsHelper::newTask()->setEnabled(!fixedEnd);
-    ActionsHelper::cleanup()->setEnabled(!fixedEnd);
-    m_taskList->setGroup(id);
+    _closeSearch(false);
+    _showGroup(id);
     m_taskList->setFocus(Qt::OtherFocusReason);
 }
 

@@ -6,6 +6,9 @@
 
 class FancySplitter;
 class FocusGroupListWidget;
+class SearchBar;
+class SearchView;
+struct TaskRow;
 class TaskListWidget;
 class TrayIcon;
 
@@ -28,6 +31,10 @@ public:
 
     FocusGroupListWidget* groupPanel() const { return m_groupPanel; }
     TaskListWidget* taskList() const { return m_taskList; }
+    SearchBar* searchBar() const { return m_searchBar; }
+
+    // Shows the search field, with the text typed so far.
+    void openSearch(const QString& text);
 
 public slots:
     // Closing or Escape: hidden when a tray can bring it back, minimised otherwise.
@@ -49,6 +56,8 @@ private slots:
     void _onGroupSelected(const FocusGroup::Id& id);
     void _onGroupChanged(const FocusGroup::Id& id);
     void _onSetViewAnimationFinished();
+    void _onQueryChanged(const QString& query);
+    void _onShowInGroup(const TaskRow& row);
 
 private:
     void _createWidgets();
@@ -56,10 +65,17 @@ private:
     void _restoreGeometry();
     void _setView(bool compact, bool immediate);
     void _animateTaskSide(const QRect& from, const QRect& to);
+    // Hides the search field; back to the group shown before it when asked.
+    void _closeSearch(bool backToGroup);
+    void _showGroup(const FocusGroup::Id& id);
 
     FancySplitter* m_splitter = nullptr;
     FocusGroupListWidget* m_groupPanel = nullptr;
     QWidget* m_taskSide = nullptr;
     TaskListWidget* m_taskList = nullptr;
+    SearchBar* m_searchBar = nullptr;
+    SearchView* m_searchView = nullptr;
+    // What the task list showed when the search opened.
+    FocusGroup::Id m_groupBeforeSearch;
     TrayIcon* m_trayIcon = nullptr;
 };

@@ -6,20 +6,25 @@
 #include "ui/actionshelper.h"
 #include "ui/draghelper.h"
 #include "ui/grouphintwidget.h"
+#include "ui/grouptag.h"
 #include "ui/iconshelper.h"
 #include "ui/taskdragpicture.h"
+#include "ui/taskview.h"
 #include "ui/taskwidget.h"
 #include "widgets/fancyscrollbar.h"
 #include "widgets/stylehelper.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDrag>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -79,6 +84,11 @@ TaskListWidget::TaskListWidget(const FocusGroup::Id& groupId, QWidget* parent)
     m_layout.setRowHeight(probe.height());
 
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TaskListWidget::_placeRows);
+    // A view's changes come in bursts (one per task of a Cleanup): its rows are taken once after them.
+    m_viewRefresh = new QTimer(this);
+    m_viewRefresh->setSingleShot(true);
+    m_viewRefresh->setInterval(0);
+    connect(m_viewRefresh, &QTimer::timeout, this, &TaskListWidget::_refreshView);
     if (const auto storage = TaskStorageAccess::storage())
         connect(storage.get(), &TaskStorage::groupChanged, this, &TaskListWidget::_onStorageGroupChanged);
 
@@ -98,11 +108,14 @@ TaskListWidget::~TaskListWidget()
 
 void TaskListWidget::setGroup(const FocusGroup::Id& id)
 {
-    if (id == m_groupId)
+    if (id == m_groupId && !m_view)
         return;
     if (m_editing)
         _stopEditing(m_editing, false);
     _clear();
+    if (m_view)
+        disconnect(m_view, nullptr, this, nullptr);
+    m_view = nullptr;
     m_groupId = id;
     m_group = FocusGroup();
     if (const auto storage = TaskStorageAccess::storage())
@@ -117,8 +130,47 @@ void TaskListWidget::setGroup(const FocusGroup::Id& id)
     _showHint();
 }
 
+void TaskListWidget::setView(TaskView* view)
+{
+    if (view == m_view)
+        return;
+    if (m_editing)
+        _stopEditing(m_editing, false);
+    _clear();
+    if (m_view)
+        disconnect(m_view, nullptr, this, nullptr);
+    m_view = view;
+    m_groupId = FocusGroup::Id();
+    m_group = FocusGroup();
+    if (m_hint) {
+        m_hint->hide();
+        m_hint->deleteLater();
+        m_hint = nullptr;
+    }
+    if (m_view)
+        connect(m_view, &TaskView::changed, this, &TaskListWidget::_onViewChanged);
+    verticalScrollBar()->setValue(0);
+    _load();
+    _showHint();
+}
+
+void TaskListWidget::showTask(const TodoTask::Id& id)
+{
+    int index = -1;
+    for (int i = 0; i < count() && index < 0; ++i)
+        index = m_rows.taskAt(i) == id ? i : -1;
+    if (index < 0)
+        return;
+    m_rows.clearSelection();
+    m_rows.select(index);
+    _selectionChanged();
+    _scrollToRow(index);
+}
+
 void TaskListWidget::updateGroup()
 {
+    if (m_view)
+        return;
     const auto storage = TaskStorageAccess::storage();
     if (!storage)
         return;
@@ -134,17 +186,28 @@ void TaskListWidget::updateGroup()
 
 void TaskListWidget::_load()
 {
-    m_rows.reset(TaskRows::ofGroup(m_groupId, m_group.tasks()));
+    m_rows.reset(_storedRows());
     _placeRows();
     _updateEditAction();
 }
 
-void TaskListWidget::_clear()
+QVector<TaskRow> TaskListWidget::_storedRows() const
+{
+    return m_view ? m_view->rows() : TaskRows::ofGroup(m_groupId, m_group.tasks());
+}
+
+void TaskListWidget::_releaseEntries()
 {
     for (TaskWidget* entry : qAsConst(m_entries))
         _release(entry);
     m_entries.clear();
+}
+
+void TaskListWidget::_clear()
+{
+    _releaseEntries();
     m_rows.reset({});
+    m_viewStale = false;
     m_editing = nullptr;
     m_dropIndex = -1;
 }
@@ -155,11 +218,9 @@ void TaskListWidget::_reload()
         _stopEditing(m_editing, false);
     if (const auto storage = TaskStorageAccess::storage())
         m_group = storage->getGroup(m_groupId);
-    m_rows.follow(TaskRows::ofGroup(m_groupId, m_group.tasks()));
+    m_rows.follow(_storedRows());
     // Entries are made again: what changed the group elsewhere may have changed its tasks too.
-    for (TaskWidget* entry : qAsConst(m_entries))
-        _release(entry);
-    m_entries.clear();
+    _releaseEntries();
     m_dropIndex = -1;
     _showHint();
     _placeRows();
@@ -168,12 +229,33 @@ void TaskListWidget::_reload()
 
 void TaskListWidget::_onStorageGroupChanged(const FocusGroup::Id& id)
 {
-    if (m_ownChanges == 0 && id == m_groupId)
+    if (m_ownChanges == 0 && id == m_groupId && !m_view)
         _syncWithStorage();
+}
+
+void TaskListWidget::_onViewChanged()
+{
+    // An edited row stays where it is until its editing ends, even when it no longer belongs.
+    if (m_editing)
+        m_viewStale = true;
+    else
+        m_viewRefresh->start();
+}
+
+void TaskListWidget::_refreshView()
+{
+    m_viewStale = false;
+    if (!m_view || m_editing)
+        return;
+    _reload();
 }
 
 void TaskListWidget::_syncWithStorage()
 {
+    if (m_view) {
+        _reload();
+        return;
+    }
     QList<TodoTask::Id> stored;
     if (const auto storage = TaskStorageAccess::storage())
         storage->enumGroup(m_groupId, stored);
@@ -242,6 +324,11 @@ TaskWidget* TaskListWidget::_materialise(int index)
     if (TaskWidget* entry = m_entries.value(row))
         return entry;
     auto* entry = new TaskWidget(row.task, this, m_content);
+    if (m_view) {
+        const FocusGroup group =
+            TaskStorageAccess::storage() ? TaskStorageAccess::storage()->getGroup(row.group) : FocusGroup();
+        entry->setGroupTag(IconsHelper::groupIcon(row.group, group.iconName(), group.tasks().isEmpty()), group.name());
+    }
     entry->setSelected(m_rows.isSelected(index));
     entry->setGeometry(_rowFrame(index));
     entry->show();
@@ -273,7 +360,7 @@ void TaskListWidget::_scrollToRow(int index)
 
 void TaskListWidget::_appendRow(const TodoTask::Id& id)
 {
-    m_rows.append(TaskRow{id, m_groupId});
+    m_rows.append(TaskRow{id, m_view ? m_view->newTaskGroup() : m_groupId});
 }
 
 void TaskListWidget::_removeRows(const QSet<TodoTask::Id>& ids)
@@ -285,6 +372,20 @@ void TaskListWidget::_removeRows(const QSet<TodoTask::Id>& ids)
     m_rows.removeTasks(ids);
     _placeRows();
     _updateEditAction();
+}
+
+QMap<FocusGroup::Id, QList<TodoTask::Id>> TaskListWidget::_selectedByGroup() const
+{
+    QMap<FocusGroup::Id, QList<TodoTask::Id>> byGroup;
+    for (int index : m_rows.selectedIndexes())
+        byGroup[m_rows.at(index).group].append(m_rows.at(index).task);
+    return byGroup;
+}
+
+void TaskListWidget::_reloadGroupCopy()
+{
+    if (const auto storage = TaskStorageAccess::storage(); storage && !m_view)
+        m_group = storage->getGroup(m_groupId);
 }
 
 void TaskListWidget::_selectionChanged()
@@ -341,33 +442,40 @@ void TaskListWidget::_stopEditing(TaskWidget* entry, bool ignoreNextReturn)
 
     if (entry && entry->markedNew()) {
         entry->setMarkedNew(false);
-        if (entry->task().empty()) {
+        const auto storage = TaskStorageAccess::storage();
+        if (entry->task().empty() && storage) {
             const OwnChange own(m_ownChanges);
-            m_group.remove(entry->taskId(), true);
+            storage->removeTask(m_editedRow.group, entry->taskId(), true);
+            _reloadGroupCopy();
             _removeRows({entry->taskId()});
             _showHint();
         }
     }
     _placeRows();
+    if (m_viewStale)
+        m_viewRefresh->start();
 }
 
 void TaskListWidget::newTask()
 {
     const auto storage = TaskStorageAccess::storage();
-    if (m_groupId.isNull() || !storage)
+    const FocusGroup::Id group = m_view ? m_view->newTaskGroup() : m_groupId;
+    if (group.isNull() || !storage)
         return;
     TodoTask::Id id;
     {
         const OwnChange own(m_ownChanges);
-        id = storage->createTask(m_groupId);
+        id = storage->createTask(group);
+        if (m_view)
+            m_view->adoptNewTask(id);
     }
-    m_group._add(id);
-    _showHint();
+    _reloadGroupCopy();
     _appendRow(id);
+    _showHint();
     _startEditing(count() - 1);
     if (m_editing && m_editing->taskId() == id)
         m_editing->setMarkedNew(true);
-    _scrollToRow(m_rows.indexOf(TaskRow{id, m_groupId}));
+    _scrollToRow(m_rows.indexOf(TaskRow{id, group}));
 }
 
 void TaskListWidget::editTask()
@@ -380,11 +488,17 @@ void TaskListWidget::deleteTasks()
 {
     if (m_rows.selectedCount() == 0)
         return;
+    const auto storage = TaskStorageAccess::storage();
+    if (!storage)
+        return;
     const QList<TodoTask::Id> ids = m_rows.selectedTasks();
     {
         const OwnChange own(m_ownChanges);
-        m_group.removeTasks(ids, false);
+        const auto byGroup = _selectedByGroup();
+        for (auto it = byGroup.cbegin(); it != byGroup.cend(); ++it)
+            storage->removeTasks(it.key(), it.value(), false);
     }
+    _reloadGroupCopy();
     _removeRows(QSet<TodoTask::Id>(ids.cbegin(), ids.cend()));
     m_rows.clearSelection();
     _selectionChanged();
@@ -399,42 +513,55 @@ void TaskListWidget::cleanup()
     if (m_editing)
         _stopEditing(m_editing, false);
     // From the last to the first, so that the Completed group receives them in that order.
-    QList<TodoTask::Id> completed;
-    QList<TodoTask::Id> empty;
+    QMap<FocusGroup::Id, QList<TodoTask::Id>> completed;
+    QMap<FocusGroup::Id, QList<TodoTask::Id>> empty;
+    QSet<TodoTask::Id> gone;
     for (int i = count() - 1; i >= 0; --i) {
-        const TodoTask task = storage->get(m_rows.taskAt(i));
+        const TaskRow& row = m_rows.at(i);
+        const TodoTask task = storage->get(row.task);
         if (task.completed())
-            completed.append(task.id());
+            completed[row.group].append(task.id());
         else if (task.empty() && !task.id().isNull())
-            empty.append(task.id());
+            empty[row.group].append(task.id());
+        else
+            continue;
+        gone.insert(task.id());
     }
-    if (completed.isEmpty() && empty.isEmpty())
+    if (gone.isEmpty())
         return;
     {
         const OwnChange own(m_ownChanges);
-        m_group.moveTasks(completed, TaskStorage::ms_completedId);
-        m_group.removeTasks(empty, false);
+        for (auto it = completed.cbegin(); it != completed.cend(); ++it)
+            storage->moveTasks(it.key(), TaskStorage::ms_completedId, it.value());
+        for (auto it = empty.cbegin(); it != empty.cend(); ++it)
+            storage->removeTasks(it.key(), it.value(), false);
     }
-    QSet<TodoTask::Id> gone(completed.cbegin(), completed.cend());
-    gone.unite(QSet<TodoTask::Id>(empty.cbegin(), empty.cend()));
+    _reloadGroupCopy();
     _removeRows(gone);
     _showHint();
 }
 
 void TaskListWidget::_showHint()
 {
-    if (m_group.tasks().isEmpty() && !m_hint) {
-        m_hint = new GroupHintWidget(IconsHelper::groupIcon(m_groupId, m_group.iconName(), true),
-                                     GroupHintWidget::hintForGroup(m_groupId), m_content);
-        connect(m_hint, &GroupHintWidget::headStart, this, &TaskListWidget::_onHeadStart, Qt::QueuedConnection);
-        m_contentLayout->insertWidget(0, m_hint, 2, Qt::AlignCenter);
-        m_hint->show();
-    } else if (!m_group.tasks().isEmpty() && m_hint) {
+    const bool empty = m_view ? m_rows.isEmpty() : m_group.tasks().isEmpty();
+    // A view's text names what it looked for, which changes while it is empty.
+    if (m_hint && (!empty || m_view)) {
         m_hint->hide();
         m_contentLayout->removeWidget(m_hint);
         m_hint->deleteLater();
         m_hint = nullptr;
     }
+    if (!empty || m_hint)
+        return;
+    if (m_view) {
+        m_hint = new GroupHintWidget(m_view->emptyIcon(), m_view->emptyText(), m_content);
+    } else {
+        m_hint = new GroupHintWidget(IconsHelper::groupIcon(m_groupId, m_group.iconName(), true),
+                                     GroupHintWidget::hintForGroup(m_groupId), m_content);
+        connect(m_hint, &GroupHintWidget::headStart, this, &TaskListWidget::_onHeadStart, Qt::QueuedConnection);
+    }
+    m_contentLayout->insertWidget(0, m_hint, 2, Qt::AlignCenter);
+    m_hint->show();
 }
 
 void TaskListWidget::_onHeadStart(const QString& href)
@@ -528,6 +655,13 @@ void TaskListWidget::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     const TaskRow hit = m_rows.at(index);
+    TaskWidget* entry = entryAt(index);
+    if (m_view && entry && entry->groupTag()
+        && entry->groupTag()->geometry().contains(
+            entry->groupTag()->parentWidget()->mapFrom(viewport(), event->position().toPoint()))) {
+        emit showInGroupRequested(hit);
+        return;
+    }
     _startEditing(index);
     m_rows.select(m_rows.indexOf(hit));
     _selectionChanged();
@@ -542,6 +676,18 @@ void TaskListWidget::mouseMoveEvent(QMouseEvent* event)
     _startTaskDrag(event->modifiers() & Qt::ShiftModifier);
 }
 
+void TaskListWidget::contextMenuEvent(QContextMenuEvent* event)
+{
+    const int index = _rowAtViewport(viewport()->mapFrom(this, event->pos()));
+    if (!m_view || index < 0)
+        return;
+    const TaskRow row = m_rows.at(index);
+    QMenu menu(this);
+    connect(menu.addAction(tr("Show in group")), &QAction::triggered, this,
+            [this, row] { emit showInGroupRequested(row); });
+    menu.exec(event->globalPos());
+}
+
 void TaskListWidget::keyPressEvent(QKeyEvent* event)
 {
     const bool shift = event->modifiers() & Qt::ShiftModifier;
@@ -550,10 +696,16 @@ void TaskListWidget::keyPressEvent(QKeyEvent* event)
         if (!m_editing && m_rows.isValid(m_rows.current()) && !m_ignoreNextReturn) {
             if (shift)
                 newTask();
+            else if (m_view)
+                emit showInGroupRequested(m_rows.at(m_rows.current()));
             else
                 _startEditing(m_rows.current());
         }
         m_ignoreNextReturn = false;
+        return;
+    case Qt::Key_F2:
+        if (!m_editing)
+            editTask();
         return;
     case Qt::Key_Escape:
         if (m_editing) {
@@ -614,7 +766,9 @@ void TaskListWidget::_startTaskDrag(bool shiftHeld)
         texts.append(storage->get(row.task).toString());
         group->addTask(row.group, row.task);
     }
-    const bool fixedSource = m_groupId == TaskStorage::ms_trashId || m_groupId == TaskStorage::ms_completedId;
+    // Finished and deleted tasks can only be moved out, never added elsewhere as well.
+    const bool fixedSource =
+        group->m_tasks.contains(TaskStorage::ms_trashId) || group->m_tasks.contains(TaskStorage::ms_completedId);
     group->m_addInstead = !fixedSource && shiftHeld;
 
     const int number = DragHelper::startDrag(group);
@@ -638,7 +792,7 @@ void TaskListWidget::_startTaskDrag(bool shiftHeld)
     }
     // The drag loop swallowed the release.
     m_leftHeld = false;
-    if (action == Qt::MoveAction && group->m_outcome == DragGroup::OutcomeMoved) {
+    if (action == Qt::MoveAction && group->m_outcome == DragGroup::OutcomeMoved && !m_view) {
         const QList<TodoTask::Id> moved = m_rows.selectedTasks();
         _removeRows(QSet<TodoTask::Id>(moved.cbegin(), moved.cend()));
         m_group = storage->getGroup(m_groupId);

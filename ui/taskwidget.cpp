@@ -2,6 +2,7 @@
 
 #include "store/taskstorage.h"
 #include "store/taskstorageaccess.h"
+#include "ui/grouptag.h"
 #include "ui/tasklistwidget.h"
 #include "widgets/datewidget.h"
 #include "widgets/notestextedit.h"
@@ -72,6 +73,13 @@ QWidget* TaskWidget::_buildViewPage()
     layout->addStretch(1);
     connect(m_viewBox, &TaskCheckbox::stateChanged, this, &TaskWidget::_checkboxChanged);
     return page;
+}
+
+void TaskWidget::setGroupTag(const QIcon& icon, const QString& name)
+{
+    delete m_groupTag;
+    m_groupTag = new GroupTag(icon, name, m_viewPage);
+    m_viewPage->layout()->addWidget(m_groupTag);
 }
 
 QWidget* TaskWidget::_buildEditPage()

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class DateWidget;
+class GroupTag;
 class NotesTextEdit;
 class QLabel;
 class QStackedLayout;
@@ -36,6 +37,11 @@ public:
     // Set by the list on a task it has just created; an empty new task is dropped when editing ends.
     bool markedNew() const { return m_new; }
     void setMarkedNew(bool marked) { m_new = marked; }
+
+    // Shows at the right of the row which group it comes from; lists of several groups use it.
+    void setGroupTag(const QIcon& icon, const QString& name);
+    // Null without a tag.
+    GroupTag* groupTag() const { return m_groupTag; }
 
     // The edit page's fields, null in view mode.
     HintedEditT<FancyLineEdit>* nameEdit() const { return m_nameEdit; }
@@ -74,6 +80,7 @@ private:
     QWidget* m_viewPage = nullptr;
     TaskCheckbox* m_viewBox = nullptr;
     QLabel* m_nameLabel = nullptr;
+    GroupTag* m_groupTag = nullptr;
     QWidget* m_editPage = nullptr;
     TaskCheckbox* m_editBox = nullptr;
     HintedEditT<FancyLineEdit>* m_nameEdit = nullptr;
