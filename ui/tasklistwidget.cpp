@@ -659,7 +659,7 @@ void TaskListWidget::mouseDoubleClickEvent(QMouseEvent* event)
     if (m_view && entry && entry->groupTag()
         && entry->groupTag()->geometry().contains(
             entry->groupTag()->parentWidget()->mapFrom(viewport(), event->position().toPoint()))) {
-        emit showInGroupRequested(hit);
+        _requestShowInGroup(hit);
         return;
     }
     _startEditing(index);
@@ -676,6 +676,12 @@ void TaskListWidget::mouseMoveEvent(QMouseEvent* event)
     _startTaskDrag(event->modifiers() & Qt::ShiftModifier);
 }
 
+void TaskListWidget::_requestShowInGroup(TaskRow row)
+{
+    // A copy: showing the group replaces the rows the argument may come from.
+    emit showInGroupRequested(row);
+}
+
 void TaskListWidget::contextMenuEvent(QContextMenuEvent* event)
 {
     const int index = _rowAtViewport(viewport()->mapFrom(this, event->pos()));
@@ -683,8 +689,7 @@ void TaskListWidget::contextMenuEvent(QContextMenuEvent* event)
         return;
     const TaskRow row = m_rows.at(index);
     QMenu menu(this);
-    connect(menu.addAction(tr("Show in group")), &QAction::triggered, this,
-            [this, row] { emit showInGroupRequested(row); });
+    connect(menu.addAction(tr("Show in group")), &QAction::triggered, this, [this, row] { _requestShowInGroup(row); });
     menu.exec(event->globalPos());
 }
 
@@ -697,7 +702,7 @@ void TaskListWidget::keyPressEvent(QKeyEvent* event)
             if (shift)
                 newTask();
             else if (m_view)
-                emit showInGroupRequested(m_rows.at(m_rows.current()));
+                _requestShowInGroup(m_rows.at(m_rows.current()));
             else
                 _startEditing(m_rows.current());
         }

@@ -97,6 +97,7 @@ private:
     // Takes the view's rows again; while a row is edited, once the editing ends.
     void _refreshView();
     void _releaseEntries();
+    void _requestShowInGroup(TaskRow row);
 
     // Sizes the content, makes entries for the rows on screen and drops those that left it.
     void _placeRows();
