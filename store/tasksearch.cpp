@@ -1,5 +1,6 @@
 #include "store/tasksearch.h"
 
+#include "store/grouporder.h"
 #include "store/taskmatcher.h"
 #include "store/taskstorage.h"
 
@@ -68,20 +69,8 @@ void TaskSearch::_gather()
 {
     m_candidates.clear();
     m_candidateOf.clear();
-    QVector<FocusGroup::Id> stored;
-    m_storage->enumGroups(stored);
-    // The panel's order: the Inbox, the custom groups, then Completed and the Trash.
-    QVector<FocusGroup::Id> order{TaskStorage::ms_inboxId};
-    for (const FocusGroup::Id& id : qAsConst(stored)) {
-        if (TaskStorage::isCustom(id))
-            order.append(id);
-    }
-    order.append(TaskStorage::ms_completedId);
-    if (m_includeTrash)
-        order.append(TaskStorage::ms_trashId);
-
     QList<TodoTask::Id> tasks;
-    for (const FocusGroup::Id& group : qAsConst(order)) {
+    for (const FocusGroup::Id& group : groupsInPanelOrder(*m_storage, m_includeTrash)) {
         m_storage->enumGroup(group, tasks);
         for (const TodoTask::Id& task : qAsConst(tasks)) {
             if (m_candidateOf.contains(task))

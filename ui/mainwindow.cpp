@@ -2,10 +2,13 @@
 
 #include "app/producthelper.h"
 #include "app/programsettings.h"
+#include "dialogs/shortcutsdialog.h"
 #include "store/taskstorage.h"
 #include "store/taskstorageaccess.h"
 #include "ui/actionshelper.h"
 #include "ui/focusgrouplistwidget.h"
+#include "ui/focusgroupwidget.h"
+#include "ui/groupchooser.h"
 #include "ui/searchbar.h"
 #include "ui/searchview.h"
 #include "ui/systemtray.h"
@@ -155,12 +158,83 @@ void MainWindow::_connectActions()
     connect(ActionsHelper::editTask(), &QAction::triggered, this, &MainWindow::_onEditTask);
     connect(ActionsHelper::cleanup(), &QAction::triggered, this, &MainWindow::_onCleanup);
     connect(ActionsHelper::switchView(), &QAction::triggered, this, &MainWindow::_onSwitchView);
+    _addShortcuts();
+}
 
-    auto* find = new QAction(this);
-    find->setShortcut(QKeySequence::Find);
-    find->setShortcutContext(Qt::WindowShortcut);
-    connect(find, &QAction::triggered, this, [this] { openSearch(QString()); });
-    addAction(find);
+void MainWindow::_addShortcuts()
+{
+    const auto trigger = [](QAction* action) {
+        return [action] {
+            if (action->isEnabled())
+                action->trigger();
+        };
+    };
+    _addShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), tr("New task"), trigger(ActionsHelper::newTask()));
+    _addShortcut(QKeySequence(Qt::Key_F2), tr("Edit the current task"), trigger(ActionsHelper::editTask()));
+    _listShortcut(QKeySequence(Qt::Key_Return).toString(QKeySequence::NativeText),
+                  tr("Edit the current task; in search results, show it in its group"));
+    _listShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Return).toString(QKeySequence::NativeText), tr("New task"));
+    _listShortcut(QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText),
+                  tr("End the editing; close the search"));
+    _listShortcut(QKeySequence(Qt::Key_Space).toString(QKeySequence::NativeText),
+                  tr("Tick the selected tasks off, or back on"));
+    _listShortcut(QKeySequence(Qt::Key_Delete).toString(QKeySequence::NativeText),
+                  tr("Move the selected tasks to the Trash"));
+    _listShortcut(tr("%1, %2").arg(QKeySequence(Qt::Key_Up).toString(QKeySequence::NativeText),
+                                   QKeySequence(Qt::Key_Down).toString(QKeySequence::NativeText)),
+                  tr("Select the task above or below; with Shift, add it to the selection"));
+    _listShortcut(QKeySequence(QKeySequence::SelectAll).toString(QKeySequence::NativeText), tr("Select every task"));
+    _listShortcut(tr("%1, %2").arg(QKeySequence(Qt::CTRL | Qt::Key_Up).toString(QKeySequence::NativeText),
+                                   QKeySequence(Qt::CTRL | Qt::Key_Down).toString(QKeySequence::NativeText)),
+                  tr("Move the selected tasks up or down"));
+    _addShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M),
+                 tr("Move the selected tasks to a group; Shift+Return there adds them instead"),
+                 [this] { _moveToChosenGroup(); });
+    for (int n = 1; n <= 9; ++n) {
+        auto* action = new QAction(this);
+        action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + n)));
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, [this, n] {
+            const auto& entries = m_groupPanel->entries();
+            if (n <= entries.size())
+                m_groupPanel->setCurrentGroup(entries.at(n - 1)->groupId());
+        });
+        addAction(action);
+    }
+    _listShortcut(tr("%1 ... %2")
+                      .arg(QKeySequence(Qt::CTRL | Qt::Key_1).toString(QKeySequence::NativeText),
+                           QKeySequence(Qt::CTRL | Qt::Key_9).toString(QKeySequence::NativeText)),
+                  tr("Show the first to the ninth entry of the group panel"));
+    _addShortcut(QKeySequence::Find, tr("Search all tasks"), [this] { openSearch(QString()); });
+    _addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), tr("Exit"), [] { QCoreApplication::quit(); });
+    _addShortcut(QKeySequence(Qt::Key_F1), tr("This list of shortcuts"),
+                 [this] { ShortcutsDialog::showMe(m_shortcuts, this); });
+}
+
+void MainWindow::_addShortcut(const QKeySequence& keys, const QString& meaning, const std::function<void()>& run)
+{
+    auto* action = new QAction(this);
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, run);
+    addAction(action);
+    _listShortcut(keys.toString(QKeySequence::NativeText), meaning);
+}
+
+void MainWindow::_listShortcut(const QString& keys, const QString& meaning)
+{
+    m_shortcuts.append({keys, meaning});
+}
+
+void MainWindow::_moveToChosenGroup()
+{
+    if (m_taskList->rows().selectedCount() == 0)
+        return;
+    GroupChooser chooser(this);
+    if (chooser.run() != QDialog::Accepted)
+        return;
+    m_taskList->moveSelectedTo(chooser.chosenGroup(), chooser.addChosen());
+    m_taskList->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::openSearch(const QString& text)

@@ -3,8 +3,13 @@
 #include "store/focusgroup.h"
 
 #include <QDialog>
+#include <QList>
+#include <QPair>
+
+#include <functional>
 
 class FancySplitter;
+class QKeySequence;
 class FocusGroupListWidget;
 class SearchBar;
 class SearchView;
@@ -35,6 +40,8 @@ public:
 
     // Shows the search field, with the text typed so far.
     void openSearch(const QString& text);
+    // Every shortcut as shown in the list of them: keys and what they do.
+    const QList<QPair<QString, QString>>& shortcuts() const { return m_shortcuts; }
 
 public slots:
     // Closing or Escape: hidden when a tray can bring it back, minimised otherwise.
@@ -68,6 +75,10 @@ private:
     // Hides the search field; back to the group shown before it when asked.
     void _closeSearch(bool backToGroup);
     void _showGroup(const FocusGroup::Id& id);
+    void _addShortcuts();
+    void _addShortcut(const QKeySequence& keys, const QString& meaning, const std::function<void()>& run);
+    void _listShortcut(const QString& keys, const QString& meaning);
+    void _moveToChosenGroup();
 
     FancySplitter* m_splitter = nullptr;
     FocusGroupListWidget* m_groupPanel = nullptr;
@@ -77,5 +88,6 @@ private:
     SearchView* m_searchView = nullptr;
     // What the task list showed when the search opened.
     FocusGroup::Id m_groupBeforeSearch;
+    QList<QPair<QString, QString>> m_shortcuts;
     TrayIcon* m_trayIcon = nullptr;
 };

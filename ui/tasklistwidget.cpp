@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QDrag>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
@@ -26,6 +27,8 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -330,6 +333,7 @@ TaskWidget* TaskListWidget::_materialise(int index)
         entry->setGroupTag(IconsHelper::groupIcon(row.group, group.iconName(), group.tasks().isEmpty()), group.name());
     }
     entry->setSelected(m_rows.isSelected(index));
+    entry->setFocusFrame(hasFocus() && index == m_rows.current());
     entry->setGeometry(_rowFrame(index));
     entry->show();
     m_entries.insert(row, entry);
@@ -390,8 +394,12 @@ void TaskListWidget::_reloadGroupCopy()
 
 void TaskListWidget::_selectionChanged()
 {
-    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it)
-        it.value()->setSelected(m_rows.isSelected(m_rows.indexOf(it.key())));
+    const bool focused = hasFocus();
+    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
+        const int index = m_rows.indexOf(it.key());
+        it.value()->setSelected(m_rows.isSelected(index));
+        it.value()->setFocusFrame(focused && index == m_rows.current());
+    }
     _updateEditAction();
 }
 
@@ -500,6 +508,77 @@ void TaskListWidget::deleteTasks()
     }
     _reloadGroupCopy();
     _removeRows(QSet<TodoTask::Id>(ids.cbegin(), ids.cend()));
+    m_rows.clearSelection();
+    _selectionChanged();
+    _showHint();
+}
+
+void TaskListWidget::tickSelected()
+{
+    const auto storage = TaskStorageAccess::storage();
+    if (m_editing || m_rows.selectedCount() == 0 || !storage)
+        return;
+    const QList<TodoTask::Id> ids = m_rows.selectedTasks();
+    const bool done =
+        !std::all_of(ids.cbegin(), ids.cend(), [&](const TodoTask::Id& id) { return storage->get(id).completed(); });
+    for (const TodoTask::Id& id : ids) {
+        TodoTask task = storage->get(id);
+        task.setCompleted(done);
+    }
+    // The entries show the records as they were made: make those on screen again.
+    _releaseEntries();
+    _placeRows();
+}
+
+void TaskListWidget::moveSelectedBy(int step)
+{
+    if (m_view || m_editing || m_rows.selectedCount() == 0)
+        return;
+    const QVector<int> selected = m_rows.selectedIndexes();
+    const bool up = step < 0;
+    const int beside = up ? selected.first() - 1 : selected.last() + 1;
+    if (!m_rows.isValid(beside))
+        return;
+    const QList<TodoTask::Id> moved = m_rows.selectedTasks();
+    const std::optional<TaskRow> anchor = m_rows.moveSelected(beside, up);
+    if (!anchor)
+        return;
+    {
+        const OwnChange own(m_ownChanges);
+        m_group.reorder(anchor->task, up, moved);
+    }
+    _placeRows();
+    _scrollToRow(up ? m_rows.selectedIndexes().first() : m_rows.selectedIndexes().last());
+}
+
+void TaskListWidget::moveSelectedTo(const FocusGroup::Id& target, bool add)
+{
+    const auto storage = TaskStorageAccess::storage();
+    if (target.isNull() || m_rows.selectedCount() == 0 || !storage)
+        return;
+    if (m_editing)
+        _stopEditing(m_editing, false);
+    auto byGroup = _selectedByGroup();
+    byGroup.remove(target);
+    if (byGroup.isEmpty())
+        return;
+    // As a drop on the group's entry: finished and deleted tasks are moved there, never added.
+    const bool adding = add && target != TaskStorage::ms_trashId && target != TaskStorage::ms_completedId;
+    QSet<TodoTask::Id> moved;
+    {
+        const OwnChange own(m_ownChanges);
+        for (auto it = byGroup.cbegin(); it != byGroup.cend(); ++it) {
+            if (adding)
+                storage->addTasks(target, it.value());
+            else
+                storage->moveTasks(it.key(), target, it.value());
+            moved.unite(QSet<TodoTask::Id>(it.value().cbegin(), it.value().cend()));
+        }
+    }
+    if (adding || m_view)
+        return;
+    _reloadGroupCopy();
+    _removeRows(moved);
     m_rows.clearSelection();
     _selectionChanged();
     _showHint();
@@ -693,10 +772,30 @@ void TaskListWidget::contextMenuEvent(QContextMenuEvent* event)
     menu.exec(event->globalPos());
 }
 
+void TaskListWidget::focusInEvent(QFocusEvent* event)
+{
+    QScrollArea::focusInEvent(event);
+    _selectionChanged();
+}
+
+void TaskListWidget::focusOutEvent(QFocusEvent* event)
+{
+    QScrollArea::focusOutEvent(event);
+    _selectionChanged();
+}
+
 void TaskListWidget::keyPressEvent(QKeyEvent* event)
 {
     const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    if (control && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+        moveSelectedBy(event->key() == Qt::Key_Up ? -1 : 1);
+        return;
+    }
     switch (event->key()) {
+    case Qt::Key_Space:
+        tickSelected();
+        return;
     case Qt::Key_Return:
         if (!m_editing && m_rows.isValid(m_rows.current()) && !m_ignoreNextReturn) {
             if (shift)
@@ -707,10 +806,6 @@ void TaskListWidget::keyPressEvent(QKeyEvent* event)
                 _startEditing(m_rows.current());
         }
         m_ignoreNextReturn = false;
-        return;
-    case Qt::Key_F2:
-        if (!m_editing)
-            editTask();
         return;
     case Qt::Key_Escape:
         if (m_editing) {

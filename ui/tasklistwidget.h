@@ -46,6 +46,12 @@ public:
     void editTask();
     void cleanup();
     void deleteTasks();
+    // Ticks the selected tasks off, or back on when all of them are ticked already.
+    void tickSelected();
+    // Moves the selected tasks one place up (step -1) or down (+1) in the shown group.
+    void moveSelectedBy(int step);
+    // Moves the selected tasks from the groups they are shown from to the group, or adds them there.
+    void moveSelectedTo(const FocusGroup::Id& target, bool add);
     void _stopEditing(TaskWidget* entry, bool ignoreNextReturn);
 
     const TaskRows& rows() const { return m_rows; }
@@ -78,6 +84,8 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -123,6 +123,14 @@ void TaskWidget::setSelected(bool selected)
     update();
 }
 
+void TaskWidget::setFocusFrame(bool shown)
+{
+    if (shown == m_focusFrame)
+        return;
+    m_focusFrame = shown;
+    update();
+}
+
 bool TaskWidget::completed() const
 {
     return !m_id.isNull() && m_task.completed();
@@ -275,6 +283,11 @@ void TaskWidget::paintEvent(QPaintEvent* event)
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawRoundedRect(QRectF(0, 0, width(), height()), 5, 5);
+    if (m_focusFrame) {
+        painter.setPen(QPen(StyleHelper::color(StyleHelper::Accent), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(0.5, 0.5, width() - 1, height() - 1), 5, 5);
+    }
 }
 
 void TaskWidget::mousePressEvent(QMouseEvent* event)

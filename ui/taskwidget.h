@@ -30,6 +30,9 @@ public:
     const TodoTask& task() const { return m_task; }
     bool selected() const { return m_selected; }
     void setSelected(bool selected);
+    // The outline of the list's current row while the list has the keyboard.
+    bool focusFrame() const { return m_focusFrame; }
+    void setFocusFrame(bool shown);
     bool completed() const;
     void setCompleted(bool done);
     bool editing() const { return m_editing; }
@@ -87,6 +90,7 @@ private:
     NotesTextEdit* m_notesEdit = nullptr;
     DateWidget* m_dueDateEdit = nullptr;
     bool m_selected = false;
+    bool m_focusFrame = false;
     bool m_editing = false;
     bool m_handlingBox = false;
     bool m_new = false;
