@@ -378,11 +378,11 @@ void TaskListWidget::_removeRows(const QSet<TodoTask::Id>& ids)
     _updateEditAction();
 }
 
-QMap<FocusGroup::Id, QList<TodoTask::Id>> TaskListWidget::_selectedByGroup() const
+TaskGroups TaskListWidget::_selectedByGroup() const
 {
-    QMap<FocusGroup::Id, QList<TodoTask::Id>> byGroup;
+    TaskGroups byGroup;
     for (int index : m_rows.selectedIndexes())
-        byGroup[m_rows.at(index).group].append(m_rows.at(index).task);
+        byGroup.add(m_rows.at(index).group, m_rows.at(index).task);
     return byGroup;
 }
 
@@ -502,9 +502,9 @@ void TaskListWidget::deleteTasks()
     const QList<TodoTask::Id> ids = m_rows.selectedTasks();
     {
         const OwnChange own(m_ownChanges);
-        const auto byGroup = _selectedByGroup();
-        for (auto it = byGroup.cbegin(); it != byGroup.cend(); ++it)
-            storage->removeTasks(it.key(), it.value(), false);
+        const TaskGroups byGroup = _selectedByGroup();
+        for (const auto& [group, tasks] : byGroup.entries())
+            storage->removeTasks(group, tasks, false);
     }
     _reloadGroupCopy();
     _removeRows(QSet<TodoTask::Id>(ids.cbegin(), ids.cend()));
@@ -558,7 +558,7 @@ void TaskListWidget::moveSelectedTo(const FocusGroup::Id& target, bool add)
         return;
     if (m_editing)
         _stopEditing(m_editing, false);
-    auto byGroup = _selectedByGroup();
+    TaskGroups byGroup = _selectedByGroup();
     byGroup.remove(target);
     if (byGroup.isEmpty())
         return;
@@ -567,12 +567,12 @@ void TaskListWidget::moveSelectedTo(const FocusGroup::Id& target, bool add)
     QSet<TodoTask::Id> moved;
     {
         const OwnChange own(m_ownChanges);
-        for (auto it = byGroup.cbegin(); it != byGroup.cend(); ++it) {
+        for (const auto& [group, tasks] : byGroup.entries()) {
             if (adding)
-                storage->addTasks(target, it.value());
+                storage->addTasks(target, tasks);
             else
-                storage->moveTasks(it.key(), target, it.value());
-            moved.unite(QSet<TodoTask::Id>(it.value().cbegin(), it.value().cend()));
+                storage->moveTasks(group, target, tasks);
+            moved.unite(QSet<TodoTask::Id>(tasks.cbegin(), tasks.cend()));
         }
     }
     if (adding || m_view)
@@ -592,16 +592,16 @@ void TaskListWidget::cleanup()
     if (m_editing)
         _stopEditing(m_editing, false);
     // From the last to the first, so that the Completed group receives them in that order.
-    QMap<FocusGroup::Id, QList<TodoTask::Id>> completed;
-    QMap<FocusGroup::Id, QList<TodoTask::Id>> empty;
+    TaskGroups completed;
+    TaskGroups empty;
     QSet<TodoTask::Id> gone;
     for (int i = count() - 1; i >= 0; --i) {
         const TaskRow& row = m_rows.at(i);
         const TodoTask task = storage->get(row.task);
         if (task.completed())
-            completed[row.group].append(task.id());
+            completed.add(row.group, task.id());
         else if (task.empty() && !task.id().isNull())
-            empty[row.group].append(task.id());
+            empty.add(row.group, task.id());
         else
             continue;
         gone.insert(task.id());
@@ -610,10 +610,10 @@ void TaskListWidget::cleanup()
         return;
     {
         const OwnChange own(m_ownChanges);
-        for (auto it = completed.cbegin(); it != completed.cend(); ++it)
-            storage->moveTasks(it.key(), TaskStorage::ms_completedId, it.value());
-        for (auto it = empty.cbegin(); it != empty.cend(); ++it)
-            storage->removeTasks(it.key(), it.value(), false);
+        for (const auto& [group, tasks] : completed.entries())
+            storage->moveTasks(group, TaskStorage::ms_completedId, tasks);
+        for (const auto& [group, tasks] : empty.entries())
+            storage->removeTasks(group, tasks, false);
     }
     _reloadGroupCopy();
     _removeRows(gone);

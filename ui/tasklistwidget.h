@@ -2,11 +2,11 @@
 
 #include "store/focusgroup.h"
 #include "store/todotask.h"
+#include "ui/taskgroups.h"
 #include "ui/taskrowlayout.h"
 #include "ui/taskrows.h"
 
 #include <QHash>
-#include <QMap>
 #include <QPoint>
 #include <QScrollArea>
 #include <QSet>
@@ -118,7 +118,7 @@ private:
     // Removes the rows whose task is listed, keeping the current row when it stays.
     void _removeRows(const QSet<TodoTask::Id>& ids);
     // The selected tasks by the group each row is shown from.
-    QMap<FocusGroup::Id, QList<TodoTask::Id>> _selectedByGroup() const;
+    TaskGroups _selectedByGroup() const;
     // The copy of the shown group, read again after the list changed the storage.
     void _reloadGroupCopy();
 
