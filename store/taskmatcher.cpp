@@ -2,17 +2,63 @@
 
 #include <QRegularExpression>
 
+#include <QStringView>
+
 #include <algorithm>
 
 namespace {
 
-const QChar shortI(0x0438); // и
-const QChar shortICapital(0x0418); // И
-const QChar breve(0x0306);
+const char16_t cyrillicIe = 0x0435; // е
+const char16_t cyrillicShortI = 0x0439; // й
+const char16_t cyrillicI = 0x0438; // и
+const char16_t combiningBreve = 0x0306;
 
-bool isAscii(const QString& text)
+void appendFolded(QString& out, QStringView text);
+
+// One character (not a surrogate) in its folded form: letters lower case and without accents.
+void appendFolded(QString& out, QChar c)
 {
-    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; });
+    const char16_t u = c.unicode();
+    if (u < 0x80) {
+        out.append(u >= 'A' && u <= 'Z' ? QChar(u + ('a' - 'A')) : c);
+        return;
+    }
+    switch (u) {
+    case 0x0401: // Ё
+    case 0x0451: // ё
+        out.append(QChar(cyrillicIe));
+        return;
+    case 0x0419: // Й
+    case 0x0439: // й
+        out.append(QChar(cyrillicShortI));
+        return;
+    default:
+        break;
+    }
+    if (c.decompositionTag() == QChar::Canonical) {
+        appendFolded(out, c.decomposition());
+        return;
+    }
+    if (c.category() == QChar::Mark_NonSpacing) {
+        // "й" typed as "и" and a breve stays "й"; every other mark is an accent.
+        if (u == combiningBreve && !out.isEmpty() && out.back() == QChar(cyrillicI))
+            out.back() = QChar(cyrillicShortI);
+        return;
+    }
+    out.append(c.toCaseFolded());
+}
+
+void appendFolded(QString& out, QStringView text)
+{
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        // Characters outside the first plane are kept as they are.
+        if (c.isSurrogate()) {
+            out.append(c);
+            continue;
+        }
+        appendFolded(out, c);
+    }
 }
 
 } // namespace
@@ -36,21 +82,8 @@ bool TaskMatcher::narrows(const TaskMatcher& earlier) const
 
 QString TaskMatcher::fold(const QString& text)
 {
-    // Most texts are plain ASCII, which needs no decomposition.
-    if (isAscii(text))
-        return text.toLower();
-    const QString decomposed = text.normalized(QString::NormalizationForm_D);
     QString folded;
-    folded.reserve(decomposed.size());
-    for (qsizetype i = 0; i < decomposed.size(); ++i) {
-        const QChar c = decomposed.at(i);
-        if (c == breve && i > 0 && (decomposed.at(i - 1) == shortI || decomposed.at(i - 1) == shortICapital)) {
-            folded.back() = QChar(0x0439); // й
-            continue;
-        }
-        if (c.category() == QChar::Mark_NonSpacing)
-            continue;
-        folded.append(c);
-    }
-    return folded.toCaseFolded();
+    folded.reserve(text.size());
+    appendFolded(folded, QStringView(text));
+    return folded;
 }

@@ -19,10 +19,15 @@ void TaskSearch::setIncludeTrash(bool include)
     groupsChanged();
 }
 
-QVector<TaskRow> TaskSearch::find(const QString& query)
+void TaskSearch::prepare()
 {
     if (!m_gathered)
         _gather();
+}
+
+QVector<TaskRow> TaskSearch::find(const QString& query)
+{
+    prepare();
     auto matcher = std::make_unique<TaskMatcher>(query);
     QVector<int> matches;
     const auto test = [&](int index) {
@@ -48,11 +53,12 @@ QVector<TaskRow> TaskSearch::find(const QString& query)
 
 void TaskSearch::taskChanged(const TodoTask::Id& id)
 {
-    m_foldCache.remove(id);
-    const auto candidate = m_candidateOf.constFind(id);
-    if (!m_gathered || candidate == m_candidateOf.constEnd())
+    const auto found = m_folded.find(id);
+    if (found == m_folded.end())
         return;
-    m_candidates[*candidate].folded = _folded(id);
+    found->text = QString();
+    if (m_gathered && found->stamp == m_stamp)
+        m_candidates[found->candidate].folded = _fold(id, *found);
     // A changed text may now match a query it did not: the next query looks at every task again.
     m_last.reset();
     m_lastMatches.clear();
@@ -68,27 +74,30 @@ void TaskSearch::groupsChanged()
 void TaskSearch::_gather()
 {
     m_candidates.clear();
-    m_candidateOf.clear();
+    ++m_stamp;
     QList<TodoTask::Id> tasks;
     for (const FocusGroup::Id& group : groupsInPanelOrder(*m_storage, m_includeTrash)) {
         m_storage->enumGroup(group, tasks);
         for (const TodoTask::Id& task : qAsConst(tasks)) {
-            if (m_candidateOf.contains(task))
+            // One lookup tells whether the task came already, and finds its folded text.
+            Folded& folded = m_folded[task];
+            if (folded.stamp == m_stamp)
                 continue;
-            m_candidateOf.insert(task, int(m_candidates.size()));
-            m_candidates.append(Candidate{TaskRow{task, group}, _folded(task)});
+            folded.stamp = m_stamp;
+            folded.candidate = int(m_candidates.size());
+            m_candidates.append(
+                Candidate{TaskRow{task, group}, folded.text.isNull() ? _fold(task, folded) : folded.text});
         }
     }
+    // Tasks gone for good leave their texts behind; drop them once they are many.
+    if (m_folded.size() > 2 * m_candidates.size() + 1024)
+        m_folded.removeIf([this](const QHash<TodoTask::Id, Folded>::iterator& it) { return it->stamp != m_stamp; });
     m_gathered = true;
 }
 
-QString TaskSearch::_folded(const TodoTask::Id& id)
+QString TaskSearch::_fold(const TodoTask::Id& id, Folded& folded) const
 {
-    const auto cached = m_foldCache.constFind(id);
-    if (cached != m_foldCache.constEnd())
-        return *cached;
     const TodoTask task = m_storage->get(id);
-    const QString folded = TaskMatcher::fold(task.name() + QLatin1Char('\n') + task.notes());
-    m_foldCache.insert(id, folded);
-    return folded;
+    folded.text = TaskMatcher::fold(task.name() + QLatin1Char('\n') + task.notes());
+    return folded.text;
 }

@@ -25,6 +25,8 @@ public:
     void setIncludeTrash(bool include);
     bool includeTrash() const { return m_includeTrash; }
 
+    // Folds what changed since the last query, as the next query would.
+    void prepare();
     // Every row for a query of blanks.
     QVector<TaskRow> find(const QString& query);
 
@@ -39,16 +41,25 @@ private:
         QString folded;
     };
 
+    // A task's folded name and notes, null until folded, and where the last gathering put it.
+    struct Folded
+    {
+        QString text;
+        int candidate = -1;
+        quint32 stamp = 0;
+    };
+
     void _gather();
-    QString _folded(const TodoTask::Id& id);
+    QString _fold(const TodoTask::Id& id, Folded& folded) const;
 
     std::shared_ptr<const TaskStorage> m_storage;
     bool m_includeTrash = false;
     // Every listed task once, in panel order, with its folded name and notes.
     QVector<Candidate> m_candidates;
-    QHash<TodoTask::Id, int> m_candidateOf;
     bool m_gathered = false;
-    QHash<TodoTask::Id, QString> m_foldCache;
+    // Kept across gatherings, so that only changed tasks are folded again.
+    QHash<TodoTask::Id, Folded> m_folded;
+    quint32 m_stamp = 0;
     // The last query and the indexes into m_candidates it matched.
     std::unique_ptr<TaskMatcher> m_last;
     QVector<int> m_lastMatches;

@@ -26,6 +26,7 @@
 #include <QKeySequence>
 #include <QPropertyAnimation>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -244,6 +245,9 @@ void MainWindow::openSearch(const QString& text)
     if (!m_searchBar->isVisible())
         m_groupBeforeSearch = m_taskList->groupId();
     m_searchBar->open(text);
+    // Opened without a key typed: the texts are read while the user starts typing.
+    if (text.isEmpty())
+        QTimer::singleShot(0, m_searchView, &SearchView::prepare);
     _onQueryChanged(m_searchBar->query());
 }
 

@@ -9,11 +9,11 @@ SearchView::SearchView(std::shared_ptr<TaskStorage> storage, QObject* parent)
 {
     connect(storage.get(), &TaskStorage::taskChanged, this, [this](const TodoTask::Id& id) {
         m_search.taskChanged(id);
-        emit changed();
+        emit changed(true);
     });
     connect(storage.get(), &TaskStorage::groupChanged, this, [this] {
         m_search.groupsChanged();
-        emit changed();
+        emit changed(true);
     });
 }
 
@@ -22,7 +22,7 @@ void SearchView::setQuery(const QString& query)
     if (query == m_query)
         return;
     m_query = query;
-    emit changed();
+    emit changed(false);
 }
 
 void SearchView::setIncludeTrash(bool include)
@@ -30,7 +30,12 @@ void SearchView::setIncludeTrash(bool include)
     if (include == m_search.includeTrash())
         return;
     m_search.setIncludeTrash(include);
-    emit changed();
+    emit changed(false);
+}
+
+void SearchView::prepare()
+{
+    m_search.prepare();
 }
 
 QVector<TaskRow> SearchView::rows()

@@ -18,6 +18,8 @@ public:
     void setQuery(const QString& query);
     const QString& query() const { return m_query; }
     void setIncludeTrash(bool include);
+    // Reads every text now, so that the first key typed finds them ready.
+    void prepare();
 
     QVector<TaskRow> rows() override;
     QIcon emptyIcon() const override;

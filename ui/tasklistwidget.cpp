@@ -236,8 +236,9 @@ void TaskListWidget::_onStorageGroupChanged(const FocusGroup::Id& id)
         _syncWithStorage();
 }
 
-void TaskListWidget::_onViewChanged()
+void TaskListWidget::_onViewChanged(bool tasksChanged)
 {
+    m_viewTasksChanged = m_viewTasksChanged || tasksChanged;
     // An edited row stays where it is until its editing ends, even when it no longer belongs.
     if (m_editing)
         m_viewStale = true;
@@ -250,7 +251,17 @@ void TaskListWidget::_refreshView()
     m_viewStale = false;
     if (!m_view || m_editing)
         return;
-    _reload();
+    if (m_viewTasksChanged) {
+        m_viewTasksChanged = false;
+        _reload();
+        return;
+    }
+    // Only another choice of tasks: the entries of rows that stay are still right.
+    m_rows.follow(m_view->rows());
+    m_dropIndex = -1;
+    _showHint();
+    _placeRows();
+    _selectionChanged();
 }
 
 void TaskListWidget::_syncWithStorage()

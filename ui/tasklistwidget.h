@@ -101,7 +101,7 @@ private:
     void _onStorageGroupChanged(const FocusGroup::Id& id);
     void _syncWithStorage();
     QVector<TaskRow> _storedRows() const;
-    void _onViewChanged();
+    void _onViewChanged(bool tasksChanged);
     // Takes the view's rows again; while a row is edited, once the editing ends.
     void _refreshView();
     void _releaseEntries();
@@ -140,6 +140,8 @@ private:
     TaskView* m_view = nullptr;
     QTimer* m_viewRefresh = nullptr;
     bool m_viewStale = false;
+    // The view's tasks changed, not only its choice of them: its entries are made again.
+    bool m_viewTasksChanged = false;
     TaskRows m_rows;
     // The entries of the rows on screen and of the edited row.
     QHash<TaskRow, TaskWidget*> m_entries;

@@ -25,6 +25,7 @@ public:
     virtual void adoptNewTask(const TodoTask::Id& id) { Q_UNUSED(id) }
 
 signals:
-    // rows() may now give other rows.
-    void changed();
+    // rows() may now give other rows; tasksChanged when the tasks themselves may have changed, not
+    // only which of them the view holds.
+    void changed(bool tasksChanged);
 };
