@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -109,10 +110,16 @@ void FocusGroupListWidget::refresh()
     setCurrentGroup(remembered);
 }
 
-void FocusGroupListWidget::_onHighlightGroups(const TodoTask::Id& taskId)
+void FocusGroupListWidget::_onHighlightGroups(const QList<TodoTask::Id>& tasks)
 {
-    for (FocusGroupWidget* entry : std::as_const(m_entries))
-        entry->setHighlighted(entry->group().contains(taskId));
+    // One pass over each group, whatever the number of dragged tasks.
+    const QSet<TodoTask::Id> dragged(tasks.cbegin(), tasks.cend());
+    for (FocusGroupWidget* entry : std::as_const(m_entries)) {
+        const QList<TodoTask::Id>& listed = entry->group().tasks();
+        entry->setHighlighted(!dragged.isEmpty()
+                              && std::any_of(listed.cbegin(), listed.cend(),
+                                             [&](const TodoTask::Id& id) { return dragged.contains(id); }));
+    }
 }
 
 void FocusGroupListWidget::_onAddGroup()
@@ -148,6 +155,7 @@ void FocusGroupListWidget::_onRemoveGroup()
         tr("Do you really want to remove the selected group?"), QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
+    emit aboutToRemove(entry->groupId());
     m_entries.removeOne(entry);
     m_customLayout->removeWidget(entry);
     entry->hide();

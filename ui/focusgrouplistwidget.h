@@ -33,11 +33,13 @@ public:
 signals:
     void activated(const FocusGroup::Id& groupId);
     void changed(const FocusGroup::Id& groupId);
+    // The user chose to remove the group; it is still there.
+    void aboutToRemove(const FocusGroup::Id& groupId);
     // Text typed while the panel has the keyboard.
     void typed(const QString& text);
 
 public slots:
-    void _onHighlightGroups(const TodoTask::Id& taskId);
+    void _onHighlightGroups(const QList<TodoTask::Id>& tasks);
 
 private slots:
     void _onAddGroup();

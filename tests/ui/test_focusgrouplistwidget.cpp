@@ -512,6 +512,7 @@ void TestFocusGroupListWidget::highlightGroups()
 {
     const TodoTask::Id task = m_store->addTask(TaskStorage::ms_inboxId);
     m_store->storage().addTask(m_second, task);
+    const TodoTask::Id done = m_store->addTask(TaskStorage::ms_completedId);
     _makePanel();
     auto highlighted = [this] {
         GroupIds ids;
@@ -521,9 +522,12 @@ void TestFocusGroupListWidget::highlightGroups()
         }
         return ids;
     };
-    m_panel->_onHighlightGroups(task);
+    m_panel->_onHighlightGroups({task});
     QCOMPARE(highlighted(), (GroupIds{TaskStorage::ms_inboxId, m_second}));
-    m_panel->_onHighlightGroups(TodoTask::Id());
+    // Every group holding any of the dragged tasks, not only the last one's.
+    m_panel->_onHighlightGroups({task, done});
+    QCOMPARE(highlighted(), (GroupIds{TaskStorage::ms_inboxId, m_second, TaskStorage::ms_completedId}));
+    m_panel->_onHighlightGroups({});
     QVERIFY(highlighted().isEmpty());
 }
 

@@ -6,7 +6,9 @@
 #include "ui/mainwindow.h"
 #include "ui/systemtray.h"
 #include "ui/tasklistwidget.h"
+#include "ui/taskwidget.h"
 #include "widgets/fancysplitter.h"
+#include "widgets/messageboxes.h"
 
 #include <QAction>
 #include <QApplication>
@@ -171,6 +173,28 @@ private slots:
         window.close();
         QVERIFY(window.isVisible());
         QTRY_VERIFY(window.isMinimized());
+    }
+
+    void removingAGroupDropsItsEmptyNewTask()
+    {
+        const auto storage = TaskCore::store();
+        const FocusGroup::Id group = storage->createGroup(QStringLiteral("Errands"), QString());
+        MainWindow window(nullptr);
+        window.show();
+        window.groupPanel()->refresh();
+        window.groupPanel()->setCurrentGroup(group);
+        const TodoTask::Id kept = storage->createTask(group);
+        storage->renameTask(kept, QStringLiteral("post the letter"));
+        window.taskList()->updateGroup();
+        window.taskList()->newTask();
+        const TodoTask::Id empty = window.taskList()->editingEntry()->taskId();
+
+        MessageBoxes::answerNext(QMessageBox::Yes);
+        QVERIFY(QMetaObject::invokeMethod(window.groupPanel(), "_onRemoveGroup"));
+        QCOMPARE(storage->getGroup(TaskStorage::ms_trashId).tasks(), QList<TodoTask::Id>({kept}));
+        for (const FocusGroup::Id& id : {TaskStorage::ms_inboxId, TaskStorage::ms_completedId, TaskStorage::ms_trashId})
+            QVERIFY(!storage->getGroup(id).contains(empty));
+        QVERIFY(!window.taskList()->editingEntry());
     }
 
     void movingTellsListeners()

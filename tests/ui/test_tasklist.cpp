@@ -120,6 +120,7 @@ private slots:
     void selectionFollowsChangeElsewhere();
     void lazyRowsSelectionAndKeys();
     void lazyRowsDelete();
+    void rowsBeyondTheTallestWidget();
 
 private:
     std::unique_ptr<TaskListWidget> makeList(const FocusGroup::Id& group);
@@ -499,10 +500,10 @@ void TestTaskList::dragSource()
     QCOMPARE(text, QStringLiteral("first\nsecond (with notes)"));
     const QRect entry = list.entryRect(0);
     QCOMPARE(picture, QSize(entry.width(), 2 * entry.height() + 1));
-    QCOMPARE(highlights.count(), 3);
-    QCOMPARE(highlights.at(0).at(0).value<TodoTask::Id>(), ids.at(0));
-    QCOMPARE(highlights.at(1).at(0).value<TodoTask::Id>(), ids.at(1));
-    QVERIFY(highlights.at(2).at(0).value<TodoTask::Id>().isNull());
+    // Announced once as the drag starts, every dragged task at once, and cleared as it ends.
+    QCOMPARE(highlights.count(), 2);
+    QCOMPARE(highlights.at(0).at(0).value<Ids>(), ids.mid(0, 2));
+    QVERIFY(highlights.at(1).at(0).value<Ids>().isEmpty());
     QVERIFY(!DragHelper::dragGroup(0)); // released
     QCOMPARE(shownTasks(list), removed ? Ids{ids.at(2)} : ids);
     QCOMPARE(shownTasks(list), groupTasks(source));
@@ -765,6 +766,25 @@ void TestTaskList::lazyRowsSelectionAndKeys()
     }
     QTest::keyClick(list.get(), Qt::Key_Down);
     QCOMPARE(list->currentIndex(), total - 1);
+}
+
+void TestTaskList::rowsBeyondTheTallestWidget()
+{
+    // More rows than a widget as tall as all of them could be (16,777,215 pixels).
+    const int total = 700000;
+    for (int i = 0; i < total; ++i)
+        storage()->createTask(TaskStorage::ms_completedId);
+    auto list = makeList(TaskStorage::ms_completedId);
+    QScrollBar* bar = list->verticalScrollBar();
+    QVERIFY(bar->maximum() > QWIDGETSIZE_MAX);
+    bar->setValue(bar->maximum());
+    QVERIFY(list->entryAt(total - 1));
+    const QRect last = list->entryRect(total - 1);
+    QVERIFY(list->viewport()->rect().contains(last));
+    QCOMPARE(list->entryAt(total - 1)->geometry(), last);
+    click(*list, total - 1);
+    QCOMPARE(list->currentIndex(), total - 1);
+    QVERIFY(liveEntries(*list) < 40);
 }
 
 void TestTaskList::lazyRowsDelete()
