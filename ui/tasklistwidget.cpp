@@ -8,6 +8,7 @@
 #include "ui/grouphintwidget.h"
 #include "ui/grouptag.h"
 #include "ui/iconshelper.h"
+#include "ui/taskdragdata.h"
 #include "ui/taskdragpicture.h"
 #include "ui/taskview.h"
 #include "ui/taskwidget.h"
@@ -881,20 +882,15 @@ void TaskListWidget::_startTaskDrag(bool shiftHeld)
         return;
     auto group = std::make_shared<DragGroup>(DragGroup::TaskDrag);
     const QVector<int> dragged = m_rows.selectedIndexes();
-    QStringList texts;
-    for (int i : dragged) {
-        const TaskRow& row = m_rows.at(i);
-        texts.append(storage->get(row.task).toString());
-        group->addTask(row.group, row.task);
-    }
+    for (int i : dragged)
+        group->addTask(m_rows.at(i).group, m_rows.at(i).task);
     // Finished and deleted tasks can only be moved out, never added elsewhere as well.
     const bool fixedSource =
         group->m_tasks.contains(TaskStorage::ms_trashId) || group->m_tasks.contains(TaskStorage::ms_completedId);
     group->m_addInstead = !fixedSource && shiftHeld;
 
     const int number = DragHelper::startDrag(group);
-    QMimeData* data = DragHelper::createMimeData(number);
-    data->setText(texts.join(QLatin1Char('\n')));
+    auto* data = new TaskDragData(number, m_rows.selectedTasks());
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
     drag->setPixmap(TaskDragPicture::compose(dragged, [this](int row) { return _renderRow(row); }));
