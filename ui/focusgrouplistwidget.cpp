@@ -342,6 +342,11 @@ void FocusGroupListWidget::_createMenu()
     m_menu->addAction(tr("Export..."), this, &FocusGroupListWidget::_onExport);
 }
 
+Qt::DropAction FocusGroupListWidget::_execDrag(QDrag* drag)
+{
+    return drag->exec(Qt::MoveAction);
+}
+
 void FocusGroupListWidget::_startGroupDrag(FocusGroupWidget* entry)
 {
     auto group = std::make_shared<DragGroup>(DragGroup::GroupDrag);
@@ -355,7 +360,7 @@ void FocusGroupListWidget::_startGroupDrag(FocusGroupWidget* entry)
     drag->setHotSpot(entry->mapFrom(m_content, contentPos));
 
     m_groupDragRunning = true;
-    if (drag->exec(Qt::MoveAction) == Qt::MoveAction)
+    if (_execDrag(drag) == Qt::MoveAction)
         refresh();
     m_groupDragRunning = false;
     // The drag loop took the release: without this, the next plain move would start another drag.

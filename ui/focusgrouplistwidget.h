@@ -10,6 +10,7 @@
 
 class FocusGroupWidget;
 class QAction;
+class QDrag;
 class QMenu;
 class QVBoxLayout;
 
@@ -49,6 +50,9 @@ private slots:
     void _onExport();
 
 protected:
+    // Runs the toolkit's drag loop; tests stand in for the user's drop.
+    virtual Qt::DropAction _execDrag(QDrag* drag);
+
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

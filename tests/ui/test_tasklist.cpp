@@ -116,6 +116,8 @@ private slots:
     void tickingOffEndsEditing();
     void notesGrowAndShrink();
     void calendarClosesOnFocus();
+    void notesHintIsNeverStored();
+    void editedRowSurvivesScrolling();
     void followsStorageWhenTrashEmptied();
     void selectionFollowsChangeElsewhere();
     void lazyRowsSelectionAndKeys();
@@ -528,6 +530,17 @@ void TestTaskList::dragPictureStacksFour()
     const QRect entry = list.entryRect(0);
     QCOMPARE(picture, QSize(entry.width() + 20, entry.height() + 20));
     QCOMPARE(list.count(), 5);
+
+    // The drag loop took the release: the next move, with no button held, starts nothing.
+    int drags = 0;
+    list.m_onDrag = [&](QDrag*) {
+        ++drags;
+        return Qt::IgnoreAction;
+    };
+    QMouseEvent hover(QEvent::MouseMove, from + QPoint(40, 0), list.viewport()->mapToGlobal(from + QPoint(40, 0)),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(list.viewport(), &hover);
+    QCOMPARE(drags, 0);
 }
 
 void TestTaskList::cleanupCompletedAndEmpty()
@@ -684,6 +697,44 @@ void TestTaskList::notesGrowAndShrink()
     QVERIFY(entry->height() < grown);
     QCOMPARE(storage()->get(list->taskAt(0)).notes(), QStringLiteral("one\nmore"));
     QCOMPARE(list->entryRect(1).top(), list->entryRect(0).bottom() + 2);
+}
+
+void TestTaskList::notesHintIsNeverStored()
+{
+    const TodoTask::Id id = makeTasks(TaskStorage::ms_inboxId, {"task"}).first();
+    auto list = makeList(TaskStorage::ms_inboxId);
+    click(*list, 0);
+    list->editTask();
+    TaskWidget* entry = list->editingEntry();
+    // In and out of the empty notes: the field shows its grey hint again, which is no text.
+    entry->notesEdit()->setFocus();
+    entry->nameEdit()->setFocus();
+    QVERIFY(entry->notesEdit()->m_hintShown);
+    QCOMPARE(storage()->get(id).notes(), QString());
+    QTest::keyClick(entry->nameEdit(), Qt::Key_Return);
+    QCOMPARE(storage()->get(id).notes(), QString());
+}
+
+void TestTaskList::editedRowSurvivesScrolling()
+{
+    QStringList names;
+    for (int i = 0; i < 300; ++i)
+        names.append(QStringLiteral("task %1").arg(i));
+    const TodoTask::Id first = makeTasks(TaskStorage::ms_inboxId, names).first();
+    auto list = makeList(TaskStorage::ms_inboxId);
+    click(*list, 0);
+    list->editTask();
+    TaskWidget* edited = list->editingEntry();
+    // Far off screen, the edited entry is kept: it holds the keyboard and the typed text.
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(list->editingEntry(), edited);
+    QCOMPARE(list->entryAt(0), edited);
+    edited->nameEdit()->selectAll();
+    QTest::keyClicks(edited->nameEdit(), QStringLiteral("renamed"));
+    QCOMPARE(storage()->get(first).name(), QStringLiteral("renamed"));
+    list->verticalScrollBar()->setValue(0);
+    QCOMPARE(list->entryAt(0), edited);
 }
 
 void TestTaskList::calendarClosesOnFocus()
