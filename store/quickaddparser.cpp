@@ -446,9 +446,13 @@ QuickAddParser::QuickAddParser(Clock clock)
 {
 }
 
-QuickAddResult QuickAddParser::parse(const QString& text) const
+QuickAddResult QuickAddParser::parse(const QString& text, bool recognise) const
 {
-    return _parse(text, true);
+    if (recognise)
+        return _parse(text, true);
+    QuickAddResult result;
+    result.m_name = text;
+    return result;
 }
 
 QDateTime QuickAddParser::parseDue(const QString& text) const

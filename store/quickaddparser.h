@@ -17,7 +17,8 @@ public:
 
     explicit QuickAddParser(Clock clock = &QDateTime::currentDateTime);
 
-    QuickAddResult parse(const QString& text) const;
+    // With recognise false (the user turned quick add off) the whole text is the name.
+    QuickAddResult parse(const QString& text, bool recognise = true) const;
     // A due moment said on its own ("tomorrow 9:00", "2027-05-05"); invalid unless the whole text is one.
     QDateTime parseDue(const QString& text) const;
 
