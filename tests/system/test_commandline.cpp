@@ -193,7 +193,8 @@ void TestCommandLine::badInputChangesNothing()
     QProcess* program = nullptr;
     if (programRuns) {
         program = run.start();
-        QVERIFY(run.waitUntilReady());
+        // Its window shows once it listens and handles stop signals (the commands made the log already).
+        QVERIFY(!DesktopDriver(m_x.environment()).waitForWindow(QStringLiteral("^Ordivo$")).isEmpty());
     }
     const QStringList before = listedIds(terminal);
     QCOMPARE(before.size(), 17);
