@@ -7,6 +7,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScreen>
 #include <QVBoxLayout>
 
 namespace {
@@ -30,6 +31,11 @@ QuickAddWindow::QuickAddWindow(QWidget* parent)
 void QuickAddWindow::present()
 {
     m_line->clear();
+    if (!isVisible()) {
+        // In the middle of the screen, where a window manager would put a new dialog.
+        adjustSize();
+        move(screen()->availableGeometry().center() - rect().center());
+    }
     show();
     raise();
     activateWindow();
