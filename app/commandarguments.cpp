@@ -16,16 +16,6 @@ QString decoded(const QByteArray& bytes, bool* valid)
     return text;
 }
 
-// A name field holds one line: breaks, tabs and other control characters become blanks.
-QString oneLine(QString text)
-{
-    for (QChar& c : text) {
-        if (c.category() == QChar::Other_Control)
-            c = QLatin1Char(' ');
-    }
-    return text;
-}
-
 } // namespace
 
 bool CommandArguments::needsDisplay(int argc, char** argv)
@@ -123,7 +113,7 @@ CommandArguments CommandArguments::parse(const QByteArrayList& arguments)
     }
 
     if (request.m_action == CommandRequest::Add)
-        request.m_text = oneLine(values.join(QLatin1Char(' '))).trimmed();
+        request.m_text = CommandRequest::oneLine(values.join(QLatin1Char(' '))).trimmed();
     else if (request.m_action == CommandRequest::Done && values.size() == 1)
         request.m_id = values.first().trimmed();
     else if (request.m_action == CommandRequest::Done)

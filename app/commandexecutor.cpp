@@ -30,16 +30,6 @@ QString dueText(const QDateTime& due, Qt::DateFormat format)
     return format == Qt::ISODate ? due.toString(Qt::ISODate) : due.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
-// A line of its own for each task: the columns lose their tabs and breaks.
-QString column(QString text)
-{
-    for (QChar& c : text) {
-        if (c.category() == QChar::Other_Control)
-            c = QLatin1Char(' ');
-    }
-    return text;
-}
-
 } // namespace
 
 CommandExecutor::CommandExecutor(TaskStorage& storage, bool quickAdd, QuickAddParser parser)
@@ -165,8 +155,8 @@ CommandReply CommandExecutor::_list(const CommandRequest& request) const
             reply.m_output += QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
         } else {
             reply.m_output += idText(open.task.id()) + QLatin1Char('\t') + dueText(open.task.timeDue(), Qt::TextDate)
-                + QLatin1Char('\t') + column(open.task.name()) + QLatin1Char('\t')
-                + column(open.groups.join(QStringLiteral(", ")));
+                + QLatin1Char('\t') + CommandRequest::oneLine(open.task.name()) + QLatin1Char('\t')
+                + CommandRequest::oneLine(open.groups.join(QStringLiteral(", ")));
         }
         reply.m_output += QLatin1Char('\n');
     }

@@ -69,6 +69,15 @@ std::optional<CommandRequest> CommandRequest::fromMessage(const QByteArray& mess
     return request;
 }
 
+QString CommandRequest::oneLine(QString text)
+{
+    for (QChar& c : text) {
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char(' ');
+    }
+    return text;
+}
+
 QString CommandRequest::problem() const
 {
     if (m_action == Add && m_text.trimmed().isEmpty())

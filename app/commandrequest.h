@@ -30,6 +30,8 @@ public:
     static std::optional<CommandRequest> fromMessage(const QByteArray& message);
     // Why the fields cannot be a command, in the user's language; empty when they can.
     QString problem() const;
+    // A name field holds one line: breaks, tabs and other control characters become blanks.
+    static QString oneLine(QString text);
 
     Action m_action = Add;
     QString m_text;
