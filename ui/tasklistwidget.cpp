@@ -7,6 +7,7 @@
 #include "ui/draghelper.h"
 #include "ui/grouphintwidget.h"
 #include "ui/iconshelper.h"
+#include "ui/taskdragpicture.h"
 #include "ui/taskwidget.h"
 #include "widgets/fancyscrollbar.h"
 #include "widgets/stylehelper.h"
@@ -133,20 +134,17 @@ void TaskListWidget::updateGroup()
 
 void TaskListWidget::_load()
 {
-    m_rows.reserve(m_group.tasks().size());
-    for (const TodoTask::Id& id : m_group.tasks())
-        m_rows.append(Row{id});
+    m_rows.reset(TaskRows::ofGroup(m_groupId, m_group.tasks()));
     _placeRows();
     _updateEditAction();
 }
 
 void TaskListWidget::_clear()
 {
-    for (Row& row : m_rows)
-        _release(row);
-    m_rows.clear();
-    m_selectedCount = 0;
-    m_current = -1;
+    for (TaskWidget* entry : qAsConst(m_entries))
+        _release(entry);
+    m_entries.clear();
+    m_rows.reset({});
     m_editing = nullptr;
     m_dropIndex = -1;
 }
@@ -155,13 +153,17 @@ void TaskListWidget::_reload()
 {
     if (m_editing)
         _stopEditing(m_editing, false);
-    const int scrolled = verticalScrollBar()->value();
-    _clear();
     if (const auto storage = TaskStorageAccess::storage())
         m_group = storage->getGroup(m_groupId);
-    _load();
+    m_rows.follow(TaskRows::ofGroup(m_groupId, m_group.tasks()));
+    // Entries are made again: what changed the group elsewhere may have changed its tasks too.
+    for (TaskWidget* entry : qAsConst(m_entries))
+        _release(entry);
+    m_entries.clear();
+    m_dropIndex = -1;
     _showHint();
-    verticalScrollBar()->setValue(scrolled);
+    _placeRows();
+    _selectionChanged();
 }
 
 void TaskListWidget::_onStorageGroupChanged(const FocusGroup::Id& id)
@@ -180,19 +182,10 @@ void TaskListWidget::_syncWithStorage()
         _reload();
 }
 
-TodoTask::Id TaskListWidget::taskAt(int index) const
-{
-    return index >= 0 && index < count() ? m_rows.at(index).id : TodoTask::Id();
-}
-
-bool TaskListWidget::isSelected(int index) const
-{
-    return index >= 0 && index < count() && m_rows.at(index).selected;
-}
-
 TaskWidget* TaskListWidget::entryAt(int index) const
 {
-    return index >= 0 && index < count() ? m_rows.at(index).widget : nullptr;
+    return m_rows.isValid(index) && m_rows.indexOf(m_rows.at(index)) == index ? m_entries.value(m_rows.at(index))
+                                                                              : nullptr;
 }
 
 QRect TaskListWidget::entryRect(int index) const
@@ -213,64 +206,53 @@ int TaskListWidget::_rowAtViewport(const QPoint& pos) const
     return index >= 0 && _rowFrame(index).contains(inContent) ? index : -1;
 }
 
-int TaskListWidget::_indexOf(const TodoTask::Id& id) const
-{
-    for (int i = 0; i < count(); ++i) {
-        if (m_rows.at(i).id == id)
-            return i;
-    }
-    return -1;
-}
-
 void TaskListWidget::_placeRows()
 {
     // Resizing the content moves the scroll bar, which calls back here.
     if (m_placing)
         return;
     m_placing = true;
-    int editedRow = -1;
-    if (m_editing) {
-        for (int i = 0; i < count() && editedRow < 0; ++i)
-            editedRow = m_rows.at(i).widget == m_editing ? i : -1;
-    }
+    const int editedRow = m_editing ? m_rows.indexOf(m_editedRow) : -1;
     m_layout.setCount(count());
     m_layout.setEditedRow(editedRow, m_editing ? m_editing->height() : 0);
     m_content->resize(viewport()->width(), qMax(viewport()->height(), m_layout.contentHeight()));
 
     const int top = verticalScrollBar()->value();
     const auto [first, last] = m_layout.rowsIn(top - overscan, top + viewport()->height() + overscan);
-    for (int i = 0; i < count(); ++i) {
-        Row& row = m_rows[i];
-        const bool wanted = (i >= first && i <= last) || i == editedRow;
+    // Only the entries that exist and the band are visited, whatever the number of rows.
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        const int i = m_rows.indexOf(it.key());
+        const bool wanted = i >= 0 && ((i >= first && i <= last) || i == editedRow);
         if (!wanted) {
-            _release(row);
+            _release(it.value());
+            it = m_entries.erase(it);
             continue;
         }
-        TaskWidget* entry = row.widget ? row.widget : _materialise(i);
-        entry->setGeometry(_rowFrame(i));
+        it.value()->setGeometry(_rowFrame(i));
+        ++it;
     }
+    for (int i = first; i <= last; ++i)
+        _materialise(i);
     m_placing = false;
 }
 
 TaskWidget* TaskListWidget::_materialise(int index)
 {
-    Row& row = m_rows[index];
-    if (row.widget)
-        return row.widget;
-    row.widget = new TaskWidget(row.id, this, m_content);
-    row.widget->setSelected(row.selected);
-    row.widget->setGeometry(_rowFrame(index));
-    row.widget->show();
-    return row.widget;
+    const TaskRow& row = m_rows.at(index);
+    if (TaskWidget* entry = m_entries.value(row))
+        return entry;
+    auto* entry = new TaskWidget(row.task, this, m_content);
+    entry->setSelected(m_rows.isSelected(index));
+    entry->setGeometry(_rowFrame(index));
+    entry->show();
+    m_entries.insert(row, entry);
+    return entry;
 }
 
-void TaskListWidget::_release(Row& row)
+void TaskListWidget::_release(TaskWidget* entry)
 {
-    if (!row.widget)
-        return;
-    row.widget->hide();
-    row.widget->deleteLater();
-    row.widget = nullptr;
+    entry->hide();
+    entry->deleteLater();
 }
 
 void TaskListWidget::_scrollToRow(int index)
@@ -291,77 +273,30 @@ void TaskListWidget::_scrollToRow(int index)
 
 void TaskListWidget::_appendRow(const TodoTask::Id& id)
 {
-    m_rows.append(Row{id});
+    m_rows.append(TaskRow{id, m_groupId});
 }
 
 void TaskListWidget::_removeRows(const QSet<TodoTask::Id>& ids)
 {
-    const TodoTask::Id current = taskAt(m_current);
-    int kept = 0;
-    for (int i = 0; i < count(); ++i) {
-        Row& row = m_rows[i];
-        if (!ids.contains(row.id)) {
-            m_rows[kept++] = row;
-            continue;
-        }
-        if (row.selected)
-            --m_selectedCount;
-        if (m_editing && row.widget == m_editing) {
-            m_editing->removeEventFilter(this);
-            m_editing = nullptr;
-        }
-        _release(row);
+    if (m_editing && ids.contains(m_editedRow.task)) {
+        m_editing->removeEventFilter(this);
+        m_editing = nullptr;
     }
-    m_rows.resize(kept);
-    m_current = ids.contains(current) ? -1 : _indexOf(current);
+    m_rows.removeTasks(ids);
+    _placeRows();
     _updateEditAction();
 }
 
-QList<TodoTask::Id> TaskListWidget::_selectedIds() const
+void TaskListWidget::_selectionChanged()
 {
-    QList<TodoTask::Id> ids;
-    ids.reserve(m_selectedCount);
-    for (const Row& row : m_rows) {
-        if (row.selected)
-            ids.append(row.id);
-    }
-    return ids;
-}
-
-void TaskListWidget::_addToSelection(int index)
-{
-    if (index < 0 || index >= count())
-        return;
-    m_current = index;
-    Row& row = m_rows[index];
-    if (!row.selected) {
-        row.selected = true;
-        ++m_selectedCount;
-        if (row.widget)
-            row.widget->setSelected(true);
-    }
-    _updateEditAction();
-}
-
-void TaskListWidget::_clearSelection()
-{
-    for (int i = 0; i < count() && m_selectedCount > 0; ++i) {
-        Row& row = m_rows[i];
-        if (!row.selected)
-            continue;
-        row.selected = false;
-        --m_selectedCount;
-        if (row.widget)
-            row.widget->setSelected(false);
-    }
-    m_selectedCount = 0;
-    m_current = -1;
+    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it)
+        it.value()->setSelected(m_rows.isSelected(m_rows.indexOf(it.key())));
     _updateEditAction();
 }
 
 void TaskListWidget::_updateEditAction()
 {
-    ActionsHelper::editTask()->setEnabled(m_current >= 0);
+    ActionsHelper::editTask()->setEnabled(m_rows.current() >= 0);
 }
 
 void TaskListWidget::_startEditing(int index)
@@ -371,20 +306,22 @@ void TaskListWidget::_startEditing(int index)
             _stopEditing(m_editing, false);
         return;
     }
-    if (index < 0 || index >= count() || (m_editing && m_rows.at(index).widget == m_editing))
+    if (!m_rows.isValid(index) || (m_editing && m_rows.at(index) == m_editedRow))
         return;
-    const TodoTask::Id target = m_rows.at(index).id;
+    const TaskRow target = m_rows.at(index);
     if (m_editing) {
         // Ending the other editing may drop that entry, which shifts the rows.
         _stopEditing(m_editing, false);
-        index = _indexOf(target);
+        index = m_rows.indexOf(target);
         if (index < 0)
             return;
     }
     m_editing = _materialise(index);
+    m_editedRow = target;
     m_editing->installEventFilter(this);
-    _clearSelection();
-    _addToSelection(index);
+    m_rows.clearSelection();
+    m_rows.select(index);
+    _selectionChanged();
     m_editing->setEditing(true, false, false);
     _scrollToRow(index);
 }
@@ -430,28 +367,28 @@ void TaskListWidget::newTask()
     _startEditing(count() - 1);
     if (m_editing && m_editing->taskId() == id)
         m_editing->setMarkedNew(true);
-    _scrollToRow(_indexOf(id));
+    _scrollToRow(m_rows.indexOf(TaskRow{id, m_groupId}));
 }
 
 void TaskListWidget::editTask()
 {
-    if (m_current >= 0 && m_current < count())
-        _startEditing(m_current);
+    if (m_rows.isValid(m_rows.current()))
+        _startEditing(m_rows.current());
 }
 
 void TaskListWidget::deleteTasks()
 {
-    if (m_selectedCount == 0)
+    if (m_rows.selectedCount() == 0)
         return;
-    const QList<TodoTask::Id> ids = _selectedIds();
+    const QList<TodoTask::Id> ids = m_rows.selectedTasks();
     {
         const OwnChange own(m_ownChanges);
         m_group.removeTasks(ids, false);
     }
     _removeRows(QSet<TodoTask::Id>(ids.cbegin(), ids.cend()));
-    _clearSelection();
+    m_rows.clearSelection();
+    _selectionChanged();
     _showHint();
-    _placeRows();
 }
 
 void TaskListWidget::cleanup()
@@ -465,7 +402,7 @@ void TaskListWidget::cleanup()
     QList<TodoTask::Id> completed;
     QList<TodoTask::Id> empty;
     for (int i = count() - 1; i >= 0; --i) {
-        const TodoTask task = storage->get(m_rows.at(i).id);
+        const TodoTask task = storage->get(m_rows.taskAt(i));
         if (task.completed())
             completed.append(task.id());
         else if (task.empty() && !task.id().isNull())
@@ -482,7 +419,6 @@ void TaskListWidget::cleanup()
     gone.unite(QSet<TodoTask::Id>(empty.cbegin(), empty.cend()));
     _removeRows(gone);
     _showHint();
-    _placeRows();
 }
 
 void TaskListWidget::_showHint()
@@ -549,28 +485,23 @@ void TaskListWidget::mousePressEvent(QMouseEvent* event)
         m_leftHeld = !m_editing;
         m_pressPos = event->position().toPoint();
     }
-    const TodoTask::Id hit = taskAt(_rowAtViewport(event->position().toPoint()));
+    const int pressed = _rowAtViewport(event->position().toPoint());
+    const std::optional<TaskRow> hit =
+        m_rows.isValid(pressed) ? std::optional<TaskRow>(m_rows.at(pressed)) : std::nullopt;
     if (m_editing)
         _stopEditing(m_editing, false);
-    const int index = hit.isNull() ? -1 : _indexOf(hit);
+    const int index = hit ? m_rows.indexOf(*hit) : -1;
     const Qt::KeyboardModifiers modifiers = event->modifiers();
-    if (index < 0) {
-        if (!rangeModifier(modifiers))
-            _clearSelection();
-        return;
+    if (index >= 0 && (modifiers & Qt::ShiftModifier)) {
+        m_rows.selectRange(index);
+    } else if (index >= 0) {
+        if (!rangeModifier(modifiers) && !m_rows.isSelected(index))
+            m_rows.clearSelection();
+        m_rows.select(index);
+    } else if (!rangeModifier(modifiers)) {
+        m_rows.clearSelection();
     }
-    if (!rangeModifier(modifiers) && !m_rows.at(index).selected)
-        _clearSelection();
-    if ((modifiers & Qt::ShiftModifier) && m_current >= 0) {
-        const int current = m_current;
-        _clearSelection();
-        for (int i = qMin(current, index); i <= qMax(current, index); ++i)
-            _addToSelection(i);
-        m_current = current;
-        _updateEditAction();
-        return;
-    }
-    _addToSelection(index);
+    _selectionChanged();
 }
 
 void TaskListWidget::mouseReleaseEvent(QMouseEvent* event)
@@ -581,27 +512,30 @@ void TaskListWidget::mouseReleaseEvent(QMouseEvent* event)
         return;
     const int index = _rowAtViewport(event->position().toPoint());
     if (index >= 0) {
-        _clearSelection();
-        _addToSelection(index);
+        m_rows.clearSelection();
+        m_rows.select(index);
+        _selectionChanged();
     }
 }
 
 void TaskListWidget::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    _clearSelection();
+    m_rows.clearSelection();
+    _selectionChanged();
     const int index = _rowAtViewport(event->position().toPoint());
     if (index < 0) {
         newTask();
         return;
     }
-    const TodoTask::Id hit = taskAt(index);
+    const TaskRow hit = m_rows.at(index);
     _startEditing(index);
-    _addToSelection(_indexOf(hit));
+    m_rows.select(m_rows.indexOf(hit));
+    _selectionChanged();
 }
 
 void TaskListWidget::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_leftHeld || m_dragRunning || m_selectedCount == 0)
+    if (!m_leftHeld || m_dragRunning || m_rows.selectedCount() == 0)
         return;
     if ((event->position().toPoint() - m_pressPos).manhattanLength() < QApplication::startDragDistance())
         return;
@@ -613,11 +547,11 @@ void TaskListWidget::keyPressEvent(QKeyEvent* event)
     const bool shift = event->modifiers() & Qt::ShiftModifier;
     switch (event->key()) {
     case Qt::Key_Return:
-        if (!m_editing && m_current >= 0 && m_current < count() && !m_ignoreNextReturn) {
+        if (!m_editing && m_rows.isValid(m_rows.current()) && !m_ignoreNextReturn) {
             if (shift)
                 newTask();
             else
-                _startEditing(m_current);
+                _startEditing(m_rows.current());
         }
         m_ignoreNextReturn = false;
         return;
@@ -628,7 +562,7 @@ void TaskListWidget::keyPressEvent(QKeyEvent* event)
         }
         break;
     case Qt::Key_Delete:
-        if (!m_editing && m_selectedCount > 0) {
+        if (!m_editing && m_rows.selectedCount() > 0) {
             deleteTasks();
             return;
         }
@@ -638,22 +572,21 @@ void TaskListWidget::keyPressEvent(QKeyEvent* event)
         if (m_editing)
             return;
         const bool up = event->key() == Qt::Key_Up;
-        const int target = up ? (m_current < 0 ? count() - 1 : m_current - 1) : m_current + 1;
-        if (target < 0 || target >= count())
+        const int current = m_rows.current();
+        const int target = up ? (current < 0 ? count() - 1 : current - 1) : current + 1;
+        if (!m_rows.isValid(target))
             return;
         if (!shift)
-            _clearSelection();
-        _addToSelection(target);
+            m_rows.clearSelection();
+        m_rows.select(target);
+        _selectionChanged();
         _scrollToRow(target);
         return;
     }
     case Qt::Key_A:
         if (event->modifiers() & Qt::ControlModifier) {
-            const int current = m_current;
-            for (int i = 0; i < count(); ++i)
-                _addToSelection(i);
-            m_current = current;
-            _updateEditAction();
+            m_rows.selectAll();
+            _selectionChanged();
             return;
         }
         break;
@@ -674,14 +607,12 @@ void TaskListWidget::_startTaskDrag(bool shiftHeld)
     if (!storage)
         return;
     auto group = std::make_shared<DragGroup>(DragGroup::TaskDrag);
-    QVector<int> dragged;
+    const QVector<int> dragged = m_rows.selectedIndexes();
     QStringList texts;
-    for (int i = 0; i < count(); ++i) {
-        if (!m_rows.at(i).selected)
-            continue;
-        dragged.append(i);
-        texts.append(storage->get(m_rows.at(i).id).toString());
-        group->addTask(m_groupId, m_rows.at(i).id);
+    for (int i : dragged) {
+        const TaskRow& row = m_rows.at(i);
+        texts.append(storage->get(row.task).toString());
+        group->addTask(row.group, row.task);
     }
     const bool fixedSource = m_groupId == TaskStorage::ms_trashId || m_groupId == TaskStorage::ms_completedId;
     group->m_addInstead = !fixedSource && shiftHeld;
@@ -691,14 +622,14 @@ void TaskListWidget::_startTaskDrag(bool shiftHeld)
     data->setText(texts.join(QLatin1Char('\n')));
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
-    drag->setPixmap(_dragPicture(dragged));
+    drag->setPixmap(TaskDragPicture::compose(dragged, [this](int row) { return _renderRow(row); }));
     const int underPress = _rowAtViewport(m_pressPos);
     const QPoint pressInContent = m_pressPos - m_content->pos();
     drag->setHotSpot(pressInContent - _rowFrame(underPress >= 0 ? underPress : dragged.first()).topLeft());
 
     m_dragRunning = true;
     for (int index : dragged)
-        emit highlightGroups(m_rows.at(index).id);
+        emit highlightGroups(m_rows.taskAt(index));
     Qt::DropAction action;
     {
         // The drop target changes this group itself; the outcome below says what became of the rows.
@@ -708,10 +639,11 @@ void TaskListWidget::_startTaskDrag(bool shiftHeld)
     // The drag loop swallowed the release.
     m_leftHeld = false;
     if (action == Qt::MoveAction && group->m_outcome == DragGroup::OutcomeMoved) {
-        const QList<TodoTask::Id> moved = _selectedIds();
+        const QList<TodoTask::Id> moved = m_rows.selectedTasks();
         _removeRows(QSet<TodoTask::Id>(moved.cbegin(), moved.cend()));
         m_group = storage->getGroup(m_groupId);
-        _clearSelection();
+        m_rows.clearSelection();
+        _selectionChanged();
         _showHint();
     }
     emit highlightGroups(TodoTask::Id());
@@ -726,52 +658,17 @@ QPixmap TaskListWidget::_renderRow(int index) const
     const QRect frame = _rowFrame(index);
     QPixmap picture(frame.size());
     picture.fill(Qt::transparent);
-    TaskWidget* entry = m_rows.at(index).widget;
-    if (entry) {
+    if (TaskWidget* entry = entryAt(index)) {
         entry->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
         return picture;
     }
     // A row off screen is drawn by an entry made for the picture alone.
-    TaskWidget stand(m_rows.at(index).id, const_cast<TaskListWidget*>(this), m_content);
-    stand.setSelected(m_rows.at(index).selected);
+    TaskWidget stand(m_rows.taskAt(index), const_cast<TaskListWidget*>(this), m_content);
+    stand.setSelected(m_rows.isSelected(index));
     stand.setGeometry(frame);
     stand.ensurePolished();
     stand.layout()->activate();
     stand.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
-    return picture;
-}
-
-QPixmap TaskListWidget::_dragPicture(const QVector<int>& rows) const
-{
-    const qreal opacity = 0.8;
-    QVector<QPixmap> shown;
-    if (rows.size() < 4) {
-        for (int index : rows)
-            shown.append(_renderRow(index));
-        int height = 0;
-        for (const QPixmap& entry : shown)
-            height += entry.height();
-        height += int(shown.size()) - 1;
-        QPixmap picture(shown.first().width(), height);
-        picture.fill(Qt::transparent);
-        QPainter painter(&picture);
-        painter.setOpacity(opacity);
-        int y = 0;
-        for (const QPixmap& entry : shown) {
-            painter.drawPixmap(0, y, entry);
-            y += entry.height() + 1;
-        }
-        return picture;
-    }
-    const QPixmap first = _renderRow(rows.first());
-    QPixmap picture(first.width() + 20, first.height() + 20);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setOpacity(opacity);
-    // Back to front: the last dragged entry lies at the bottom of the stack.
-    painter.drawPixmap(20, 20, _renderRow(rows.last()));
-    painter.drawPixmap(10, 10, _renderRow(rows.at(1)));
-    painter.drawPixmap(0, 0, first);
     return picture;
 }
 
@@ -832,35 +729,12 @@ void TaskListWidget::dropEvent(QDropEvent* event)
         || !group->m_tasks.contains(m_groupId))
         return;
 
-    int anchor = dropIndex;
-    while (anchor < count() && m_rows.at(anchor).selected)
-        ++anchor;
-    if (anchor == count()) {
-        anchor = dropIndex - 1;
-        while (anchor >= 0 && m_rows.at(anchor).selected)
-            --anchor;
-        if (anchor < 0)
-            return;
-    }
-    const TodoTask::Id anchorId = m_rows.at(anchor).id;
-    const TodoTask::Id current = taskAt(m_current);
-
-    QVector<Row> moved;
-    int kept = 0;
-    for (int i = 0; i < count(); ++i) {
-        if (m_rows.at(i).selected)
-            moved.append(m_rows.at(i));
-        else
-            m_rows[kept++] = m_rows.at(i);
-    }
-    m_rows.resize(kept);
-    const int position = _indexOf(anchorId) + (before ? 0 : 1);
-    m_rows.insert(position, moved.size(), Row());
-    std::copy(moved.cbegin(), moved.cend(), m_rows.begin() + position);
-    m_current = _indexOf(current);
+    const std::optional<TaskRow> beside = m_rows.moveSelected(dropIndex, before);
+    if (!beside)
+        return;
     {
         const OwnChange own(m_ownChanges);
-        m_group.reorder(anchorId, before, group->m_tasks.value(m_groupId));
+        m_group.reorder(beside->task, before, group->m_tasks.value(m_groupId));
     }
     group->m_outcome = DragGroup::OutcomeReordered;
     _placeRows();

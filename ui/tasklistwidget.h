@@ -3,7 +3,9 @@
 #include "store/focusgroup.h"
 #include "store/todotask.h"
 #include "ui/taskrowlayout.h"
+#include "ui/taskrows.h"
 
+#include <QHash>
 #include <QPoint>
 #include <QScrollArea>
 #include <QSet>
@@ -16,7 +18,7 @@ class TaskWidget;
 
 // The tasks of one group, in the group's order, with selection, keyboard, in-place editing and
 // drag and drop. Groups only grow (Completed, Trash), so entry widgets exist only for the rows on
-// screen and the one being edited; every other row is an identifier and a selected flag.
+// screen and the one being edited; the rows themselves and their selection are TaskRows.
 class TaskListWidget : public QScrollArea
 {
     Q_OBJECT
@@ -36,10 +38,11 @@ public:
     void deleteTasks();
     void _stopEditing(TaskWidget* entry, bool ignoreNextReturn);
 
-    int count() const { return int(m_rows.size()); }
-    TodoTask::Id taskAt(int index) const;
-    bool isSelected(int index) const;
-    int currentIndex() const { return m_current; }
+    const TaskRows& rows() const { return m_rows; }
+    int count() const { return m_rows.count(); }
+    TodoTask::Id taskAt(int index) const { return m_rows.taskAt(index); }
+    bool isSelected(int index) const { return m_rows.isSelected(index); }
+    int currentIndex() const { return m_rows.current(); }
     TaskWidget* editingEntry() const { return m_editing; }
     // The entry widget of a row, null while the row is off screen.
     TaskWidget* entryAt(int index) const;
@@ -71,13 +74,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    struct Row
-    {
-        TodoTask::Id id;
-        TaskWidget* widget = nullptr;
-        bool selected = false;
-    };
-
     void _load();
     void _clear();
     void _reload();
@@ -87,24 +83,21 @@ private:
     // Sizes the content, makes entries for the rows on screen and drops those that left it.
     void _placeRows();
     TaskWidget* _materialise(int index);
-    void _release(Row& row);
+    static void _release(TaskWidget* entry);
     QRect _rowFrame(int index) const;
     int _rowAtViewport(const QPoint& pos) const;
-    int _indexOf(const TodoTask::Id& id) const;
     void _scrollToRow(int index);
     void _appendRow(const TodoTask::Id& id);
     // Removes the rows whose task is listed, keeping the current row when it stays.
     void _removeRows(const QSet<TodoTask::Id>& ids);
-    QList<TodoTask::Id> _selectedIds() const;
 
-    void _addToSelection(int index);
-    void _clearSelection();
+    // Shows the rows' selection on their entries and in the edit action.
+    void _selectionChanged();
     void _updateEditAction();
     void _startEditing(int index);
     void _showHint();
 
     void _startTaskDrag(bool shiftHeld);
-    QPixmap _dragPicture(const QVector<int>& rows) const;
     QPixmap _renderRow(int index) const;
     void _setDropPosition(int index, bool before);
     void _updateDropPosition(const QPoint& pos);
@@ -113,10 +106,11 @@ private:
 
     FocusGroup::Id m_groupId;
     FocusGroup m_group;
-    QVector<Row> m_rows;
-    int m_selectedCount = 0;
-    int m_current = -1;
+    TaskRows m_rows;
+    // The entries of the rows on screen and of the edited row.
+    QHash<TaskRow, TaskWidget*> m_entries;
     TaskWidget* m_editing = nullptr;
+    TaskRow m_editedRow;
     bool m_ignoreNextReturn = false;
     GroupHintWidget* m_hint = nullptr;
     QWidget* m_content = nullptr;
