@@ -78,6 +78,7 @@ private:
     void _clear();
     void _reload();
     void _onStorageGroupChanged(const FocusGroup::Id& id);
+    void _onStorageTaskChanged(const TodoTask::Id& id);
     void _syncWithStorage();
 
     // Sizes the content, makes entries for the rows on screen and drops those that left it.
