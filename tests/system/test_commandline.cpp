@@ -74,6 +74,13 @@ int textPixelsInRow(const QImage& window, int row)
     return count;
 }
 
+// The strip of a task row, for telling whether it changed.
+QImage rowStrip(const QImage& window, int row)
+{
+    const QPoint centre = MainWindowSpots::taskName(row);
+    return window.copy(centre.x() - 110, centre.y() - 9, 400, 18);
+}
+
 } // namespace
 
 class TestCommandLine : public QObject
@@ -239,9 +246,16 @@ void TestCommandLine::taskAddedFromTheCommandLineAppearsInTheWindow()
     // The program keeps the change for its own commit; the command wrote nothing.
     QCOMPARE(run.readDataFile(QStringLiteral("database.xml")), database);
 
+    // A tick from the command line shows on the row.
+    const QImage unticked = rowStrip(desktop.settledImage(window), 0);
+    QCOMPARE(ordivo(terminal, {"done", listedIds(terminal).first()}).status, 0);
+    QTRY_VERIFY_WITH_TIMEOUT(rowStrip(desktop.settledImage(window), 0) != unticked, 10000);
+
     QVERIFY(ProgramRun::stopsCleanlyOn(program, SIGTERM));
     QCOMPARE(SavedDatabase(run.dataFile(QStringLiteral("database.xml"))).outline(),
              QStringLiteral("Inbox: Existing task, Buy milk | Completed: | Trash:"));
+    QVERIFY(
+        SavedDatabase(run.dataFile(QStringLiteral("database.xml"))).task(QStringLiteral("Existing task")).completed());
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)
