@@ -3,6 +3,8 @@
 
 #include <QTest>
 
+#include <ctime>
+
 namespace {
 
 const QDateTime fixedNow(QDate(2026, 12, 16), QTime(10, 30));
@@ -35,6 +37,8 @@ private Q_SLOTS:
     void dueAlone_data();
     void dueAlone();
     void allDayKeepsTheStartOfItsDay();
+    void dueOnANightWithAGap_data();
+    void dueOnANightWithAGap();
 };
 
 void TestQuickAddParser::phrases_data()
@@ -301,6 +305,49 @@ void TestQuickAddParser::allDayKeepsTheStartOfItsDay()
     const QuickAddResult result = parserAtFixedNow().parse(QStringLiteral("Party on 5 May"));
     QVERIFY(!result.isTimed());
     QCOMPARE(result.due(), QDate(2027, 5, 5).startOfDay());
+}
+
+void TestQuickAddParser::dueOnANightWithAGap_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("skippedTime");
+    QTest::addColumn<QString>("sameMoment");
+    // The clocks went from 0:00 straight to 1:00 on 8 September 2024.
+    QTest::newRow("Santiago, no midnight") << QByteArray("America/Santiago") << "Party on 8 September 2024"
+                                           << "0:30"
+                                           << "1:30";
+    // From 2:00 to 3:00 on 30 March 2025.
+    QTest::newRow("Berlin, no half past two") << QByteArray("Europe/Berlin") << "Party on 30 March 2025"
+                                              << "2:30"
+                                              << "3:30";
+}
+
+void TestQuickAddParser::dueOnANightWithAGap()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QString, text);
+    QFETCH(QString, skippedTime);
+    QFETCH(QString, sameMoment);
+    const QByteArray saved = qgetenv("TZ");
+    qputenv("TZ", zone);
+    tzset();
+    const QuickAddParser parser([] { return QDateTime(QDate(2024, 1, 5), QTime(10, 0)); });
+    const QDateTime allDay = parser.parse(text).due();
+    const QDateTime dayStart = allDay.date().startOfDay();
+    const QDateTime skipped = parser.parse(text + QStringLiteral(" at ") + skippedTime).due();
+    const QDateTime after = parser.parse(text + QStringLiteral(" at ") + sameMoment).due();
+    if (saved.isNull())
+        qunsetenv("TZ");
+    else
+        qputenv("TZ", saved);
+    tzset();
+
+    // An all-day task starts where its day starts, whenever that is.
+    QCOMPARE(allDay, dayStart);
+    // A time the clocks skip is the moment it would have been: an hour later on the clock, same day.
+    QVERIFY(skipped.isValid());
+    QCOMPARE(skipped, after);
 }
 
 QTEST_GUILESS_MAIN(TestQuickAddParser)
