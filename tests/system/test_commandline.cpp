@@ -93,6 +93,8 @@ private Q_SLOTS:
     void badInputChangesNothing_data();
     void badInputChangesNothing();
     void taskAddedFromTheCommandLineAppearsInTheWindow();
+    void quickAddWindowOfTheRunningProgram();
+    void quickAddWindowAloneEndsWithItsTask();
 
 private:
     XServer m_x;
@@ -256,6 +258,50 @@ void TestCommandLine::taskAddedFromTheCommandLineAppearsInTheWindow()
              QStringLiteral("Inbox: Existing task, Buy milk | Completed: | Trash:"));
     QVERIFY(
         SavedDatabase(run.dataFile(QStringLiteral("database.xml"))).task(QStringLiteral("Existing task")).completed());
+}
+
+// The desktop entry's "New Task" action, as a person uses it while the program runs.
+void TestCommandLine::quickAddWindowOfTheRunningProgram()
+{
+    ProgramRun run(m_x.environment());
+    const QProcessEnvironment terminal = terminalEnvironment(m_x, run);
+    QProcess* program = run.start();
+    const DesktopDriver desktop(m_x.environment());
+    QVERIFY(!desktop.waitForWindow(QStringLiteral("^Ordivo$")).isEmpty());
+
+    QProcessEnvironment withDisplay = m_x.environment();
+    withDisplay.insert(QStringLiteral("HOME"), run.home());
+    QCOMPARE(runThrough(withDisplay, QStringLiteral(ODV_PROGRAM_PATH), {QStringLiteral("quick-add")}).status, 0);
+    const QString quickAdd = desktop.waitForWindow(QStringLiteral("^New Task - Ordivo$"));
+    QVERIFY2(!quickAdd.isEmpty(), "no quick-add window");
+    QVERIFY(desktop.typeText(QStringLiteral("Water plants tomorrow at 18:30")));
+    QVERIFY(desktop.pressKey(quickAdd, QStringLiteral("Return")));
+    QVERIFY(desktop.waitForVisible(quickAdd, false));
+
+    const CommandResult listed = ordivo(terminal, {"list"});
+    QCOMPARE(listed.output.section(QLatin1Char('\t'), 1),
+             QDate::currentDate().addDays(1).toString(Qt::ISODate) + QStringLiteral(" 18:30\tWater plants\tInbox\n"));
+    QVERIFY(ProgramRun::stopsCleanlyOn(program, SIGTERM));
+}
+
+// Started by the action with no program running and no tray to stay in: the program ends with the task written.
+void TestCommandLine::quickAddWindowAloneEndsWithItsTask()
+{
+    ProgramRun run(m_x.environment());
+    QProcessEnvironment withDisplay = m_x.environment();
+    withDisplay.insert(QStringLiteral("HOME"), run.home());
+    QProcess program;
+    program.setProcessEnvironment(withDisplay);
+    program.start(QStringLiteral(ODV_PROGRAM_PATH), {QStringLiteral("quick-add")});
+    const DesktopDriver desktop(m_x.environment());
+    const QString quickAdd = desktop.waitForWindow(QStringLiteral("^New Task - Ordivo$"));
+    QVERIFY2(!quickAdd.isEmpty(), "no quick-add window");
+    QVERIFY(desktop.visibleWindows(QStringLiteral("^Ordivo$")).isEmpty());
+    QVERIFY(desktop.typeText(QStringLiteral("Buy stamps")));
+    QVERIFY(desktop.pressKey(quickAdd, QStringLiteral("Return")));
+    QVERIFY(ProgramRun::endsWith(&program, 0));
+    QCOMPARE(SavedDatabase(run.dataFile(QStringLiteral("database.xml"))).outline(),
+             QStringLiteral("Inbox: Buy stamps | Completed: | Trash:"));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)
