@@ -64,8 +64,13 @@ int CommandLineTool::_runTask(const QString& applicationId, const CommandArgumen
 {
     InstanceChannel channel(applicationId);
     std::optional<CommandReply> reply;
+    const QByteArray message = arguments.m_request.toMessage();
+    if (!channel.isPrimary() && message.size() > InstanceChannel::ms_maxMessageBytes) {
+        complain(tr("The command is too long to hand to the running program."));
+        return CommandReply::UsageError;
+    }
     if (!channel.isPrimary()) {
-        const InstanceChannel::Answer answer = channel.request(arguments.m_request.toMessage(), ms_answerTimeoutMs);
+        const InstanceChannel::Answer answer = channel.request(message, ms_answerTimeoutMs);
         if (answer.state == InstanceChannel::Answer::OlderInstance) {
             complain(tr("The running program is an older version that takes no commands; quit it and try again."));
             return CommandReply::Failed;

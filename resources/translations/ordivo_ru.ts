@@ -191,6 +191,10 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
         <source>Another instance holds the data folder but does not answer; nothing was changed.</source>
         <translation>Папку данных занимает другой экземпляр программы, но он не отвечает; ничего не изменено.</translation>
     </message>
+    <message>
+        <source>The command is too long to hand to the running program.</source>
+        <translation>Команда слишком длинная, чтобы передать её запущенной программе.</translation>
+    </message>
 </context>
 <context>
     <name>CommandRequest</name>
