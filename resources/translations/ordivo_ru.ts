@@ -180,6 +180,10 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
         <translation>Справка: «ordivo --help».</translation>
     </message>
     <message>
+        <source>The command is too long to hand to the running program.</source>
+        <translation>Команда слишком длинная, чтобы передать её запущенной программе.</translation>
+    </message>
+    <message>
         <source>The running program is an older version that takes no commands; quit it and try again.</source>
         <translation>Запущенная программа — старая версия, которая не принимает команд; закройте её и повторите.</translation>
     </message>
@@ -190,10 +194,6 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
     <message>
         <source>Another instance holds the data folder but does not answer; nothing was changed.</source>
         <translation>Папку данных занимает другой экземпляр программы, но он не отвечает; ничего не изменено.</translation>
-    </message>
-    <message>
-        <source>The command is too long to hand to the running program.</source>
-        <translation>Команда слишком длинная, чтобы передать её запущенной программе.</translation>
     </message>
 </context>
 <context>
@@ -381,6 +381,17 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
     </message>
 </context>
 <context>
+    <name>GroupChooser</name>
+    <message>
+        <source>Move to group</source>
+        <translation>Перенести в группу</translation>
+    </message>
+    <message>
+        <source>Group name</source>
+        <translation>Название группы</translation>
+    </message>
+</context>
+<context>
     <name>GroupHintWidget</name>
     <message>
         <source>&lt;html&gt;&lt;head&gt;&lt;style&gt;a { color: #1b75bb; text-decoration: none; } &lt;/style&gt;&lt;/head&gt;&lt;body&gt;This is Inbox, a default group to hold all new incoming tasks.&lt;br&gt;Looks like it&apos;s empty right now. Lets have some fun, &lt;a href=inboxheadstart&gt;click here&lt;/a&gt; to fill it up with some predefined tasks.&lt;br&gt;&lt;br&gt;Use &quot;Add group&quot; from the context menu on the group panel to add another group.&lt;/body&gt;&lt;/html&gt;</source>
@@ -408,6 +419,70 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
     <message>
         <source>Compact</source>
         <translation>Компактный</translation>
+    </message>
+    <message>
+        <source>New task</source>
+        <translation>Новая задача</translation>
+    </message>
+    <message>
+        <source>Edit the current task</source>
+        <translation>Изменить текущую задачу</translation>
+    </message>
+    <message>
+        <source>Edit the current task; in search results, show it in its group</source>
+        <translation>Изменить текущую задачу; в результатах поиска — показать её в её группе</translation>
+    </message>
+    <message>
+        <source>End the editing; close the search</source>
+        <translation>Закончить правку; закрыть поиск</translation>
+    </message>
+    <message>
+        <source>Tick the selected tasks off, or back on</source>
+        <translation>Отметить выбранные задачи выполненными или снять отметку</translation>
+    </message>
+    <message>
+        <source>Move the selected tasks to the Trash</source>
+        <translation>Переместить выбранные задачи в Корзину</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>Select the task above or below; with Shift, add it to the selection</source>
+        <translation>Выбрать задачу выше или ниже; с Shift — добавить её к выбранным</translation>
+    </message>
+    <message>
+        <source>Select every task</source>
+        <translation>Выбрать все задачи</translation>
+    </message>
+    <message>
+        <source>Move the selected tasks up or down</source>
+        <translation>Передвинуть выбранные задачи вверх или вниз</translation>
+    </message>
+    <message>
+        <source>Move the selected tasks to a group; Shift+Return there adds them instead</source>
+        <translation>Перенести выбранные задачи в группу; Shift+Return там добавит их, не перенося</translation>
+    </message>
+    <message>
+        <source>%1 ... %2</source>
+        <translation>%1 ... %2</translation>
+    </message>
+    <message>
+        <source>Show the first to the ninth entry of the group panel</source>
+        <translation>Показать с первой по девятую группу панели</translation>
+    </message>
+    <message>
+        <source>Search all tasks</source>
+        <translation>Искать во всех задачах</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>This list of shortcuts</source>
+        <translation>Этот список сочетаний клавиш</translation>
     </message>
 </context>
 <context>
@@ -460,6 +535,35 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
     </message>
 </context>
 <context>
+    <name>SearchBar</name>
+    <message>
+        <source>Search all tasks</source>
+        <translation>Искать во всех задачах</translation>
+    </message>
+    <message>
+        <source>Include Trash</source>
+        <translation>И в Корзине</translation>
+    </message>
+</context>
+<context>
+    <name>SearchView</name>
+    <message>
+        <source>No task matches &quot;%1&quot;.</source>
+        <translation>Ни одна задача не подходит под «%1».</translation>
+    </message>
+</context>
+<context>
+    <name>ShortcutsDialog</name>
+    <message>
+        <source>Keyboard shortcuts</source>
+        <translation>Сочетания клавиш</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
     <name>TaskListWidget</name>
     <message>
         <source>Submit your ideas on features, any likes and dislikes</source>
@@ -484,6 +588,10 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
     <message>
         <source>Have a coffee :)</source>
         <translation>Выпейте кофе :)</translation>
+    </message>
+    <message>
+        <source>Show in group</source>
+        <translation>Показать в группе</translation>
     </message>
 </context>
 <context>
