@@ -120,9 +120,15 @@ int main(int argc, char** argv)
     first.setProcessEnvironment(withHome(x.environment(), running, true));
     first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     first.start(program, QStringList());
-    // Ready once a second start gets its message through.
+    // It holds the instance lock once it has opened its log; a second start before that would be the first.
     QElapsedTimer ready;
     ready.start();
+    while (!QFile::exists(running + QStringLiteral("/.Ordivo/User Data/log.txt"))) {
+        if (ready.hasExpired(timeoutMs))
+            return fail("the program never started");
+        QThread::msleep(20);
+    }
+    // Ready once a second start gets its message through.
     while (timedRun(program, QStringList(), withHome(x.environment(), running, true)) < 0) {
         if (ready.hasExpired(timeoutMs))
             return fail("the running program never answered");
