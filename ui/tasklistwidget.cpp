@@ -96,6 +96,8 @@ TaskListWidget::TaskListWidget(const FocusGroup::Id& groupId, QWidget* parent)
     connect(m_viewRefresh, &QTimer::timeout, this, &TaskListWidget::_refreshView);
     if (const auto storage = TaskStorageAccess::storage())
         connect(storage.get(), &TaskStorage::groupChanged, this, &TaskListWidget::_onStorageGroupChanged);
+    if (const auto storage = TaskStorageAccess::storage())
+        connect(storage.get(), &TaskStorage::taskChanged, this, &TaskListWidget::_onStorageTaskChanged);
 
     m_groupId = groupId;
     if (const auto storage = TaskStorageAccess::storage())
@@ -236,6 +238,25 @@ void TaskListWidget::_onStorageGroupChanged(const FocusGroup::Id& id)
 {
     if (m_ownChanges == 0 && id == m_groupId && !m_view)
         _syncWithStorage();
+}
+
+void TaskListWidget::_onStorageTaskChanged(const TodoTask::Id& id)
+{
+    // Changed elsewhere (a command line, a quick add): an entry that shows an older copy is made anew.
+    // An entry's own changes reach its copy first, and the one being edited is left to its editor.
+    const auto storage = TaskStorageAccess::storage();
+    if (!storage)
+        return;
+    const TodoTask stored = storage->get(id);
+    QList<TaskRow> stale;
+    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
+        if (it.key().task == id && it.value() != m_editing && it.value()->task() != stored)
+            stale << it.key();
+    }
+    for (const TaskRow& row : std::as_const(stale))
+        _release(m_entries.take(row));
+    if (!stale.isEmpty())
+        _placeRows();
 }
 
 void TaskListWidget::_onViewChanged(bool tasksChanged)

@@ -102,6 +102,7 @@ private:
     void _clear();
     void _reload();
     void _onStorageGroupChanged(const FocusGroup::Id& id);
+    void _onStorageTaskChanged(const TodoTask::Id& id);
     void _syncWithStorage();
     QVector<TaskRow> _storedRows() const;
     void _onViewChanged(bool tasksChanged);

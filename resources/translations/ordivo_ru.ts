@@ -60,10 +60,200 @@
     </message>
 </context>
 <context>
+    <name>CommandArguments</name>
+    <message>
+        <source>Argument %1 is not valid UTF-8 text.</source>
+        <translation>Аргумент %1 не является текстом в UTF-8.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; takes no arguments.</source>
+        <translation>Команда «%1» не принимает аргументов.</translation>
+    </message>
+    <message>
+        <source>Unknown command &quot;%1&quot;.</source>
+        <translation>Неизвестная команда «%1».</translation>
+    </message>
+    <message>
+        <source>The option %1 needs a value.</source>
+        <translation>Параметру %1 нужно значение.</translation>
+    </message>
+    <message>
+        <source>Unknown option &quot;%1&quot; for &quot;%2&quot;.</source>
+        <translation>Неизвестный параметр «%1» для «%2».</translation>
+    </message>
+    <message>
+        <source>&quot;done&quot; takes one task id.</source>
+        <translation>Команде «done» нужен один идентификатор задачи.</translation>
+    </message>
+    <message>
+        <source>&quot;list&quot; takes no text: &quot;%1&quot;.</source>
+        <translation>Команда «list» не принимает текста: «%1».</translation>
+    </message>
+    <message>
+        <source>Usage: ordivo [COMMAND]
+
+Without a command the program starts, or brings its window forward.
+
+Commands:
+  add [--group NAME] [--due WHEN] TEXT...
+                   add a task and print its id; dates, times and repetitions
+                   in TEXT (&quot;tomorrow 9am&quot;, &quot;every monday&quot;) are taken out of it
+  list [--group NAME] [--today] [--json]
+                   list the open tasks: id, due date, name and groups;
+                   --today only those due today or overdue, --json one object a line
+  done ID          tick a task off; the beginning of its id is enough
+  show             bring the window forward
+  quick-add        open the small window that adds a task to the Inbox
+
+Options:
+  -h, --help       show this text
+  --version        show the version
+
+Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error.
+</source>
+        <translation>Использование: ordivo [КОМАНДА]
+
+Без команды программа запускается или выводит своё окно вперёд.
+
+Команды:
+  add [--group ГРУППА] [--due КОГДА] ТЕКСТ...
+                   добавить задачу и вывести её идентификатор; даты, время и повторы
+                   в ТЕКСТЕ («завтра в 9:00», «каждый понедельник») берутся из него
+  list [--group ГРУППА] [--today] [--json]
+                   список открытых задач: идентификатор, срок, название и группы;
+                   --today только на сегодня и просроченные, --json по объекту в строке
+  done ИД          отметить задачу выполненной; достаточно начала идентификатора
+  show             вывести окно вперёд
+  quick-add        открыть маленькое окно, которое добавляет задачу в Inbox
+
+Параметры:
+  -h, --help       показать этот текст
+  --version        показать версию
+
+Код возврата: 0, если команда выполнена, 1, если она не удалась, 2 при ошибке в вызове.
+</translation>
+    </message>
+</context>
+<context>
+    <name>CommandExecutor</name>
+    <message>
+        <source>&quot;%1&quot; holds no open tasks: use the Inbox or a group of your own.</source>
+        <translation>В «%1» не бывает открытых задач: укажите Inbox или свою группу.</translation>
+    </message>
+    <message>
+        <source>There is no group named &quot;%1&quot;.</source>
+        <translation>Группы с названием «%1» нет.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n groups are named &quot;%1&quot;; rename one of them.</source>
+        <translation>
+            <numerusform>%n группа называется «%1»; переименуйте одну из них.</numerusform>
+            <numerusform>%n группы называются «%1»; переименуйте одну из них.</numerusform>
+            <numerusform>%n групп называются «%1»; переименуйте одну из них.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a date or time (try &quot;tomorrow 9:00&quot; or &quot;2027-05-05&quot;).</source>
+        <translation>«%1» — не дата и не время (например, «завтра в 9:00» или «2027-05-05»).</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a task&apos;s id.</source>
+        <translation>«%1» — не идентификатор задачи.</translation>
+    </message>
+    <message>
+        <source>No open task has an id beginning with &quot;%1&quot;.</source>
+        <translation>Нет открытой задачи, идентификатор которой начинается с «%1».</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n open tasks have ids beginning with &quot;%1&quot;; give more of the id.</source>
+        <translation>
+            <numerusform>Идентификатор %n открытой задачи начинается с «%1»; укажите идентификатор подробнее.</numerusform>
+            <numerusform>Идентификаторы %n открытых задач начинаются с «%1»; укажите идентификатор подробнее.</numerusform>
+            <numerusform>Идентификаторы %n открытых задач начинаются с «%1»; укажите идентификатор подробнее.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>CommandLineTool</name>
+    <message>
+        <source>Try &quot;ordivo --help&quot;.</source>
+        <translation>Справка: «ordivo --help».</translation>
+    </message>
+    <message>
+        <source>The command is too long to hand to the running program.</source>
+        <translation>Команда слишком длинная, чтобы передать её запущенной программе.</translation>
+    </message>
+    <message>
+        <source>The running program is an older version that takes no commands; quit it and try again.</source>
+        <translation>Запущенная программа — старая версия, которая не принимает команд; закройте её и повторите.</translation>
+    </message>
+    <message>
+        <source>The running program gave an answer that cannot be read.</source>
+        <translation>Запущенная программа дала ответ, который не удаётся прочитать.</translation>
+    </message>
+    <message>
+        <source>Another instance holds the data folder but does not answer; nothing was changed.</source>
+        <translation>Папку данных занимает другой экземпляр программы, но он не отвечает; ничего не изменено.</translation>
+    </message>
+</context>
+<context>
+    <name>CommandRequest</name>
+    <message>
+        <source>The task&apos;s text is empty.</source>
+        <translation>Текст задачи пуст.</translation>
+    </message>
+    <message>
+        <source>The task&apos;s text is %1 characters long; a task&apos;s name takes at most %2.</source>
+        <translation>Текст задачи длиной %1 символов; название задачи вмещает не больше %2.</translation>
+    </message>
+    <message>
+        <source>The group&apos;s name is too long.</source>
+        <translation>Название группы слишком длинное.</translation>
+    </message>
+    <message>
+        <source>The due date is too long.</source>
+        <translation>Срок слишком длинный.</translation>
+    </message>
+    <message>
+        <source>The task&apos;s id is empty.</source>
+        <translation>Идентификатор задачи пуст.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a task&apos;s id.</source>
+        <translation>«%1» — не идентификатор задачи.</translation>
+    </message>
+</context>
+<context>
+    <name>CommandService</name>
+    <message>
+        <source>The program did not understand the command.</source>
+        <translation>Программа не поняла команду.</translation>
+    </message>
+    <message>
+        <source>The program has no task database open.</source>
+        <translation>У программы не открыта база задач.</translation>
+    </message>
+</context>
+<context>
     <name>DateWidget</name>
     <message>
         <source>Due date</source>
         <translation>Срок</translation>
+    </message>
+</context>
+<context>
+    <name>DirectCommand</name>
+    <message>
+        <source>The task database %1 was written by a newer version; it is left as it is.</source>
+        <translation>База задач %1 записана более новой версией; она оставлена как есть.</translation>
+    </message>
+    <message>
+        <source>The task database %1 cannot be read; it is left as it is.</source>
+        <translation>Базу задач %1 не удаётся прочитать; она оставлена как есть.</translation>
+    </message>
+    <message>
+        <source>The task database %1 could not be written.</source>
+        <translation>Базу задач %1 не удалось записать.</translation>
     </message>
 </context>
 <context>
@@ -331,6 +521,17 @@
     <message>
         <source>&lt;p&gt;Task database failed to load for some reason. %1 can not continue to avoid further database corruption.&lt;/p&gt;&lt;p&gt;Please visit &lt;a href=&quot;%2&quot;&gt;%3&lt;/a&gt; and request help.&lt;/p&gt;</source>
         <translation>&lt;p&gt;Не удалось загрузить базу задач. %1 не может продолжить работу, чтобы не повредить базу ещё сильнее.&lt;/p&gt;&lt;p&gt;Зайдите на &lt;a href=&quot;%2&quot;&gt;%3&lt;/a&gt; и обратитесь за помощью.&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>QuickAddWindow</name>
+    <message>
+        <source>New Task - Ordivo</source>
+        <translation>Новая задача - Ordivo</translation>
+    </message>
+    <message>
+        <source>A task for the Inbox, such as &quot;Call Ann tomorrow 9am&quot;</source>
+        <translation>Задача в Inbox, например «Позвонить Ане завтра в 9:00»</translation>
     </message>
 </context>
 <context>

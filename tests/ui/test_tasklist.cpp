@@ -120,6 +120,7 @@ private slots:
     void editedRowSurvivesScrolling();
     void followsStorageWhenTrashEmptied();
     void selectionFollowsChangeElsewhere();
+    void entriesFollowTaskChangedElsewhere();
     void lazyRowsSelectionAndKeys();
     void lazyRowsDelete();
     void rowsBeyondTheTallestWidget();
@@ -783,6 +784,24 @@ void TestTaskList::selectionFollowsChangeElsewhere()
     QCOMPARE(list->currentIndex(), 2);
     QVERIFY(list->entryAt(0)->selected());
     QVERIFY(!list->entryAt(1)->selected());
+}
+
+// A tick or a rename from the command line reaches the rows on screen; the row being edited keeps its editor.
+void TestTaskList::entriesFollowTaskChangedElsewhere()
+{
+    const Ids ids = makeTasks(TaskStorage::ms_inboxId, {"a", "b"});
+    auto list = makeList(TaskStorage::ms_inboxId);
+    storage()->completeTask(ids.at(0), true, QDateTime::currentDateTime());
+    storage()->renameTask(ids.at(1), QStringLiteral("renamed"));
+    QVERIFY(list->entryAt(0)->task().completed());
+    QCOMPARE(nameLabel(list->entryAt(1))->text(), QStringLiteral("renamed"));
+
+    click(*list, 1);
+    list->editTask();
+    TaskWidget* edited = list->editingEntry();
+    QVERIFY(edited);
+    storage()->renameTask(ids.at(1), QStringLiteral("from elsewhere"));
+    QCOMPARE(list->editingEntry(), edited);
 }
 
 void TestTaskList::lazyRowsSelectionAndKeys()
