@@ -20,6 +20,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -109,10 +110,16 @@ void FocusGroupListWidget::refresh()
     setCurrentGroup(remembered);
 }
 
-void FocusGroupListWidget::_onHighlightGroups(const TodoTask::Id& taskId)
+void FocusGroupListWidget::_onHighlightGroups(const QList<TodoTask::Id>& tasks)
 {
-    for (FocusGroupWidget* entry : std::as_const(m_entries))
-        entry->setHighlighted(entry->group().contains(taskId));
+    // One pass over each group, whatever the number of dragged tasks.
+    const QSet<TodoTask::Id> dragged(tasks.cbegin(), tasks.cend());
+    for (FocusGroupWidget* entry : std::as_const(m_entries)) {
+        const QList<TodoTask::Id>& listed = entry->group().tasks();
+        entry->setHighlighted(!dragged.isEmpty()
+                              && std::any_of(listed.cbegin(), listed.cend(),
+                                             [&](const TodoTask::Id& id) { return dragged.contains(id); }));
+    }
 }
 
 void FocusGroupListWidget::_onAddGroup()
@@ -148,6 +155,7 @@ void FocusGroupListWidget::_onRemoveGroup()
         tr("Do you really want to remove the selected group?"), QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
     if (answer != QMessageBox::Yes)
         return;
+    emit aboutToRemove(entry->groupId());
     m_entries.removeOne(entry);
     m_customLayout->removeWidget(entry);
     entry->hide();
@@ -334,6 +342,11 @@ void FocusGroupListWidget::_createMenu()
     m_menu->addAction(tr("Export..."), this, &FocusGroupListWidget::_onExport);
 }
 
+Qt::DropAction FocusGroupListWidget::_execDrag(QDrag* drag)
+{
+    return drag->exec(Qt::MoveAction);
+}
+
 void FocusGroupListWidget::_startGroupDrag(FocusGroupWidget* entry)
 {
     auto group = std::make_shared<DragGroup>(DragGroup::GroupDrag);
@@ -347,7 +360,7 @@ void FocusGroupListWidget::_startGroupDrag(FocusGroupWidget* entry)
     drag->setHotSpot(entry->mapFrom(m_content, contentPos));
 
     m_groupDragRunning = true;
-    if (drag->exec(Qt::MoveAction) == Qt::MoveAction)
+    if (_execDrag(drag) == Qt::MoveAction)
         refresh();
     m_groupDragRunning = false;
     // The drag loop took the release: without this, the next plain move would start another drag.

@@ -10,6 +10,7 @@
 
 class FocusGroupWidget;
 class QAction;
+class QDrag;
 class QMenu;
 class QVBoxLayout;
 
@@ -33,11 +34,13 @@ public:
 signals:
     void activated(const FocusGroup::Id& groupId);
     void changed(const FocusGroup::Id& groupId);
+    // The user chose to remove the group; it is still there.
+    void aboutToRemove(const FocusGroup::Id& groupId);
     // Text typed while the panel has the keyboard.
     void typed(const QString& text);
 
 public slots:
-    void _onHighlightGroups(const TodoTask::Id& taskId);
+    void _onHighlightGroups(const QList<TodoTask::Id>& tasks);
 
 private slots:
     void _onAddGroup();
@@ -47,6 +50,9 @@ private slots:
     void _onExport();
 
 protected:
+    // Runs the toolkit's drag loop; tests stand in for the user's drop.
+    virtual Qt::DropAction _execDrag(QDrag* drag);
+
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

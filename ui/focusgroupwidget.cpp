@@ -16,6 +16,8 @@
 #include <QPainterPath>
 #include <QResizeEvent>
 
+#include <algorithm>
+
 namespace {
 
 using fancy::StyleHelper;
@@ -245,13 +247,10 @@ bool FocusGroupWidget::_acceptsDrop(const DragGroup& drag) const
         return isCustom() && drag.m_groupId != m_groupId;
     if (drag.m_tasks.contains(m_groupId))
         return false;
-    for (const QList<TodoTask::Id>& tasks : drag.m_tasks) {
-        for (const TodoTask::Id& task : tasks) {
-            if (!task.isNull() && m_group.contains(task))
-                return false;
-        }
-    }
-    return true;
+    // One pass over this group: a drag of thousands onto a group of thousands stays linear.
+    const QList<TodoTask::Id>& listed = m_group.tasks();
+    return std::none_of(listed.cbegin(), listed.cend(),
+                        [&](const TodoTask::Id& id) { return drag.m_taskSet.contains(id); });
 }
 
 void FocusGroupWidget::_setDragOver(bool over)

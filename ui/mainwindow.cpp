@@ -118,6 +118,8 @@ void MainWindow::_createWidgets()
     m_groupPanel->setMinimumWidth(paneMinimumWidth);
     connect(m_groupPanel, &FocusGroupListWidget::activated, this, &MainWindow::_onGroupSelected);
     connect(m_groupPanel, &FocusGroupListWidget::changed, this, &MainWindow::_onGroupChanged);
+    // A new task still empty must not go to the Trash with its group's tasks.
+    connect(m_groupPanel, &FocusGroupListWidget::aboutToRemove, this, [this] { m_taskList->endEditing(); });
     connect(m_groupPanel, &FocusGroupListWidget::typed, this, &MainWindow::openSearch);
 
     m_taskSide = new QWidget(m_splitter);

@@ -16,7 +16,7 @@ QMessageBox::StandardButton MessageBoxes::show(QMessageBox::Icon icon, QWidget* 
                                                const QString& text, QMessageBox::StandardButtons buttons,
                                                QMessageBox::StandardButton defaultButton, Qt::TextFormat format)
 {
-    if (const auto answer = nextAnswers().take({icon, title, text, buttons, defaultButton}))
+    if (const auto answer = nextAnswers().take({icon, title, text, buttons, defaultButton, format}))
         return *answer;
     QMessageBox box(icon, title, text, buttons, parent);
     box.setTextFormat(format);

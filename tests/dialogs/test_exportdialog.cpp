@@ -404,6 +404,8 @@ private:
         QCOMPARE(box.title, QStringLiteral("Ordivo"));
         QCOMPARE(box.text, QStringLiteral("Failed to open file \"%1\" for writing.").arg(path));
         QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        // The path is the user's: "<b>" in it is shown as typed.
+        QCOMPARE(box.format, Qt::PlainText);
     }
 
     std::unique_ptr<StoreFixture> m_store;

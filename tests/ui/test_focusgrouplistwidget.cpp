@@ -11,6 +11,7 @@
 #include "widgets/messageboxes.h"
 
 #include <QContextMenuEvent>
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QLabel>
 #include <QMenu>
@@ -449,26 +450,40 @@ void TestFocusGroupListWidget::emptyTrash()
 void TestFocusGroupListWidget::groupDragReorders()
 {
     const FocusGroup::Id third = m_store->storage().createGroup(QStringLiteral("Third"), QString());
-    _makePanel();
-    QTest::mousePress(m_panel->viewport(), Qt::LeftButton, Qt::NoModifier, pointOf(*m_panel, third));
+    // A panel whose drag loop is played here: the drop lands on the first custom group's entry.
+    class DragProbePanel : public FocusGroupListWidget
+    {
+    public:
+        using FocusGroupListWidget::FocusGroupListWidget;
+        FocusGroupWidget* m_target = nullptr;
+        bool m_accepted = false;
+
+    protected:
+        Qt::DropAction _execDrag(QDrag* drag) override
+        {
+            QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, drag->mimeData(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(m_target, &enter);
+            QDropEvent drop(QPointF(5, 5), Qt::MoveAction, drag->mimeData(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(m_target, &drop);
+            m_accepted = enter.isAccepted() && drop.isAccepted();
+            return m_accepted ? Qt::MoveAction : Qt::IgnoreAction;
+        }
+    };
+    auto* probe = new DragProbePanel(nullptr);
+    m_panel.reset(probe);
+    m_panel->resize(220, 500);
+    m_panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_panel.get()));
+    probe->m_target = entryOf(*m_panel, m_first);
+    const QPoint from = pointOf(*m_panel, third);
+    QTest::mousePress(m_panel->viewport(), Qt::LeftButton, Qt::NoModifier, from);
     QSignalSpy activated(m_panel.get(), &FocusGroupListWidget::activated);
+    QMouseEvent move(QEvent::MouseMove, from + QPoint(0, QApplication::startDragDistance() + 2),
+                     m_panel->viewport()->mapToGlobal(from), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_panel->viewport(), &move);
+    QVERIFY(probe->m_accepted);
 
-    auto drag = std::make_shared<DragGroup>(DragGroup::GroupDrag);
-    drag->m_groupId = third;
-    const int dragId = DragHelper::startDrag(drag);
-    std::unique_ptr<QMimeData> data(DragHelper::createMimeData(dragId));
-
-    FocusGroupWidget* target = entryOf(*m_panel, m_first);
-    QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    QVERIFY(enter.isAccepted());
-    QDropEvent drop(QPointF(5, 5), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &drop);
-    QVERIFY(drop.isAccepted());
-    DragHelper::dragDone(dragId);
-
-    // What the panel does when its drag loop ends with a move.
-    m_panel->refresh();
+    // The panel shows the new order by itself once its drag loop ends with a move.
     const GroupIds expected = {TaskStorage::ms_inboxId, third, m_first, m_second, TaskStorage::ms_completedId,
                                TaskStorage::ms_trashId};
     QCOMPARE(idsOf(*m_panel), expected);
@@ -512,6 +527,7 @@ void TestFocusGroupListWidget::highlightGroups()
 {
     const TodoTask::Id task = m_store->addTask(TaskStorage::ms_inboxId);
     m_store->storage().addTask(m_second, task);
+    const TodoTask::Id done = m_store->addTask(TaskStorage::ms_completedId);
     _makePanel();
     auto highlighted = [this] {
         GroupIds ids;
@@ -521,9 +537,12 @@ void TestFocusGroupListWidget::highlightGroups()
         }
         return ids;
     };
-    m_panel->_onHighlightGroups(task);
+    m_panel->_onHighlightGroups({task});
     QCOMPARE(highlighted(), (GroupIds{TaskStorage::ms_inboxId, m_second}));
-    m_panel->_onHighlightGroups(TodoTask::Id());
+    // Every group holding any of the dragged tasks, not only the last one's.
+    m_panel->_onHighlightGroups({task, done});
+    QCOMPARE(highlighted(), (GroupIds{TaskStorage::ms_inboxId, m_second, TaskStorage::ms_completedId}));
+    m_panel->_onHighlightGroups({});
     QVERIFY(highlighted().isEmpty());
 }
 

@@ -116,11 +116,14 @@ private slots:
     void tickingOffEndsEditing();
     void notesGrowAndShrink();
     void calendarClosesOnFocus();
+    void notesHintIsNeverStored();
+    void editedRowSurvivesScrolling();
     void followsStorageWhenTrashEmptied();
     void selectionFollowsChangeElsewhere();
     void entriesFollowTaskChangedElsewhere();
     void lazyRowsSelectionAndKeys();
     void lazyRowsDelete();
+    void rowsBeyondTheTallestWidget();
 
 private:
     std::unique_ptr<TaskListWidget> makeList(const FocusGroup::Id& group);
@@ -500,10 +503,10 @@ void TestTaskList::dragSource()
     QCOMPARE(text, QStringLiteral("first\nsecond (with notes)"));
     const QRect entry = list.entryRect(0);
     QCOMPARE(picture, QSize(entry.width(), 2 * entry.height() + 1));
-    QCOMPARE(highlights.count(), 3);
-    QCOMPARE(highlights.at(0).at(0).value<TodoTask::Id>(), ids.at(0));
-    QCOMPARE(highlights.at(1).at(0).value<TodoTask::Id>(), ids.at(1));
-    QVERIFY(highlights.at(2).at(0).value<TodoTask::Id>().isNull());
+    // Announced once as the drag starts, every dragged task at once, and cleared as it ends.
+    QCOMPARE(highlights.count(), 2);
+    QCOMPARE(highlights.at(0).at(0).value<Ids>(), ids.mid(0, 2));
+    QVERIFY(highlights.at(1).at(0).value<Ids>().isEmpty());
     QVERIFY(!DragHelper::dragGroup(0)); // released
     QCOMPARE(shownTasks(list), removed ? Ids{ids.at(2)} : ids);
     QCOMPARE(shownTasks(list), groupTasks(source));
@@ -528,6 +531,17 @@ void TestTaskList::dragPictureStacksFour()
     const QRect entry = list.entryRect(0);
     QCOMPARE(picture, QSize(entry.width() + 20, entry.height() + 20));
     QCOMPARE(list.count(), 5);
+
+    // The drag loop took the release: the next move, with no button held, starts nothing.
+    int drags = 0;
+    list.m_onDrag = [&](QDrag*) {
+        ++drags;
+        return Qt::IgnoreAction;
+    };
+    QMouseEvent hover(QEvent::MouseMove, from + QPoint(40, 0), list.viewport()->mapToGlobal(from + QPoint(40, 0)),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(list.viewport(), &hover);
+    QCOMPARE(drags, 0);
 }
 
 void TestTaskList::cleanupCompletedAndEmpty()
@@ -686,6 +700,44 @@ void TestTaskList::notesGrowAndShrink()
     QCOMPARE(list->entryRect(1).top(), list->entryRect(0).bottom() + 2);
 }
 
+void TestTaskList::notesHintIsNeverStored()
+{
+    const TodoTask::Id id = makeTasks(TaskStorage::ms_inboxId, {"task"}).first();
+    auto list = makeList(TaskStorage::ms_inboxId);
+    click(*list, 0);
+    list->editTask();
+    TaskWidget* entry = list->editingEntry();
+    // In and out of the empty notes: the field shows its grey hint again, which is no text.
+    entry->notesEdit()->setFocus();
+    entry->nameEdit()->setFocus();
+    QVERIFY(entry->notesEdit()->m_hintShown);
+    QCOMPARE(storage()->get(id).notes(), QString());
+    QTest::keyClick(entry->nameEdit(), Qt::Key_Return);
+    QCOMPARE(storage()->get(id).notes(), QString());
+}
+
+void TestTaskList::editedRowSurvivesScrolling()
+{
+    QStringList names;
+    for (int i = 0; i < 300; ++i)
+        names.append(QStringLiteral("task %1").arg(i));
+    const TodoTask::Id first = makeTasks(TaskStorage::ms_inboxId, names).first();
+    auto list = makeList(TaskStorage::ms_inboxId);
+    click(*list, 0);
+    list->editTask();
+    TaskWidget* edited = list->editingEntry();
+    // Far off screen, the edited entry is kept: it holds the keyboard and the typed text.
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(list->editingEntry(), edited);
+    QCOMPARE(list->entryAt(0), edited);
+    edited->nameEdit()->selectAll();
+    QTest::keyClicks(edited->nameEdit(), QStringLiteral("renamed"));
+    QCOMPARE(storage()->get(first).name(), QStringLiteral("renamed"));
+    list->verticalScrollBar()->setValue(0);
+    QCOMPARE(list->entryAt(0), edited);
+}
+
 void TestTaskList::calendarClosesOnFocus()
 {
     makeTasks(TaskStorage::ms_inboxId, {"task"});
@@ -784,6 +836,25 @@ void TestTaskList::lazyRowsSelectionAndKeys()
     }
     QTest::keyClick(list.get(), Qt::Key_Down);
     QCOMPARE(list->currentIndex(), total - 1);
+}
+
+void TestTaskList::rowsBeyondTheTallestWidget()
+{
+    // More rows than a widget as tall as all of them could be (16,777,215 pixels).
+    const int total = 700000;
+    for (int i = 0; i < total; ++i)
+        storage()->createTask(TaskStorage::ms_completedId);
+    auto list = makeList(TaskStorage::ms_completedId);
+    QScrollBar* bar = list->verticalScrollBar();
+    QVERIFY(bar->maximum() > QWIDGETSIZE_MAX);
+    bar->setValue(bar->maximum());
+    QVERIFY(list->entryAt(total - 1));
+    const QRect last = list->entryRect(total - 1);
+    QVERIFY(list->viewport()->rect().contains(last));
+    QCOMPARE(list->entryAt(total - 1)->geometry(), last);
+    click(*list, total - 1);
+    QCOMPARE(list->currentIndex(), total - 1);
+    QVERIFY(liveEntries(*list) < 40);
 }
 
 void TestTaskList::lazyRowsDelete()
