@@ -65,6 +65,10 @@
         <source>Due date</source>
         <translation>Срок</translation>
     </message>
+    <message>
+        <source>Not a date. Type it as %1 or %2.</source>
+        <translation>Это не дата. Введите её в виде %1 или %2.</translation>
+    </message>
 </context>
 <context>
     <name>EditGroupDialog</name>
