@@ -49,8 +49,8 @@ FocusGroupListWidget::FocusGroupListWidget(QWidget* parent)
     viewport()->setMouseTracking(true);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
-    setHorizontalScrollBar(new FancyScrollbar(Qt::Horizontal, this));
     setVerticalScrollBar(new FancyScrollbar(Qt::Vertical, this));
+    _neverScrollSideways();
 
     QPalette contentPalette = m_content->palette();
     contentPalette.setColor(QPalette::AlternateBase, Qt::transparent);
@@ -258,6 +258,16 @@ void FocusGroupListWidget::paintEvent(QPaintEvent* event)
     Q_UNUSED(event)
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), fancy::StyleHelper::color(fancy::StyleHelper::LaterDaysTint));
+}
+
+void FocusGroupListWidget::_neverScrollSideways()
+{
+    // The entries shorten their names to the panel's width; what is wider still is cut at the right.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (value != 0)
+            horizontalScrollBar()->setValue(0);
+    });
 }
 
 FocusGroupWidget* FocusGroupListWidget::_addEntry(const FocusGroup::Id& id)

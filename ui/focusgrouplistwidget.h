@@ -62,6 +62,7 @@ private:
     int _entryAt(const QPoint& viewportPos) const;
     FocusGroupWidget* _entryOf(const FocusGroup::Id& id) const;
     FocusGroupWidget* _currentCustomEntry() const;
+    void _neverScrollSideways();
     void _createMenu();
     void _startGroupDrag(FocusGroupWidget* entry);
 

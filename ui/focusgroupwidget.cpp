@@ -5,6 +5,7 @@
 #include "ui/draghelper.h"
 #include "ui/iconshelper.h"
 #include "widgets/countwidget.h"
+#include "widgets/elidedlabel.h"
 #include "widgets/stylehelper.h"
 #include "widgets/today.h"
 
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QResizeEvent>
 
 namespace {
 
@@ -24,6 +24,8 @@ const int iconSize = 20;
 const qreal cornerRadius = 5;
 const qreal highlightOpacity = 0.6;
 const qreal dragPictureOpacity = 0.8;
+// However wide the counters grow, this much of the name stays readable.
+const int nameMinimumLetters = 3;
 
 enum ECountSection
 {
@@ -46,7 +48,7 @@ FocusGroupWidget::FocusGroupWidget(const FocusGroup::Id& id, QWidget* parent)
     : QWidget(parent)
     , m_groupId(id)
     , m_iconLabel(new QLabel(this))
-    , m_nameLabel(new QLabel(this))
+    , m_nameLabel(new ElidedLabel(this))
     , m_counter(new CountWidget(SectionCount, this))
 {
     setAcceptDrops(true);
@@ -63,10 +65,9 @@ FocusGroupWidget::FocusGroupWidget(const FocusGroup::Id& id, QWidget* parent)
     m_iconLabel->setFixedSize(iconSize, iconSize);
     _updateIcon();
 
-    // Group names are the user's own text: never rich text.
     m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
-    m_nameLabel->setTextFormat(Qt::PlainText);
-    m_nameLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_nameLabel->setMinimumLetters(nameMinimumLetters);
+    m_nameLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     QPalette namePalette = m_nameLabel->palette();
     namePalette.setColor(QPalette::All, QPalette::WindowText, StyleHelper::color(StyleHelper::Text));
     m_nameLabel->setPalette(namePalette);
@@ -87,7 +88,7 @@ FocusGroupWidget::FocusGroupWidget(const FocusGroup::Id& id, QWidget* parent)
     layout->addWidget(m_nameLabel, 1);
     layout->addWidget(m_counter, 0, Qt::AlignVCenter);
 
-    _elideName();
+    _showName();
     _updateTaskCounts();
 }
 
@@ -117,7 +118,7 @@ void FocusGroupWidget::edited(const QString& name, const QString& iconName)
         m_group.setIconName(iconName);
         _updateIcon();
     }
-    _elideName();
+    _showName();
 }
 
 QPixmap FocusGroupWidget::dragPicture()
@@ -162,13 +163,6 @@ void FocusGroupWidget::leaveEvent(QEvent* event)
     m_hovered = false;
     update();
     QWidget::leaveEvent(event);
-}
-
-void FocusGroupWidget::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    if (event->size().width() != event->oldSize().width())
-        _elideName();
 }
 
 void FocusGroupWidget::paintEvent(QPaintEvent* event)
@@ -285,7 +279,8 @@ void FocusGroupWidget::_updateIcon()
     m_iconLabel->setPixmap(icon.pixmap(QSize(iconSize, iconSize), QIcon::Normal, QIcon::Off));
 }
 
-void FocusGroupWidget::_elideName()
+void FocusGroupWidget::_showName()
 {
-    m_nameLabel->setText(m_nameLabel->fontMetrics().elidedText(m_group.name(), Qt::ElideRight, m_nameLabel->width()));
+    // The label shortens the name itself whenever its width changes, also when the counters do.
+    m_nameLabel->setFullText(m_group.name());
 }

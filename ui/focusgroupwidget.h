@@ -8,6 +8,7 @@
 
 class CountWidget;
 class DragGroup;
+class ElidedLabel;
 class QLabel;
 
 // One row of the group panel: the group's icon, its name and its open tasks counted by urgency.
@@ -41,7 +42,6 @@ public slots:
 protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
@@ -52,7 +52,7 @@ private:
     void _setDragOver(bool over);
     void _updateTaskCounts();
     void _updateIcon();
-    void _elideName();
+    void _showName();
 
     const FocusGroup::Id m_groupId;
     FocusGroup m_group;
@@ -61,6 +61,6 @@ private:
     bool m_dragOver = false;
     bool m_highlighted = false;
     QLabel* m_iconLabel;
-    QLabel* m_nameLabel;
+    ElidedLabel* m_nameLabel;
     CountWidget* m_counter;
 };

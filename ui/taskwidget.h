@@ -9,8 +9,8 @@
 #include <QWidget>
 
 class DateWidget;
+class ElidedLabel;
 class NotesTextEdit;
-class QLabel;
 class QStackedLayout;
 class TaskCheckbox;
 class TaskListWidget;
@@ -73,7 +73,7 @@ private:
     QStackedLayout* m_pages = nullptr;
     QWidget* m_viewPage = nullptr;
     TaskCheckbox* m_viewBox = nullptr;
-    QLabel* m_nameLabel = nullptr;
+    ElidedLabel* m_nameLabel = nullptr;
     QWidget* m_editPage = nullptr;
     TaskCheckbox* m_editBox = nullptr;
     HintedEditT<FancyLineEdit>* m_nameEdit = nullptr;

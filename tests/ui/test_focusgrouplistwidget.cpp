@@ -140,6 +140,7 @@ private slots:
     void groupDragOverPanel();
     void highlightGroups();
     void keysConsumed();
+    void fiveDigitCountersKeepTheNames();
 
 private:
     void _makePanel();
@@ -542,6 +543,34 @@ void TestFocusGroupListWidget::keysConsumed()
     m_panel->setCurrentGroup(TaskStorage::ms_trashId);
     const FocusGroupWidget* trash = entryOf(*m_panel, TaskStorage::ms_trashId);
     QVERIFY(m_panel->viewport()->rect().contains(trash->mapTo(m_panel->viewport(), trash->rect().bottomLeft())));
+}
+
+void TestFocusGroupListWidget::fiveDigitCountersKeepTheNames()
+{
+    // 12,345 tasks in each section of a group, in a panel too narrow for all of it.
+    const QString fullName = QStringLiteral("Kitchen renovation");
+    const FocusGroup::Id group = m_store->storage().createGroup(fullName, QString());
+    for (const int days : {0, 2, 9}) {
+        for (int i = 0; i < 12345; ++i)
+            m_store->addTask(group, QDate::currentDate().addDays(days));
+    }
+    _makePanel();
+    m_panel->resize(130, 500);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+    const QLabel* name = entryOf(*m_panel, group)->findChild<QLabel*>(QStringLiteral("nameLabel"));
+    QCOMPARE(name->text(), QStringLiteral("Kit") + QChar(0x2026));
+    QVERIFY(name->fontMetrics().horizontalAdvance(name->text()) <= name->contentsRect().width());
+    QCOMPARE(name->toolTip(), fullName);
+
+    // Neither a scroll bar nor a sideways wheel, nor bringing an entry into view, scrolls sideways.
+    QVERIFY(!m_panel->horizontalScrollBar()->isVisible());
+    QWheelEvent wheel(QPointF(20, 20), m_panel->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(-120, 0), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(m_panel->viewport(), &wheel);
+    m_panel->setCurrentGroup(group);
+    QCOMPARE(m_panel->horizontalScrollBar()->value(), 0);
+    QCOMPARE(entryOf(*m_panel, group)->mapTo(m_panel.get(), QPoint()).x(), 15);
 }
 
 QTEST_MAIN(TestFocusGroupListWidget)

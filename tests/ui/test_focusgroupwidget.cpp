@@ -31,6 +31,19 @@ QLabel* nameLabel(FocusGroupWidget& entry)
     return entry.findChild<QLabel*>(QStringLiteral("nameLabel"));
 }
 
+// The name fits its label: whole, or a start of it ending in "…" with the whole name as tool tip.
+bool nameFits(FocusGroupWidget& entry, const QString& name)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QLabel* label = nameLabel(entry);
+    const QString shown = label->text();
+    if (label->fontMetrics().horizontalAdvance(shown) > label->contentsRect().width())
+        return false;
+    if (shown == name)
+        return label->toolTip().isEmpty();
+    return shown.endsWith(QChar(0x2026)) && name.startsWith(shown.chopped(1)) && label->toolTip() == name;
+}
+
 // A registered drag and its drag data, released again when it goes.
 struct LiveDrag
 {
@@ -73,6 +86,7 @@ private slots:
     void countsByUrgency();
     void countsFollowChanges();
     void nameElided();
+    void nameShortenedAsCountersChange();
     void nameShownAsTyped_data();
     void nameShownAsTyped();
     void iconKeptUntilEdited();
@@ -166,6 +180,34 @@ void TestFocusGroupWidget::nameElided()
     QVERIFY(wide.size() > narrow.size());
 
     entry.resize(1000, 27);
+    QCOMPARE(nameLabel(entry)->text(), name);
+}
+
+void TestFocusGroupWidget::nameShortenedAsCountersChange()
+{
+    TaskStorage& storage = m_store->storage();
+    const QString name = QStringLiteral("Renovation of the kitchen");
+    const FocusGroup::Id group = storage.createGroup(name, QString());
+    FocusGroupWidget entry(group, m_host.get());
+    m_host->show();
+    // Just wide enough for the whole name while there are no counters.
+    entry.resize(entry.sizeHint().width(), 27);
+    QVERIFY(nameFits(entry, name));
+    QCOMPARE(nameLabel(entry)->text(), name);
+
+    // The counters appear, then grow: the name gives way each time.
+    Ids tasks{m_store->addTask(group, pinnedDay)};
+    QVERIFY(nameFits(entry, name));
+    const QString withOneCounter = nameLabel(entry)->text();
+    QVERIFY(withOneCounter != name);
+    for (int i = 0; i < 120; ++i)
+        tasks << m_store->addTask(group, pinnedDay.addDays(i % 3 == 0 ? 0 : i % 3 == 1 ? 2 : 9));
+    QVERIFY(nameFits(entry, name));
+    QVERIFY(nameLabel(entry)->text().size() < withOneCounter.size());
+
+    // They vanish: the whole name is back.
+    storage.removeTasks(group, tasks, true);
+    QVERIFY(nameFits(entry, name));
     QCOMPARE(nameLabel(entry)->text(), name);
 }
 
