@@ -68,7 +68,8 @@ ExportDialog::ExportDialog(QWidget* parent, const FocusGroup::Id& groupId)
               Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                   | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
 {
-    setModal(true);
+    // Modal to its window only: the tray menu stays usable while it shows.
+    setWindowModality(Qt::WindowModal);
     setWindowTitle(tr("Export"));
     setSizeGripEnabled(true);
     setMinimumSize(400, 350);

@@ -35,6 +35,8 @@ private Q_SLOTS:
     void closingTheWindowKeepsTheProgramInTheTray();
     void exitFromTheTrayMenuWritesPendingChanges();
     void withoutATrayTheWindowShowsAndMinimisesOnClose();
+    void leftClickOnTheIconShowsAndHidesTheWindow();
+    void trayMenuWorksWhileADialogIsOpen();
 };
 
 void TestTray::startsInTheTrayAndShowsFromItsMenu()
@@ -132,6 +134,67 @@ void TestTray::withoutATrayTheWindowShowsAndMinimisesOnClose()
     QVERIFY(ProgramRun::endsWith(run.start(), 0));
     QVERIFY(desktop.waitForVisible(window, true));
     QVERIFY(ProgramRun::stopsCleanlyOn(first, SIGTERM));
+}
+
+void TestTray::leftClickOnTheIconShowsAndHidesTheWindow()
+{
+    XServer x;
+    QVERIFY(x.start());
+    QVERIFY(x.startWindowManager());
+    QVERIFY(x.startTray());
+    ProgramRun run(x.environment());
+    QVERIFY(run.writeDataFile(QStringLiteral("settings.ini"), startInTray));
+    QProcess* program = run.start();
+    const DesktopDriver desktop(x.environment());
+    const QString trayIcon = desktop.waitForTrayIcon();
+    QVERIFY2(!trayIcon.isEmpty(), "no tray icon");
+    QVERIFY(desktop.visibleWindows(QStringLiteral("^Ordivo$")).isEmpty());
+
+    QVERIFY(desktop.click(trayIcon, trayIconMiddle));
+    const QString window = desktop.waitForWindow(QStringLiteral("^Ordivo$"));
+    QVERIFY2(!window.isEmpty(), "a left click on the tray icon did not show the window");
+    // Shown and active: the next click hides it.
+    QTest::qWait(300);
+    QVERIFY(desktop.click(trayIcon, trayIconMiddle));
+    QVERIFY(desktop.waitForVisible(window, false));
+    QVERIFY(ProgramRun::stopsCleanlyOn(program, SIGTERM));
+}
+
+void TestTray::trayMenuWorksWhileADialogIsOpen()
+{
+    XServer x;
+    QVERIFY(x.start());
+    QVERIFY(x.startWindowManager());
+    QVERIFY(x.startTray());
+    ProgramRun run(x.environment());
+    QProcess* program = run.start();
+    const DesktopDriver desktop(x.environment());
+    const QString window = desktop.waitForWindow(QStringLiteral("^Ordivo$"));
+    QVERIFY(!window.isEmpty());
+    const QString trayIcon = desktop.waitForTrayIcon();
+    QVERIFY(!trayIcon.isEmpty());
+    const auto openGroupDialog = [&] {
+        // "Add group" is the first entry of the panel's menu for empty space.
+        return !desktop.clickForPopup(window, MainWindowSpots::groupPanelSpace(), 3).isEmpty()
+                && desktop.pressKeys({QStringLiteral("Down"), QStringLiteral("Return")})
+            ? desktop.waitForWindow(QStringLiteral("^New group$"))
+            : QString();
+    };
+
+    // Show from the menu; the dialog keeps the keyboard, so Escape still closes it.
+    QString dialog = openGroupDialog();
+    QVERIFY2(!dialog.isEmpty(), "no group dialog");
+    QVERIFY2(chooseFromTrayMenu(desktop, trayIcon, showEntry), "the tray menu did not open over the dialog");
+    QTest::qWait(300);
+    QVERIFY(desktop.pressKey(QString(), QStringLiteral("Escape")));
+    QVERIFY2(desktop.waitForVisible(dialog, false), "Escape no longer closed the dialog");
+    QVERIFY(desktop.isVisible(window));
+
+    // Exit from the menu ends the program with the dialog still open.
+    dialog = openGroupDialog();
+    QVERIFY(!dialog.isEmpty());
+    QVERIFY(chooseFromTrayMenu(desktop, trayIcon, exitEntry));
+    QVERIFY(ProgramRun::endsWith(program, 0));
 }
 
 QTEST_GUILESS_MAIN(TestTray)
