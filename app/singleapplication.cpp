@@ -85,6 +85,11 @@ bool SingleApplication::_anyoneListens() const
 
 SingleApplication::~SingleApplication()
 {
+    release();
+}
+
+void SingleApplication::release()
+{
     if (m_server)
         m_server->close();
     m_lock->unlock();

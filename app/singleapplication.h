@@ -28,6 +28,8 @@ public:
     // first one; one start at a time decides, so racing starts leave one.
     bool takeOverStaleLock();
     void setActivationWindow(QWidget* window, bool activateOnMessage = true);
+    // Lets a later start run as the first instance; the destructor does it too.
+    void release();
     QWidget* activationWindow() const { return m_activationWindow; }
 
     // The socket name the instances of one id, user and data folder meet on.
