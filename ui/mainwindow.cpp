@@ -2,6 +2,8 @@
 
 #include "app/producthelper.h"
 #include "app/programsettings.h"
+#include "dialogs/aboutdialog.h"
+#include "dialogs/exportdialog.h"
 #include "store/taskstorage.h"
 #include "ui/actionshelper.h"
 #include "ui/focusgrouplistwidget.h"
@@ -13,10 +15,12 @@
 #include "widgets/resourcepicture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEasingCurve>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QMenu>
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QVBoxLayout>
@@ -43,6 +47,7 @@ MainWindow::MainWindow(QWidget* parent)
     setWindowTitle(ProductHelper::productDisplayName());
     _createWidgets();
     _connectActions();
+    _addQuitShortcut();
     _restoreGeometry();
     _setView(settings()->m_compactView, true);
     m_taskList->setFocus(Qt::OtherFocusReason);
@@ -116,7 +121,9 @@ void MainWindow::_createWidgets()
     connect(m_taskList, &TaskListWidget::highlightGroups, m_groupPanel, &FocusGroupListWidget::_onHighlightGroups);
 
     sideLayout->addWidget(m_taskList, 1);
-    sideLayout->addWidget(new Toolbar(m_taskSide), 0);
+    auto* toolbar = new Toolbar(m_taskSide);
+    _addProgramMenuWithoutTray(toolbar);
+    sideLayout->addWidget(toolbar, 0);
 
     m_splitter->addWidget(m_groupPanel);
     m_splitter->addWidget(m_taskSide);
@@ -135,6 +142,33 @@ void MainWindow::_connectActions()
     connect(ActionsHelper::editTask(), &QAction::triggered, this, &MainWindow::_onEditTask);
     connect(ActionsHelper::cleanup(), &QAction::triggered, this, &MainWindow::_onCleanup);
     connect(ActionsHelper::switchView(), &QAction::triggered, this, &MainWindow::_onSwitchView);
+}
+
+void MainWindow::_addProgramMenuWithoutTray(Toolbar* toolbar)
+{
+    if (SystemTray::isAvailable())
+        return;
+    auto* menu = new QMenu(this);
+    menu->addAction(tr("Export..."), this, [this] { ExportDialog::showMe(this, FocusGroup::Id()); });
+    menu->addAction(tr("About"), this, [this] { AboutDialog::showMe(this); });
+    menu->addSeparator();
+    menu->addAction(tr("Exit"), this, &MainWindow::_exitProgram);
+    toolbar->addMenuButton(tr("Menu"), ResourcePicture::icon(QStringLiteral(":/icons/one_32")), menu);
+}
+
+void MainWindow::_addQuitShortcut()
+{
+    auto* quit = new QAction(this);
+    quit->setShortcut(QKeySequence::Quit);
+    quit->setShortcutContext(Qt::ApplicationShortcut);
+    connect(quit, &QAction::triggered, this, &MainWindow::_exitProgram);
+    addAction(quit);
+}
+
+void MainWindow::_exitProgram()
+{
+    // Not quit(): that first closes the windows, and without a tray this one minimises and stays.
+    QCoreApplication::exit(0);
 }
 
 void MainWindow::_restoreGeometry()

@@ -7,6 +7,7 @@
 class FancySplitter;
 class FocusGroupListWidget;
 class TaskListWidget;
+class Toolbar;
 class TrayIcon;
 
 // The one working window: the group panel at the left, the task list with the tool bar at the right.
@@ -53,6 +54,10 @@ private slots:
 private:
     void _createWidgets();
     void _connectActions();
+    // Without a tray its menu's entries would be out of reach: the tool bar gets them.
+    void _addProgramMenuWithoutTray(Toolbar* toolbar);
+    void _addQuitShortcut();
+    static void _exitProgram();
     void _restoreGeometry();
     void _setView(bool compact, bool immediate);
     void _animateTaskSide(const QRect& from, const QRect& to);

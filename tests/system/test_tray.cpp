@@ -35,6 +35,8 @@ private Q_SLOTS:
     void closingTheWindowKeepsTheProgramInTheTray();
     void exitFromTheTrayMenuWritesPendingChanges();
     void withoutATrayTheWindowShowsAndMinimisesOnClose();
+    void withoutATrayExitIsInTheToolBarMenu();
+    void ctrlQQuits();
     void leftClickOnTheIconShowsAndHidesTheWindow();
     void trayMenuWorksWhileADialogIsOpen();
 };
@@ -134,6 +136,38 @@ void TestTray::withoutATrayTheWindowShowsAndMinimisesOnClose()
     QVERIFY(ProgramRun::endsWith(run.start(), 0));
     QVERIFY(desktop.waitForVisible(window, true));
     QVERIFY(ProgramRun::stopsCleanlyOn(first, SIGTERM));
+}
+
+void TestTray::withoutATrayExitIsInTheToolBarMenu()
+{
+    XServer x;
+    QVERIFY(x.start());
+    QVERIFY(x.startWindowManager());
+    ProgramRun run(x.environment());
+    QProcess* program = run.start();
+    const DesktopDriver desktop(x.environment());
+    const QString window = desktop.waitForWindow(QStringLiteral("^Ordivo$"));
+    QVERIFY(!window.isEmpty());
+
+    QVERIFY2(!desktop.clickForPopup(window, MainWindowSpots::menuButton()).isEmpty(), "no menu at the tool bar's end");
+    // Exit is the menu's last entry.
+    QVERIFY(desktop.pressKeys({QStringLiteral("Up"), QStringLiteral("Return")}));
+    QVERIFY(ProgramRun::endsWith(program, 0));
+}
+
+void TestTray::ctrlQQuits()
+{
+    XServer x;
+    QVERIFY(x.start());
+    QVERIFY(x.startTray());
+    ProgramRun run(x.environment());
+    QProcess* program = run.start();
+    const DesktopDriver desktop(x.environment());
+    const QString window = desktop.waitForWindow(QStringLiteral("^Ordivo$"));
+    QVERIFY(!window.isEmpty());
+    QVERIFY(!desktop.waitForTrayIcon().isEmpty());
+    QVERIFY(desktop.pressKey(window, QStringLiteral("ctrl+q")));
+    QVERIFY(ProgramRun::endsWith(program, 0));
 }
 
 void TestTray::leftClickOnTheIconShowsAndHidesTheWindow()
