@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
@@ -117,6 +118,7 @@ void FocusGroupListWidget::_onHighlightGroups(const TodoTask::Id& taskId)
 
 void FocusGroupListWidget::_onAddGroup()
 {
+    const auto refreshHover = qScopeGuard([this] { _refreshHover(); });
     EditGroupDialog dialog(this);
     const auto storage = TaskStorageAccess::storage();
     if (dialog.run() != QDialog::Accepted || !storage)
@@ -128,6 +130,7 @@ void FocusGroupListWidget::_onAddGroup()
 
 void FocusGroupListWidget::_onEditGroup()
 {
+    const auto refreshHover = qScopeGuard([this] { _refreshHover(); });
     FocusGroupWidget* entry = _currentCustomEntry();
     if (!entry)
         return;
@@ -140,6 +143,7 @@ void FocusGroupListWidget::_onEditGroup()
 
 void FocusGroupListWidget::_onRemoveGroup()
 {
+    const auto refreshHover = qScopeGuard([this] { _refreshHover(); });
     FocusGroupWidget* entry = _currentCustomEntry();
     if (!entry)
         return;
@@ -162,6 +166,7 @@ void FocusGroupListWidget::_onRemoveGroup()
 
 void FocusGroupListWidget::_onExport()
 {
+    const auto refreshHover = qScopeGuard([this] { _refreshHover(); });
     const FocusGroup::Id groupId = m_contextTargetId;
     m_contextTargetId = FocusGroup::Id();
     ExportDialog::showMe(this, groupId);
@@ -169,6 +174,7 @@ void FocusGroupListWidget::_onExport()
 
 void FocusGroupListWidget::_onEmptyTrash()
 {
+    const auto refreshHover = qScopeGuard([this] { _refreshHover(); });
     const QMessageBox::StandardButton answer =
         MessageBoxes::show(QMessageBox::Question, this, ProductHelper::productDisplayName(),
                            tr("Once your tasks leave the trash group you can't get them back. Continue?"),
@@ -260,6 +266,12 @@ void FocusGroupListWidget::paintEvent(QPaintEvent* event)
     painter.fillRect(viewport()->rect(), fancy::StyleHelper::color(fancy::StyleHelper::LaterDaysTint));
 }
 
+void FocusGroupListWidget::_refreshHover()
+{
+    for (FocusGroupWidget* entry : std::as_const(m_entries))
+        entry->refreshHover();
+}
+
 void FocusGroupListWidget::_neverScrollSideways()
 {
     // The entries shorten their names to the panel's width; what is wider still is cut at the right.
@@ -328,6 +340,7 @@ void FocusGroupListWidget::_createMenu()
     if (m_menu)
         m_menu->deleteLater();
     m_menu = new QMenu(this);
+    connect(m_menu, &QMenu::aboutToHide, this, &FocusGroupListWidget::_refreshHover);
     m_editAction = m_menu->addAction(tr("Edit"), this, &FocusGroupListWidget::_onEditGroup);
     QFont editFont = m_editAction->font();
     editFont.setWeight(QFont::Bold);

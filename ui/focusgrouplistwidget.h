@@ -63,6 +63,8 @@ private:
     FocusGroupWidget* _entryOf(const FocusGroup::Id& id) const;
     FocusGroupWidget* _currentCustomEntry() const;
     void _neverScrollSideways();
+    // After a menu or a dialog, which take the pointer's leave events, only the entry under it stays hovered.
+    void _refreshHover();
     void _createMenu();
     void _startGroupDrag(FocusGroupWidget* entry);
 

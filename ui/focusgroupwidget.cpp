@@ -9,6 +9,7 @@
 #include "widgets/stylehelper.h"
 #include "widgets/today.h"
 
+#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
@@ -111,6 +112,15 @@ void FocusGroupWidget::setHighlighted(bool highlighted)
     update();
 }
 
+void FocusGroupWidget::refreshHover()
+{
+    const bool over = isVisible() && rect().contains(mapFromGlobal(QCursor::pos()));
+    if (over == m_hovered)
+        return;
+    m_hovered = over;
+    update();
+}
+
 void FocusGroupWidget::edited(const QString& name, const QString& iconName)
 {
     m_group.rename(name);
@@ -143,6 +153,8 @@ void FocusGroupWidget::_onGroupChanged(const FocusGroup::Id& groupId)
         return;
     m_group = fresh;
     _updateTaskCounts();
+    // The Trash shows whether it holds anything.
+    _updateIcon();
 }
 
 void FocusGroupWidget::_onTaskChanged(const TodoTask::Id& taskId)

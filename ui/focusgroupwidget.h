@@ -27,6 +27,9 @@ public:
     bool selected() const { return m_selected; }
     void setSelected(bool selected);
     bool highlighted() const { return m_highlighted; }
+    bool hovered() const { return m_hovered; }
+    // Hovered again only if the pointer is over the entry: a menu or a box may have taken its leave.
+    void refreshHover();
     void setHighlighted(bool highlighted);
 
     // Applies what the group dialog returned.

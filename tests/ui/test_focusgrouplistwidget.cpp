@@ -141,6 +141,7 @@ private slots:
     void highlightGroups();
     void keysConsumed();
     void fiveDigitCountersKeepTheNames();
+    void hoverEndsWithTheMenusAction();
 
 private:
     void _makePanel();
@@ -571,6 +572,27 @@ void TestFocusGroupListWidget::fiveDigitCountersKeepTheNames()
     m_panel->setCurrentGroup(group);
     QCOMPARE(m_panel->horizontalScrollBar()->value(), 0);
     QCOMPARE(entryOf(*m_panel, group)->mapTo(m_panel.get(), QPoint()).x(), 15);
+}
+
+void TestFocusGroupListWidget::hoverEndsWithTheMenusAction()
+{
+    m_store->storage().removeTask(TaskStorage::ms_inboxId, m_store->addTask(TaskStorage::ms_inboxId), false);
+    _makePanel();
+    FocusGroupWidget* trash = entryOf(*m_panel, TaskStorage::ms_trashId);
+    QCursor::setPos(trash->mapToGlobal(trash->rect().center()));
+    QEnterEvent enter(trash->rect().center(), trash->rect().center(), trash->mapToGlobal(trash->rect().center()));
+    QApplication::sendEvent(trash, &enter);
+    QVERIFY(trash->hovered());
+
+    // The box took the pointer, which ended up over the Inbox; the Trash never heard of its leave.
+    const QPoint inbox = pointOf(*m_panel, TaskStorage::ms_inboxId);
+    QAction* empty =
+        actionNamed(rightClick(*m_panel, pointOf(*m_panel, TaskStorage::ms_trashId)), QStringLiteral("Empty"));
+    QCursor::setPos(m_panel->viewport()->mapToGlobal(inbox));
+    MessageBoxes::answerNext(QMessageBox::Ok);
+    empty->trigger();
+    QVERIFY(!trash->hovered());
+    QVERIFY(entryOf(*m_panel, TaskStorage::ms_inboxId)->hovered());
 }
 
 QTEST_MAIN(TestFocusGroupListWidget)

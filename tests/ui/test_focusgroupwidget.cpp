@@ -243,6 +243,9 @@ void TestFocusGroupWidget::iconKeptUntilEdited()
     const TodoTask::Id task = m_store->addTask(TaskStorage::ms_inboxId);
     m_store->storage().removeTask(TaskStorage::ms_inboxId, task, false);
     QCOMPARE(countsOf(trash), (QVector<int>{0, 0, 1}));
+    // Full as soon as a task is in it, empty again once it is emptied.
+    QCOMPARE(iconImage(trash), fullTrash);
+    m_store->storage().emptyTrash();
     QCOMPARE(iconImage(trash), emptyTrash);
 
     trash.edited(QStringLiteral("Trash"), QStringLiteral("home"));
