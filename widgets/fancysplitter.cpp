@@ -64,8 +64,12 @@ void FancySplitter::_layout(const QSize& size)
         m_first->setVisible(p > 0);
     }
     const bool handleShown = p > 0 && p < w;
-    if (handleShown)
-        m_handle->setGeometry(p, 0, m_handleWidth, h);
+    if (handleShown) {
+        // Wider than the line it paints, over the panes' edges, so that the pointer finds it.
+        m_handle->setGeometry(p - FancySplitterHandle::grabMargin, 0,
+                              m_handleWidth + 2 * FancySplitterHandle::grabMargin, h);
+        m_handle->raise();
+    }
     m_handle->setVisible(handleShown);
     if (m_second) {
         if (p < w)

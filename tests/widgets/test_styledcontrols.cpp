@@ -114,7 +114,8 @@ private slots:
     void splitterLayout();
     void splitterDragLimits_data();
     void splitterDragLimits();
-    void splitterIgnoresPressesBesideTheHandle();
+    void splitterGrabArea_data();
+    void splitterGrabArea();
 
     void linkLabelLeavesContextMenuToParent();
 };
@@ -333,7 +334,8 @@ void TestStyledControls::splitterLayout_data()
     QTest::addColumn<QRect>("handle");
     QTest::addColumn<bool>("secondShown");
     QTest::addColumn<QRect>("second");
-    QTest::newRow("200") << 200 << true << QRect(0, 0, 200, 80) << true << QRect(200, 0, 1, 80) << true
+    // The handle reaches two pixels over either pane.
+    QTest::newRow("200") << 200 << true << QRect(0, 0, 200, 80) << true << QRect(198, 0, 5, 80) << true
                          << QRect(201, 0, 299, 80);
     QTest::newRow("0") << 0 << false << QRect() << false << QRect() << true << QRect(1, 0, 499, 80);
     QTest::newRow("500") << 500 << true << QRect(0, 0, 500, 80) << false << QRect() << false << QRect();
@@ -421,15 +423,42 @@ void TestStyledControls::splitterDragLimits()
     QCOMPARE(splitter.handlePos(), expected);
 }
 
-void TestStyledControls::splitterIgnoresPressesBesideTheHandle()
+void TestStyledControls::splitterGrabArea_data()
 {
+    QTest::addColumn<int>("pressAt");
+    QTest::addColumn<bool>("drags");
+    QTest::newRow("on the line") << 200 << true;
+    QTest::newRow("two left") << 198 << true;
+    QTest::newRow("two right") << 202 << true;
+    QTest::newRow("three left") << 197 << false;
+    QTest::newRow("three right") << 203 << false;
+}
+
+void TestStyledControls::splitterGrabArea()
+{
+    QFETCH(int, pressAt);
+    QFETCH(bool, drags);
     FancySplitter splitter(Qt::Horizontal);
+    auto* left = new QWidget(&splitter);
+    auto* right = new QWidget(&splitter);
+    splitter.addWidget(left);
+    splitter.addWidget(right);
     splitter.resize(500, 80);
     splitter.show();
     splitter.setHandlePos(200);
-    sendMouse(&splitter, QEvent::MouseButtonPress, QPoint(202, 40));
+    // Where the pointer is, the widget on top gets the press, as a real click would.
+    QWidget* target = splitter.childAt(pressAt, 40);
+    QVERIFY(target);
+    QTest::mousePress(target, Qt::LeftButton, {}, target->mapFrom(&splitter, QPoint(pressAt, 40)));
     sendMouse(&splitter, QEvent::MouseMove, QPoint(300, 40));
-    QCOMPARE(splitter.handlePos(), 200);
+    QCOMPARE(splitter.handlePos(), drags ? 300 : 200);
+
+    // Only the middle pixel column is painted.
+    splitter.setHandlePos(200);
+    const QImage image = splitter.grab().toImage();
+    const QColor line = fancy::StyleHelper::color(fancy::StyleHelper::Outline);
+    for (int x = 196; x <= 204; ++x)
+        QCOMPARE(image.pixelColor(x, 40) == line, x == 200);
 }
 
 void TestStyledControls::linkLabelLeavesContextMenuToParent()
