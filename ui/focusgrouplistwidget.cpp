@@ -147,9 +147,11 @@ void FocusGroupListWidget::_onRemoveGroup()
     FocusGroupWidget* entry = _currentCustomEntry();
     if (!entry)
         return;
-    const QMessageBox::StandardButton answer = MessageBoxes::show(
-        QMessageBox::Question, this, ProductHelper::productDisplayName(),
-        tr("Do you really want to remove the selected group?"), QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    // The name is the user's text: the box shows it as typed.
+    const QMessageBox::StandardButton answer =
+        MessageBoxes::show(QMessageBox::Question, this, ProductHelper::productDisplayName(),
+                           tr("Remove the group \"%1\"? Its tasks go to the Trash.").arg(entry->group().name()),
+                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No, Qt::PlainText);
     if (answer != QMessageBox::Yes)
         return;
     m_entries.removeOne(entry);

@@ -162,10 +162,6 @@
 <context>
     <name>FocusGroupListWidget</name>
     <message>
-        <source>Do you really want to remove the selected group?</source>
-        <translation>Вы действительно хотите удалить выбранную группу?</translation>
-    </message>
-    <message>
         <source>Once your tasks leave the trash group you can&apos;t get them back. Continue?</source>
         <translation>Задачи, удалённые из группы Trash, восстановить уже не получится. Продолжить?</translation>
     </message>
@@ -192,6 +188,10 @@
     <message>
         <source>Export...</source>
         <translation>Экспорт...</translation>
+    </message>
+    <message>
+        <source>Remove the group &quot;%1&quot;? Its tasks go to the Trash.</source>
+        <translation>Удалить группу «%1»? Её задачи попадут в корзину.</translation>
     </message>
 </context>
 <context>

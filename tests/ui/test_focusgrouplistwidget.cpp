@@ -404,7 +404,7 @@ void TestFocusGroupListWidget::removeGroup()
     actionNamed(rightClick(*m_panel, pointOf(*m_panel, m_first)), QStringLiteral("Remove"))->trigger();
     const QList<MessageBoxes::Shown> asked = MessageBoxes::takeShown();
     QCOMPARE(asked.size(), 1);
-    QCOMPARE(asked.at(0).text, QStringLiteral("Do you really want to remove the selected group?"));
+    QCOMPARE(asked.at(0).text, QStringLiteral("Remove the group \"First\"? Its tasks go to the Trash."));
     QCOMPARE(asked.at(0).buttons, QMessageBox::Yes | QMessageBox::No);
     QCOMPARE(asked.at(0).defaultButton, QMessageBox::No);
     QVERIFY(!asked.at(0).title.isEmpty());
