@@ -135,7 +135,8 @@ void ExportDialog::_fillGroupList(const FocusGroup::Id& groupId)
             item->setFlags(Qt::NoItemFlags);
             item->setCheckState(Qt::Unchecked);
         } else if (groupId.isNull()) {
-            item->setCheckState(Qt::Checked);
+            // Deleted tasks are rarely what an export of everything is for.
+            item->setCheckState(id == TaskStorage::ms_trashId ? Qt::Unchecked : Qt::Checked);
         } else {
             item->setCheckState(id == groupId ? Qt::Checked : Qt::Unchecked);
             if (id == groupId)
@@ -207,10 +208,14 @@ void ExportDialog::_updateButtons()
 
 void ExportDialog::accept()
 {
-    const QString path =
+    QString path =
         FileDialogs::getSaveFileName(this, tr("Export to"), QDir::homePath(), QStringLiteral("Text files (*.txt)"));
     if (path.isEmpty())
         return;
+    // A name typed without an extension gets the one the filter names.
+    const QFileInfo typed(path);
+    if (typed.suffix().isEmpty() && !typed.isDir())
+        path += QStringLiteral(".txt");
     if (!_writeFile(path)) {
         _showWriteFailure(path);
         return;

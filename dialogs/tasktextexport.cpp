@@ -6,6 +6,14 @@ namespace {
 
 const QString lineEnd = QStringLiteral("\r\n");
 
+// Notes typed on any system end their lines like every other line of the file.
+QString withFileLineEnds(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text.replace(QLatin1Char('\n'), lineEnd);
+}
+
 } // namespace
 
 QByteArray TaskTextExport::build(const TaskStorageSnapsot& snapshot, const QVector<FocusGroup::Id>& groupIds)
@@ -21,7 +29,8 @@ QByteArray TaskTextExport::build(const TaskStorageSnapsot& snapshot, const QVect
             const auto task = snapshot.m_taskTable.constFind(taskId);
             if (task == snapshot.m_taskTable.constEnd())
                 continue;
-            text += (task->completed() ? QStringLiteral("= ") : QStringLiteral("- ")) + task->toString() + lineEnd;
+            text += (task->completed() ? QStringLiteral("= ") : QStringLiteral("- "))
+                + withFileLineEnds(task->toString()) + lineEnd;
         }
         text += lineEnd;
     }
