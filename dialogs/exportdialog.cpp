@@ -6,6 +6,7 @@
 #include "dialogs/tasktextexport.h"
 #include "store/taskstorage.h"
 #include "store/taskstorageaccess.h"
+#include "ui/groupnames.h"
 #include "ui/iconshelper.h"
 #include "widgets/fancyscrollbar.h"
 #include "widgets/messageboxes.h"
@@ -129,7 +130,8 @@ void ExportDialog::_fillGroupList(const FocusGroup::Id& groupId)
     for (const FocusGroup::Id& id : displayOrder(storeOrder)) {
         const FocusGroup group = store->getGroup(id);
         const bool empty = group.tasks().isEmpty();
-        auto* item = new QListWidgetItem(IconsHelper::groupIcon(id, group.iconName(), empty), group.name());
+        auto* item =
+            new QListWidgetItem(IconsHelper::groupIcon(id, group.iconName(), empty), GroupNames::displayName(group));
         item->setData(groupIdRole, id.toString());
         if (empty) {
             item->setFlags(Qt::NoItemFlags);

@@ -1,6 +1,7 @@
 #include "dialogs/tasktextexport.h"
 
 #include "store/taskstoragesnapsot.h"
+#include "ui/groupnames.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ QByteArray TaskTextExport::build(const TaskStorageSnapsot& snapshot, const QVect
         const auto group = snapshot.m_groupTable.constFind(groupId);
         if (group == snapshot.m_groupTable.constEnd())
             continue;
-        text += QLatin1Char('[') + group->name() + QLatin1Char(']') + lineEnd;
+        text += QLatin1Char('[') + GroupNames::displayName(*group) + QLatin1Char(']') + lineEnd;
         for (const TodoTask::Id& taskId : group->tasks()) {
             const auto task = snapshot.m_taskTable.constFind(taskId);
             if (task == snapshot.m_taskTable.constEnd())

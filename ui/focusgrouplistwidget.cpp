@@ -7,6 +7,7 @@
 #include "store/taskstorageaccess.h"
 #include "ui/draghelper.h"
 #include "ui/focusgroupwidget.h"
+#include "ui/groupnames.h"
 #include "widgets/fancyscrollbar.h"
 #include "widgets/messageboxes.h"
 #include "widgets/stylehelper.h"
@@ -241,7 +242,7 @@ void FocusGroupListWidget::contextMenuEvent(QContextMenuEvent* event)
     } else if (targetId == TaskStorage::ms_trashId) {
         m_addAction->setVisible(false);
         m_emptyAction->setVisible(true);
-        m_emptyAction->setText(menuText(tr("Empty %1").arg(target->group().name())));
+        m_emptyAction->setText(menuText(tr("Empty %1").arg(GroupNames::displayName(target->group()))));
         m_emptyAction->setEnabled(!target->group().tasks().isEmpty());
     }
 

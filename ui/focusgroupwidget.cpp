@@ -3,6 +3,7 @@
 #include "store/taskstorage.h"
 #include "store/taskstorageaccess.h"
 #include "ui/draghelper.h"
+#include "ui/groupnames.h"
 #include "ui/iconshelper.h"
 #include "widgets/countwidget.h"
 #include "widgets/elidedlabel.h"
@@ -177,6 +178,13 @@ void FocusGroupWidget::leaveEvent(QEvent* event)
     QWidget::leaveEvent(event);
 }
 
+void FocusGroupWidget::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        _showName();
+}
+
 void FocusGroupWidget::paintEvent(QPaintEvent* event)
 {
     const QColor accentOrOutline = StyleHelper::color(m_dragOver ? StyleHelper::Accent : StyleHelper::Outline);
@@ -294,5 +302,5 @@ void FocusGroupWidget::_updateIcon()
 void FocusGroupWidget::_showName()
 {
     // The label shortens the name itself whenever its width changes, also when the counters do.
-    m_nameLabel->setFullText(m_group.name());
+    m_nameLabel->setFullText(GroupNames::displayName(m_group));
 }

@@ -163,7 +163,7 @@
     <name>FocusGroupListWidget</name>
     <message>
         <source>Once your tasks leave the trash group you can&apos;t get them back. Continue?</source>
-        <translation>Задачи, удалённые из группы Trash, восстановить уже не получится. Продолжить?</translation>
+        <translation>Задачи, удалённые из корзины, восстановить уже не получится. Продолжить?</translation>
     </message>
     <message>
         <source>Empty %1</source>
@@ -198,11 +198,11 @@
     <name>GroupHintWidget</name>
     <message>
         <source>&lt;html&gt;&lt;head&gt;&lt;style&gt;a { color: #1b75bb; text-decoration: none; } &lt;/style&gt;&lt;/head&gt;&lt;body&gt;This is Inbox, a default group to hold all new incoming tasks.&lt;br&gt;Looks like it&apos;s empty right now. Lets have some fun, &lt;a href=inboxheadstart&gt;click here&lt;/a&gt; to fill it up with some predefined tasks.&lt;br&gt;&lt;br&gt;Use &quot;Add group&quot; from the context menu on the group panel to add another group.&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head&gt;&lt;style&gt;a { color: #1b75bb; text-decoration: none; } &lt;/style&gt;&lt;/head&gt;&lt;body&gt;Это Inbox — группа, куда попадают все новые задачи.&lt;br&gt;Похоже, сейчас она пуста. Давайте развлечёмся: &lt;a href=inboxheadstart&gt;нажмите сюда&lt;/a&gt;, и в ней появятся несколько готовых задач.&lt;br&gt;&lt;br&gt;Другие группы добавляются командой «Добавить группу» из контекстного меню панели групп.&lt;/body&gt;&lt;/html&gt;</translation>
+        <translation>&lt;html&gt;&lt;head&gt;&lt;style&gt;a { color: #1b75bb; text-decoration: none; } &lt;/style&gt;&lt;/head&gt;&lt;body&gt;Это «Входящие» — группа, куда попадают все новые задачи.&lt;br&gt;Похоже, сейчас она пуста. Давайте развлечёмся: &lt;a href=inboxheadstart&gt;нажмите сюда&lt;/a&gt;, и в ней появятся несколько готовых задач.&lt;br&gt;&lt;br&gt;Другие группы добавляются командой «Добавить группу» из контекстного меню панели групп.&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>Trash group holds all the tasks that you have ever deleted.&lt;br&gt;You can restore deleted tasks by dragging them back to one of the existing groups.&lt;br&gt;&lt;br&gt;If you delete a task from Trash - it&apos;s gone...</source>
-        <translation>В группе Trash лежат все задачи, которые вы когда-либо удаляли.&lt;br&gt;Чтобы восстановить задачу, перетащите её обратно в одну из групп.&lt;br&gt;&lt;br&gt;Задача, удалённая из Trash, исчезает навсегда...</translation>
+        <translation>В корзине лежат все задачи, которые вы когда-либо удаляли.&lt;br&gt;Чтобы восстановить задачу, перетащите её обратно в одну из групп.&lt;br&gt;&lt;br&gt;Задача, удалённая из корзины, исчезает навсегда...</translation>
     </message>
     <message>
         <source>This group holds all the tasks that were completed by you and logged.</source>
@@ -211,6 +211,84 @@
     <message>
         <source>This is your custom group.&lt;br&gt;&lt;br&gt;Add more groups to focus on similar tasks</source>
         <translation>Это ваша собственная группа.&lt;br&gt;&lt;br&gt;Добавляйте ещё группы, чтобы сосредоточиться на похожих задачах</translation>
+    </message>
+</context>
+<context>
+    <name>GroupNames</name>
+    <message>
+        <source>Inbox</source>
+        <translation>Входящие</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>Выполненные</translation>
+    </message>
+    <message>
+        <source>Trash</source>
+        <translation>Корзина</translation>
+    </message>
+</context>
+<context>
+    <name>IconsHelper</name>
+    <message>
+        <source>Starred</source>
+        <translation>Избранное</translation>
+    </message>
+    <message>
+        <source>Blue Star</source>
+        <translation>Синяя звезда</translation>
+    </message>
+    <message>
+        <source>Green Star</source>
+        <translation>Зелёная звезда</translation>
+    </message>
+    <message>
+        <source>Red Star</source>
+        <translation>Красная звезда</translation>
+    </message>
+    <message>
+        <source>Yellow Star</source>
+        <translation>Жёлтая звезда</translation>
+    </message>
+    <message>
+        <source>Inbox</source>
+        <translation>Входящие</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>Выполненные</translation>
+    </message>
+    <message>
+        <source>To Check</source>
+        <translation>Проверить</translation>
+    </message>
+    <message>
+        <source>Trash</source>
+        <translation>Корзина</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Дом</translation>
+    </message>
+    <message>
+        <source>Internet</source>
+        <translation>Интернет</translation>
+    </message>
+    <message>
+        <source>Some Day</source>
+        <translation>Когда-нибудь</translation>
+    </message>
+    <message>
+        <source>Party Time</source>
+        <translation>Праздник</translation>
+    </message>
+    <message>
+        <source>Calls</source>
+        <translation>Звонки</translation>
+    </message>
+    <message>
+        <source>Money</source>
+        <translation>Деньги</translation>
     </message>
 </context>
 <context>

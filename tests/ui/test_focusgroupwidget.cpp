@@ -10,6 +10,8 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QScopeGuard>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -87,6 +89,7 @@ private slots:
     void countsFollowChanges();
     void nameElided();
     void nameShortenedAsCountersChange();
+    void fixedGroupsShowTranslatedNames();
     void nameShownAsTyped_data();
     void nameShownAsTyped();
     void iconKeptUntilEdited();
@@ -209,6 +212,37 @@ void TestFocusGroupWidget::nameShortenedAsCountersChange()
     storage.removeTasks(group, tasks, true);
     QVERIFY(nameFits(entry, name));
     QCOMPARE(nameLabel(entry)->text(), name);
+}
+
+void TestFocusGroupWidget::fixedGroupsShowTranslatedNames()
+{
+    const FocusGroup::Id own = m_store->storage().createGroup(QStringLiteral("Inbox"), QString());
+    FocusGroupWidget inbox(TaskStorage::ms_inboxId, m_host.get());
+    FocusGroupWidget completed(TaskStorage::ms_completedId, m_host.get());
+    FocusGroupWidget trash(TaskStorage::ms_trashId, m_host.get());
+    FocusGroupWidget custom(own, m_host.get());
+    for (FocusGroupWidget* entry : {&inbox, &completed, &trash, &custom})
+        entry->resize(400, 27);
+    QCOMPARE(nameLabel(inbox)->text(), QStringLiteral("Inbox"));
+
+    // Installed after the entries exist: they follow the language change.
+    QTranslator russian;
+    QVERIFY(russian.load(QStringLiteral(":/Language/ru_RU/translation")));
+    QCoreApplication::installTranslator(&russian);
+    const auto uninstall = qScopeGuard([&] { QCoreApplication::removeTranslator(&russian); });
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    QCOMPARE(nameLabel(inbox)->text(), QStringLiteral("Входящие"));
+    QCOMPARE(nameLabel(completed)->text(), QStringLiteral("Выполненные"));
+    QCOMPARE(nameLabel(trash)->text(), QStringLiteral("Корзина"));
+    // A group of the user's keeps the name as typed, and the database keeps the English names.
+    QCOMPARE(nameLabel(custom)->text(), QStringLiteral("Inbox"));
+    QCOMPARE(m_store->storage().getGroup(TaskStorage::ms_inboxId).name(), QStringLiteral("Inbox"));
+    QCOMPARE(m_store->storage().getGroup(TaskStorage::ms_trashId).name(), QStringLiteral("Trash"));
+
+    IconsHelper::Catalogue icons;
+    IconsHelper::fetchFocusGroupIcons(icons);
+    QCOMPARE(icons.value(QStringLiteral("home")).first, QStringLiteral("Дом"));
+    QCOMPARE(icons.value(QStringLiteral("star_green")).first, QStringLiteral("Зелёная звезда"));
 }
 
 void TestFocusGroupWidget::nameShownAsTyped_data()

@@ -127,6 +127,8 @@ private slots:
     void nextMonthFromEndOfJanuary();
     void navigationWithoutSelection();
     void title();
+    void calendarLanguage_data();
+    void calendarLanguage();
 
     void gridGeometryAndHitTest();
     void gridClicksOutsideDaysChangeNothing();
@@ -617,7 +619,44 @@ void TestDateWidget::title()
         QCOMPARE(headerButton->focusPolicy(), Qt::NoFocus);
     }
     calendar.setSelectedDateTime(midnight(QDate(2013, 3, 5)));
-    QCOMPARE(label->text(), calendarLocale().standaloneMonthName(3, QLocale::LongFormat) + QStringLiteral(", 2013"));
+    QCOMPARE(label->text(),
+             capitalised(calendarLocale(), calendarLocale().standaloneMonthName(3, QLocale::LongFormat))
+                 + QStringLiteral(", 2013"));
+}
+
+void TestDateWidget::calendarLanguage_data()
+{
+    QTest::addColumn<QString>("interface");
+    QTest::addColumn<QString>("heads");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("Russian") << "ru_RU"
+                             << "Пн Вт Ср Чт Пт Сб Вс"
+                             << "Март, 2013";
+    QTest::newRow("English") << "en_US"
+                             << "M T W T F S S"
+                             << "March, 2013";
+    QTest::newRow("German, letters repeat too") << "de_DE"
+                                                << "Mo Di Mi Do Fr Sa So"
+                                                << "März, 2013";
+    QTest::newRow("no language") << "C"
+                                 << "M T W T F S S"
+                                 << "March, 2013";
+}
+
+// The interface's language (the default locale) decides, whatever the session's LANG says.
+void TestDateWidget::calendarLanguage()
+{
+    QFETCH(QString, interface);
+    QFETCH(QString, heads);
+    QFETCH(QString, title);
+    const QLocale before;
+    QLocale::setDefault(QLocale(interface));
+    const auto restore = qScopeGuard([before] { QLocale::setDefault(before); });
+
+    QCOMPARE(weekdayHeads(calendarLocale()).join(QLatin1Char(' ')), heads);
+    MyCalendar calendar;
+    calendar.setSelectedDateTime(midnight(QDate(2013, 3, 5)));
+    QCOMPARE(calendar.findChild<QLabel*>()->text(), title);
 }
 
 void TestDateWidget::gridGeometryAndHitTest()
