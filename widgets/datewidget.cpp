@@ -209,9 +209,15 @@ void DateWidget::_onEditGotFocus(bool focused)
 {
     if (!focused)
         return;
-    // The offered date is a suggestion until Return or a click in the calendar takes it.
-    if (m_edit->m_defaultTextShown)
-        m_edit->setPalette(m_edit->m_hintPalette);
+    // The offered date is a suggestion until Return or a click in the calendar takes it: grey,
+    // selected or not.
+    if (m_edit->m_defaultTextShown) {
+        QPalette suggestion = m_edit->m_hintPalette;
+        suggestion.setColor(QPalette::All, QPalette::Highlight,
+                            fancy::StyleHelper::color(fancy::StyleHelper::CalendarWindow).lighter(115));
+        suggestion.setColor(QPalette::All, QPalette::HighlightedText, suggestion.color(QPalette::Text));
+        m_edit->setPalette(suggestion);
+    }
     showCalendarPopup(true);
 }
 

@@ -2,6 +2,7 @@
 #include "widgetinput.h"
 #include "widgets/calendarlocale.h"
 #include "widgets/calendarpopup.h"
+#include "widgets/compositor.h"
 #include "widgets/datewidget.h"
 #include "widgets/fancytoolbtn.h"
 #include "widgets/mycalendar.h"
@@ -127,6 +128,8 @@ private slots:
     void nextMonthFromEndOfJanuary();
     void navigationWithoutSelection();
     void title();
+    void popupCorners_data();
+    void popupCorners();
     void calendarLanguage_data();
     void calendarLanguage();
 
@@ -622,6 +625,32 @@ void TestDateWidget::title()
     QCOMPARE(label->text(),
              capitalised(calendarLocale(), calendarLocale().standaloneMonthName(3, QLocale::LongFormat))
                  + QStringLiteral(", 2013"));
+}
+
+void TestDateWidget::popupCorners_data()
+{
+    QTest::addColumn<bool>("composited");
+    QTest::newRow("with a compositor") << true;
+    QTest::newRow("without") << false;
+}
+
+// See-through corners only where a compositor shows what lies below; a mask cuts them out elsewhere.
+void TestDateWidget::popupCorners()
+{
+    QFETCH(bool, composited);
+    Compositor::setRunningForTesting(composited);
+    const auto unfix = qScopeGuard([] { Compositor::setRunningForTesting(std::nullopt); });
+    CalendarPopup popup(nullptr);
+    QCOMPARE(popup.testAttribute(Qt::WA_TranslucentBackground), composited);
+    const QRegion mask = popup.mask();
+    QCOMPARE(mask.isEmpty(), composited);
+    if (!composited) {
+        const QRect all = popup.rect();
+        for (const QPoint& corner : {all.topLeft(), all.topRight(), all.bottomLeft(), all.bottomRight()})
+            QVERIFY(!mask.contains(corner));
+        for (const QPoint& edge : {QPoint(all.center().x(), 2), QPoint(2, all.center().y()), all.center()})
+            QVERIFY(mask.contains(edge));
+    }
 }
 
 void TestDateWidget::calendarLanguage_data()
