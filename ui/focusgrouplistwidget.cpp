@@ -269,6 +269,23 @@ void FocusGroupListWidget::paintEvent(QPaintEvent* event)
     painter.fillRect(viewport()->rect(), fancy::StyleHelper::color(fancy::StyleHelper::LaterDaysTint));
 }
 
+QSize FocusGroupListWidget::minimumSizeHint() const
+{
+    // As wide as the entries can be: the panel widens rather than scrolls sideways.
+    const int frame = 2 * frameWidth();
+    const int bar = verticalScrollBar()->isVisible() ? verticalScrollBar()->width() : 0;
+    return QSize(m_content->minimumSizeHint().width() + frame + bar, QScrollArea::minimumSizeHint().height());
+}
+
+bool FocusGroupListWidget::event(QEvent* event)
+{
+    const bool handled = QScrollArea::event(event);
+    // The entries' minimum changed, for instance with their counters: the splitter asks again.
+    if (event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return handled;
+}
+
 void FocusGroupListWidget::_refreshHover()
 {
     for (FocusGroupWidget* entry : std::as_const(m_entries))
@@ -277,7 +294,8 @@ void FocusGroupListWidget::_refreshHover()
 
 void FocusGroupListWidget::_neverScrollSideways()
 {
-    // The entries shorten their names to the panel's width; what is wider still is cut at the right.
+    // The entries shorten their names to the panel's width, and the panel grows to the narrowest
+    // they can be; should there be no room even for that, the rest is cut at the right.
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
         if (value != 0)

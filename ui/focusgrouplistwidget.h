@@ -30,6 +30,8 @@ public:
     // The entries from top to bottom.
     const QList<FocusGroupWidget*>& entries() const { return m_entries; }
 
+    QSize minimumSizeHint() const override;
+
 signals:
     void activated(const FocusGroup::Id& groupId);
     void changed(const FocusGroup::Id& groupId);
@@ -45,6 +47,7 @@ private slots:
     void _onExport();
 
 protected:
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;

@@ -563,6 +563,8 @@ void TestFocusGroupListWidget::fiveDigitCountersKeepTheNames()
     QCOMPARE(name->text(), QStringLiteral("Kit") + QChar(0x2026));
     QVERIFY(name->fontMetrics().horizontalAdvance(name->text()) <= name->contentsRect().width());
     QCOMPARE(name->toolTip(), fullName);
+    // The panel asks for the room its entries need, which the window's splitter gives it.
+    QVERIFY(m_panel->minimumSizeHint().width() >= entryOf(*m_panel, group)->minimumSizeHint().width() + 30);
 
     // Neither a scroll bar nor a sideways wheel, nor bringing an entry into view, scrolls sideways.
     QVERIFY(!m_panel->horizontalScrollBar()->isVisible());

@@ -11,10 +11,13 @@
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
+
+#include <algorithm>
 
 using widgetinput::renderAlone;
 using widgetinput::sendMouse;
@@ -114,6 +117,7 @@ private slots:
     void splitterLayout();
     void splitterDragLimits_data();
     void splitterDragLimits();
+    void splitterKeepsTheFirstPaneAtItsMinimum();
     void splitterGrabArea_data();
     void splitterGrabArea();
 
@@ -413,7 +417,8 @@ void TestStyledControls::splitterDragLimits()
     splitter.show();
     splitter.setHandlePos(200);
 
-    sendMouse(&splitter, QEvent::MouseButtonPress, QPoint(200, 40));
+    // The handle stands where the first pane's minimum puts it.
+    sendMouse(&splitter, QEvent::MouseButtonPress, QPoint(std::max(200, firstMinimum), 40));
     sendMouse(&splitter, QEvent::MouseMove, QPoint(dragTo, 40));
     QCOMPARE(splitter.handlePos(), expected);
     sendMouse(&splitter, QEvent::MouseButtonRelease, QPoint(dragTo, 40));
@@ -421,6 +426,33 @@ void TestStyledControls::splitterDragLimits()
     // After the release, moves no longer drag.
     sendMouse(&splitter, QEvent::MouseMove, QPoint(250, 40));
     QCOMPARE(splitter.handlePos(), expected);
+}
+
+void TestStyledControls::splitterKeepsTheFirstPaneAtItsMinimum()
+{
+    FancySplitter splitter(Qt::Horizontal);
+    auto* left = new QLabel(QString(40, QLatin1Char('W')), &splitter);
+    auto* right = new QWidget(&splitter);
+    splitter.addWidget(left);
+    splitter.addWidget(right);
+    splitter.resize(800, 80);
+    splitter.show();
+    splitter.setHandlePos(100);
+    const int wide = left->minimumSizeHint().width();
+    QVERIFY(wide > 100);
+    QCOMPARE(left->width(), wide);
+    QCOMPARE(right->x(), wide + 1);
+
+    // The pane's hint shrinks: it gets its own width back; the handle position never changed.
+    left->setText(QStringLiteral("W"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(left->width(), 100);
+    QCOMPARE(splitter.handlePos(), 100);
+    // Hidden stays hidden.
+    left->setText(QString(40, QLatin1Char('W')));
+    splitter.setHandlePos(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QVERIFY(!left->isVisible());
 }
 
 void TestStyledControls::splitterGrabArea_data()
