@@ -6,20 +6,29 @@
 #include "ui/actionshelper.h"
 #include "ui/draghelper.h"
 #include "ui/grouphintwidget.h"
+#include "ui/grouptag.h"
 #include "ui/iconshelper.h"
+#include "ui/taskdragpicture.h"
+#include "ui/taskview.h"
 #include "ui/taskwidget.h"
 #include "widgets/fancyscrollbar.h"
 #include "widgets/stylehelper.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDrag>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -78,6 +87,11 @@ TaskListWidget::TaskListWidget(const FocusGroup::Id& groupId, QWidget* parent)
     m_layout.setRowHeight(probe.height());
 
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TaskListWidget::_placeRows);
+    // A view's changes come in bursts (one per task of a Cleanup): its rows are taken once after them.
+    m_viewRefresh = new QTimer(this);
+    m_viewRefresh->setSingleShot(true);
+    m_viewRefresh->setInterval(0);
+    connect(m_viewRefresh, &QTimer::timeout, this, &TaskListWidget::_refreshView);
     if (const auto storage = TaskStorageAccess::storage())
         connect(storage.get(), &TaskStorage::groupChanged, this, &TaskListWidget::_onStorageGroupChanged);
 
@@ -97,11 +111,14 @@ TaskListWidget::~TaskListWidget()
 
 void TaskListWidget::setGroup(const FocusGroup::Id& id)
 {
-    if (id == m_groupId)
+    if (id == m_groupId && !m_view)
         return;
     if (m_editing)
         _stopEditing(m_editing, false);
     _clear();
+    if (m_view)
+        disconnect(m_view, nullptr, this, nullptr);
+    m_view = nullptr;
     m_groupId = id;
     m_group = FocusGroup();
     if (const auto storage = TaskStorageAccess::storage())
@@ -116,8 +133,47 @@ void TaskListWidget::setGroup(const FocusGroup::Id& id)
     _showHint();
 }
 
+void TaskListWidget::setView(TaskView* view)
+{
+    if (view == m_view)
+        return;
+    if (m_editing)
+        _stopEditing(m_editing, false);
+    _clear();
+    if (m_view)
+        disconnect(m_view, nullptr, this, nullptr);
+    m_view = view;
+    m_groupId = FocusGroup::Id();
+    m_group = FocusGroup();
+    if (m_hint) {
+        m_hint->hide();
+        m_hint->deleteLater();
+        m_hint = nullptr;
+    }
+    if (m_view)
+        connect(m_view, &TaskView::changed, this, &TaskListWidget::_onViewChanged);
+    verticalScrollBar()->setValue(0);
+    _load();
+    _showHint();
+}
+
+void TaskListWidget::showTask(const TodoTask::Id& id)
+{
+    int index = -1;
+    for (int i = 0; i < count() && index < 0; ++i)
+        index = m_rows.taskAt(i) == id ? i : -1;
+    if (index < 0)
+        return;
+    m_rows.clearSelection();
+    m_rows.select(index);
+    _selectionChanged();
+    _scrollToRow(index);
+}
+
 void TaskListWidget::updateGroup()
 {
+    if (m_view)
+        return;
     const auto storage = TaskStorageAccess::storage();
     if (!storage)
         return;
@@ -133,20 +189,28 @@ void TaskListWidget::updateGroup()
 
 void TaskListWidget::_load()
 {
-    m_rows.reserve(m_group.tasks().size());
-    for (const TodoTask::Id& id : m_group.tasks())
-        m_rows.append(Row{id});
+    m_rows.reset(_storedRows());
     _placeRows();
     _updateEditAction();
 }
 
+QVector<TaskRow> TaskListWidget::_storedRows() const
+{
+    return m_view ? m_view->rows() : TaskRows::ofGroup(m_groupId, m_group.tasks());
+}
+
+void TaskListWidget::_releaseEntries()
+{
+    for (TaskWidget* entry : qAsConst(m_entries))
+        _release(entry);
+    m_entries.clear();
+}
+
 void TaskListWidget::_clear()
 {
-    for (Row& row : m_rows)
-        _release(row);
-    m_rows.clear();
-    m_selectedCount = 0;
-    m_current = -1;
+    _releaseEntries();
+    m_rows.reset({});
+    m_viewStale = false;
     m_editing = nullptr;
     m_dropIndex = -1;
 }
@@ -155,23 +219,57 @@ void TaskListWidget::_reload()
 {
     if (m_editing)
         _stopEditing(m_editing, false);
-    const int scrolled = verticalScrollBar()->value();
-    _clear();
     if (const auto storage = TaskStorageAccess::storage())
         m_group = storage->getGroup(m_groupId);
-    _load();
+    m_rows.follow(_storedRows());
+    // Entries are made again: what changed the group elsewhere may have changed its tasks too.
+    _releaseEntries();
+    m_dropIndex = -1;
     _showHint();
-    verticalScrollBar()->setValue(scrolled);
+    _placeRows();
+    _selectionChanged();
 }
 
 void TaskListWidget::_onStorageGroupChanged(const FocusGroup::Id& id)
 {
-    if (m_ownChanges == 0 && id == m_groupId)
+    if (m_ownChanges == 0 && id == m_groupId && !m_view)
         _syncWithStorage();
+}
+
+void TaskListWidget::_onViewChanged(bool tasksChanged)
+{
+    m_viewTasksChanged = m_viewTasksChanged || tasksChanged;
+    // An edited row stays where it is until its editing ends, even when it no longer belongs.
+    if (m_editing)
+        m_viewStale = true;
+    else
+        m_viewRefresh->start();
+}
+
+void TaskListWidget::_refreshView()
+{
+    m_viewStale = false;
+    if (!m_view || m_editing)
+        return;
+    if (m_viewTasksChanged) {
+        m_viewTasksChanged = false;
+        _reload();
+        return;
+    }
+    // Only another choice of tasks: the entries of rows that stay are still right.
+    m_rows.follow(m_view->rows());
+    m_dropIndex = -1;
+    _showHint();
+    _placeRows();
+    _selectionChanged();
 }
 
 void TaskListWidget::_syncWithStorage()
 {
+    if (m_view) {
+        _reload();
+        return;
+    }
     QList<TodoTask::Id> stored;
     if (const auto storage = TaskStorageAccess::storage())
         storage->enumGroup(m_groupId, stored);
@@ -180,19 +278,10 @@ void TaskListWidget::_syncWithStorage()
         _reload();
 }
 
-TodoTask::Id TaskListWidget::taskAt(int index) const
-{
-    return index >= 0 && index < count() ? m_rows.at(index).id : TodoTask::Id();
-}
-
-bool TaskListWidget::isSelected(int index) const
-{
-    return index >= 0 && index < count() && m_rows.at(index).selected;
-}
-
 TaskWidget* TaskListWidget::entryAt(int index) const
 {
-    return index >= 0 && index < count() ? m_rows.at(index).widget : nullptr;
+    return m_rows.isValid(index) && m_rows.indexOf(m_rows.at(index)) == index ? m_entries.value(m_rows.at(index))
+                                                                              : nullptr;
 }
 
 QRect TaskListWidget::entryRect(int index) const
@@ -213,64 +302,59 @@ int TaskListWidget::_rowAtViewport(const QPoint& pos) const
     return index >= 0 && _rowFrame(index).contains(inContent) ? index : -1;
 }
 
-int TaskListWidget::_indexOf(const TodoTask::Id& id) const
-{
-    for (int i = 0; i < count(); ++i) {
-        if (m_rows.at(i).id == id)
-            return i;
-    }
-    return -1;
-}
-
 void TaskListWidget::_placeRows()
 {
     // Resizing the content moves the scroll bar, which calls back here.
     if (m_placing)
         return;
     m_placing = true;
-    int editedRow = -1;
-    if (m_editing) {
-        for (int i = 0; i < count() && editedRow < 0; ++i)
-            editedRow = m_rows.at(i).widget == m_editing ? i : -1;
-    }
+    const int editedRow = m_editing ? m_rows.indexOf(m_editedRow) : -1;
     m_layout.setCount(count());
     m_layout.setEditedRow(editedRow, m_editing ? m_editing->height() : 0);
     m_content->resize(viewport()->width(), qMax(viewport()->height(), m_layout.contentHeight()));
 
     const int top = verticalScrollBar()->value();
     const auto [first, last] = m_layout.rowsIn(top - overscan, top + viewport()->height() + overscan);
-    for (int i = 0; i < count(); ++i) {
-        Row& row = m_rows[i];
-        const bool wanted = (i >= first && i <= last) || i == editedRow;
+    // Only the entries that exist and the band are visited, whatever the number of rows.
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        const int i = m_rows.indexOf(it.key());
+        const bool wanted = i >= 0 && ((i >= first && i <= last) || i == editedRow);
         if (!wanted) {
-            _release(row);
+            _release(it.value());
+            it = m_entries.erase(it);
             continue;
         }
-        TaskWidget* entry = row.widget ? row.widget : _materialise(i);
-        entry->setGeometry(_rowFrame(i));
+        it.value()->setGeometry(_rowFrame(i));
+        ++it;
     }
+    for (int i = first; i <= last; ++i)
+        _materialise(i);
     m_placing = false;
 }
 
 TaskWidget* TaskListWidget::_materialise(int index)
 {
-    Row& row = m_rows[index];
-    if (row.widget)
-        return row.widget;
-    row.widget = new TaskWidget(row.id, this, m_content);
-    row.widget->setSelected(row.selected);
-    row.widget->setGeometry(_rowFrame(index));
-    row.widget->show();
-    return row.widget;
+    const TaskRow& row = m_rows.at(index);
+    if (TaskWidget* entry = m_entries.value(row))
+        return entry;
+    auto* entry = new TaskWidget(row.task, this, m_content);
+    if (m_view) {
+        const FocusGroup group =
+            TaskStorageAccess::storage() ? TaskStorageAccess::storage()->getGroup(row.group) : FocusGroup();
+        entry->setGroupTag(IconsHelper::groupIcon(row.group, group.iconName(), group.tasks().isEmpty()), group.name());
+    }
+    entry->setSelected(m_rows.isSelected(index));
+    entry->setFocusFrame(hasFocus() && index == m_rows.current());
+    entry->setGeometry(_rowFrame(index));
+    entry->show();
+    m_entries.insert(row, entry);
+    return entry;
 }
 
-void TaskListWidget::_release(Row& row)
+void TaskListWidget::_release(TaskWidget* entry)
 {
-    if (!row.widget)
-        return;
-    row.widget->hide();
-    row.widget->deleteLater();
-    row.widget = nullptr;
+    entry->hide();
+    entry->deleteLater();
 }
 
 void TaskListWidget::_scrollToRow(int index)
@@ -291,77 +375,48 @@ void TaskListWidget::_scrollToRow(int index)
 
 void TaskListWidget::_appendRow(const TodoTask::Id& id)
 {
-    m_rows.append(Row{id});
+    m_rows.append(TaskRow{id, m_view ? m_view->newTaskGroup() : m_groupId});
 }
 
 void TaskListWidget::_removeRows(const QSet<TodoTask::Id>& ids)
 {
-    const TodoTask::Id current = taskAt(m_current);
-    int kept = 0;
-    for (int i = 0; i < count(); ++i) {
-        Row& row = m_rows[i];
-        if (!ids.contains(row.id)) {
-            m_rows[kept++] = row;
-            continue;
-        }
-        if (row.selected)
-            --m_selectedCount;
-        if (m_editing && row.widget == m_editing) {
-            m_editing->removeEventFilter(this);
-            m_editing = nullptr;
-        }
-        _release(row);
+    if (m_editing && ids.contains(m_editedRow.task)) {
+        m_editing->removeEventFilter(this);
+        m_editing = nullptr;
     }
-    m_rows.resize(kept);
-    m_current = ids.contains(current) ? -1 : _indexOf(current);
+    m_rows.removeTasks(ids);
+    _placeRows();
     _updateEditAction();
 }
 
-QList<TodoTask::Id> TaskListWidget::_selectedIds() const
+TaskGroups TaskListWidget::_selectedByGroup() const
 {
-    QList<TodoTask::Id> ids;
-    ids.reserve(m_selectedCount);
-    for (const Row& row : m_rows) {
-        if (row.selected)
-            ids.append(row.id);
-    }
-    return ids;
+    TaskGroups byGroup;
+    for (int index : m_rows.selectedIndexes())
+        byGroup.add(m_rows.at(index).group, m_rows.at(index).task);
+    return byGroup;
 }
 
-void TaskListWidget::_addToSelection(int index)
+void TaskListWidget::_reloadGroupCopy()
 {
-    if (index < 0 || index >= count())
-        return;
-    m_current = index;
-    Row& row = m_rows[index];
-    if (!row.selected) {
-        row.selected = true;
-        ++m_selectedCount;
-        if (row.widget)
-            row.widget->setSelected(true);
-    }
-    _updateEditAction();
+    if (const auto storage = TaskStorageAccess::storage(); storage && !m_view)
+        m_group = storage->getGroup(m_groupId);
 }
 
-void TaskListWidget::_clearSelection()
+void TaskListWidget::_selectionChanged()
 {
-    for (int i = 0; i < count() && m_selectedCount > 0; ++i) {
-        Row& row = m_rows[i];
-        if (!row.selected)
-            continue;
-        row.selected = false;
-        --m_selectedCount;
-        if (row.widget)
-            row.widget->setSelected(false);
+    const bool focused = hasFocus();
+    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
+        const int index = m_rows.indexOf(it.key());
+        it.value()->setSelected(m_rows.isSelected(index));
+        it.value()->setFocusFrame(focused && index == m_rows.current());
     }
-    m_selectedCount = 0;
-    m_current = -1;
     _updateEditAction();
 }
 
 void TaskListWidget::_updateEditAction()
 {
-    ActionsHelper::editTask()->setEnabled(m_current >= 0);
+    ActionsHelper::editTask()->setEnabled(m_rows.current() >= 0);
 }
 
 void TaskListWidget::_startEditing(int index)
@@ -371,20 +426,22 @@ void TaskListWidget::_startEditing(int index)
             _stopEditing(m_editing, false);
         return;
     }
-    if (index < 0 || index >= count() || (m_editing && m_rows.at(index).widget == m_editing))
+    if (!m_rows.isValid(index) || (m_editing && m_rows.at(index) == m_editedRow))
         return;
-    const TodoTask::Id target = m_rows.at(index).id;
+    const TaskRow target = m_rows.at(index);
     if (m_editing) {
         // Ending the other editing may drop that entry, which shifts the rows.
         _stopEditing(m_editing, false);
-        index = _indexOf(target);
+        index = m_rows.indexOf(target);
         if (index < 0)
             return;
     }
     m_editing = _materialise(index);
+    m_editedRow = target;
     m_editing->installEventFilter(this);
-    _clearSelection();
-    _addToSelection(index);
+    m_rows.clearSelection();
+    m_rows.select(index);
+    _selectionChanged();
     m_editing->setEditing(true, false, false);
     _scrollToRow(index);
 }
@@ -404,54 +461,138 @@ void TaskListWidget::_stopEditing(TaskWidget* entry, bool ignoreNextReturn)
 
     if (entry && entry->markedNew()) {
         entry->setMarkedNew(false);
-        if (entry->task().empty()) {
+        const auto storage = TaskStorageAccess::storage();
+        if (entry->task().empty() && storage) {
             const OwnChange own(m_ownChanges);
-            m_group.remove(entry->taskId(), true);
+            storage->removeTask(m_editedRow.group, entry->taskId(), true);
+            _reloadGroupCopy();
             _removeRows({entry->taskId()});
             _showHint();
         }
     }
     _placeRows();
+    if (m_viewStale)
+        m_viewRefresh->start();
 }
 
 void TaskListWidget::newTask()
 {
     const auto storage = TaskStorageAccess::storage();
-    if (m_groupId.isNull() || !storage)
+    const FocusGroup::Id group = m_view ? m_view->newTaskGroup() : m_groupId;
+    if (group.isNull() || !storage)
         return;
     TodoTask::Id id;
     {
         const OwnChange own(m_ownChanges);
-        id = storage->createTask(m_groupId);
+        id = storage->createTask(group);
+        if (m_view)
+            m_view->adoptNewTask(id);
     }
-    m_group._add(id);
-    _showHint();
+    _reloadGroupCopy();
     _appendRow(id);
+    _showHint();
     _startEditing(count() - 1);
     if (m_editing && m_editing->taskId() == id)
         m_editing->setMarkedNew(true);
-    _scrollToRow(_indexOf(id));
+    _scrollToRow(m_rows.indexOf(TaskRow{id, group}));
 }
 
 void TaskListWidget::editTask()
 {
-    if (m_current >= 0 && m_current < count())
-        _startEditing(m_current);
+    if (m_rows.isValid(m_rows.current()))
+        _startEditing(m_rows.current());
 }
 
 void TaskListWidget::deleteTasks()
 {
-    if (m_selectedCount == 0)
+    if (m_rows.selectedCount() == 0)
         return;
-    const QList<TodoTask::Id> ids = _selectedIds();
+    const auto storage = TaskStorageAccess::storage();
+    if (!storage)
+        return;
+    const QList<TodoTask::Id> ids = m_rows.selectedTasks();
     {
         const OwnChange own(m_ownChanges);
-        m_group.removeTasks(ids, false);
+        const TaskGroups byGroup = _selectedByGroup();
+        for (const auto& [group, tasks] : byGroup.entries())
+            storage->removeTasks(group, tasks, false);
     }
+    _reloadGroupCopy();
     _removeRows(QSet<TodoTask::Id>(ids.cbegin(), ids.cend()));
-    _clearSelection();
+    m_rows.clearSelection();
+    _selectionChanged();
     _showHint();
+}
+
+void TaskListWidget::tickSelected()
+{
+    const auto storage = TaskStorageAccess::storage();
+    if (m_editing || m_rows.selectedCount() == 0 || !storage)
+        return;
+    const QList<TodoTask::Id> ids = m_rows.selectedTasks();
+    const bool done =
+        !std::all_of(ids.cbegin(), ids.cend(), [&](const TodoTask::Id& id) { return storage->get(id).completed(); });
+    for (const TodoTask::Id& id : ids) {
+        TodoTask task = storage->get(id);
+        task.setCompleted(done);
+    }
+    // The entries show the records as they were made: make those on screen again.
+    _releaseEntries();
     _placeRows();
+}
+
+void TaskListWidget::moveSelectedBy(int step)
+{
+    if (m_view || m_editing || m_rows.selectedCount() == 0)
+        return;
+    const QVector<int> selected = m_rows.selectedIndexes();
+    const bool up = step < 0;
+    const int beside = up ? selected.first() - 1 : selected.last() + 1;
+    if (!m_rows.isValid(beside))
+        return;
+    const QList<TodoTask::Id> moved = m_rows.selectedTasks();
+    const std::optional<TaskRow> anchor = m_rows.moveSelected(beside, up);
+    if (!anchor)
+        return;
+    {
+        const OwnChange own(m_ownChanges);
+        m_group.reorder(anchor->task, up, moved);
+    }
+    _placeRows();
+    _scrollToRow(up ? m_rows.selectedIndexes().first() : m_rows.selectedIndexes().last());
+}
+
+void TaskListWidget::moveSelectedTo(const FocusGroup::Id& target, bool add)
+{
+    const auto storage = TaskStorageAccess::storage();
+    if (target.isNull() || m_rows.selectedCount() == 0 || !storage)
+        return;
+    if (m_editing)
+        _stopEditing(m_editing, false);
+    TaskGroups byGroup = _selectedByGroup();
+    byGroup.remove(target);
+    if (byGroup.isEmpty())
+        return;
+    // As a drop on the group's entry: finished and deleted tasks are moved there, never added.
+    const bool adding = add && target != TaskStorage::ms_trashId && target != TaskStorage::ms_completedId;
+    QSet<TodoTask::Id> moved;
+    {
+        const OwnChange own(m_ownChanges);
+        for (const auto& [group, tasks] : byGroup.entries()) {
+            if (adding)
+                storage->addTasks(target, tasks);
+            else
+                storage->moveTasks(group, target, tasks);
+            moved.unite(QSet<TodoTask::Id>(tasks.cbegin(), tasks.cend()));
+        }
+    }
+    if (adding || m_view)
+        return;
+    _reloadGroupCopy();
+    _removeRows(moved);
+    m_rows.clearSelection();
+    _selectionChanged();
+    _showHint();
 }
 
 void TaskListWidget::cleanup()
@@ -462,43 +603,55 @@ void TaskListWidget::cleanup()
     if (m_editing)
         _stopEditing(m_editing, false);
     // From the last to the first, so that the Completed group receives them in that order.
-    QList<TodoTask::Id> completed;
-    QList<TodoTask::Id> empty;
+    TaskGroups completed;
+    TaskGroups empty;
+    QSet<TodoTask::Id> gone;
     for (int i = count() - 1; i >= 0; --i) {
-        const TodoTask task = storage->get(m_rows.at(i).id);
+        const TaskRow& row = m_rows.at(i);
+        const TodoTask task = storage->get(row.task);
         if (task.completed())
-            completed.append(task.id());
+            completed.add(row.group, task.id());
         else if (task.empty() && !task.id().isNull())
-            empty.append(task.id());
+            empty.add(row.group, task.id());
+        else
+            continue;
+        gone.insert(task.id());
     }
-    if (completed.isEmpty() && empty.isEmpty())
+    if (gone.isEmpty())
         return;
     {
         const OwnChange own(m_ownChanges);
-        m_group.moveTasks(completed, TaskStorage::ms_completedId);
-        m_group.removeTasks(empty, false);
+        for (const auto& [group, tasks] : completed.entries())
+            storage->moveTasks(group, TaskStorage::ms_completedId, tasks);
+        for (const auto& [group, tasks] : empty.entries())
+            storage->removeTasks(group, tasks, false);
     }
-    QSet<TodoTask::Id> gone(completed.cbegin(), completed.cend());
-    gone.unite(QSet<TodoTask::Id>(empty.cbegin(), empty.cend()));
+    _reloadGroupCopy();
     _removeRows(gone);
     _showHint();
-    _placeRows();
 }
 
 void TaskListWidget::_showHint()
 {
-    if (m_group.tasks().isEmpty() && !m_hint) {
-        m_hint = new GroupHintWidget(IconsHelper::groupIcon(m_groupId, m_group.iconName(), true),
-                                     GroupHintWidget::hintForGroup(m_groupId), m_content);
-        connect(m_hint, &GroupHintWidget::headStart, this, &TaskListWidget::_onHeadStart, Qt::QueuedConnection);
-        m_contentLayout->insertWidget(0, m_hint, 2, Qt::AlignCenter);
-        m_hint->show();
-    } else if (!m_group.tasks().isEmpty() && m_hint) {
+    const bool empty = m_view ? m_rows.isEmpty() : m_group.tasks().isEmpty();
+    // A view's text names what it looked for, which changes while it is empty.
+    if (m_hint && (!empty || m_view)) {
         m_hint->hide();
         m_contentLayout->removeWidget(m_hint);
         m_hint->deleteLater();
         m_hint = nullptr;
     }
+    if (!empty || m_hint)
+        return;
+    if (m_view) {
+        m_hint = new GroupHintWidget(m_view->emptyIcon(), m_view->emptyText(), m_content);
+    } else {
+        m_hint = new GroupHintWidget(IconsHelper::groupIcon(m_groupId, m_group.iconName(), true),
+                                     GroupHintWidget::hintForGroup(m_groupId), m_content);
+        connect(m_hint, &GroupHintWidget::headStart, this, &TaskListWidget::_onHeadStart, Qt::QueuedConnection);
+    }
+    m_contentLayout->insertWidget(0, m_hint, 2, Qt::AlignCenter);
+    m_hint->show();
 }
 
 void TaskListWidget::_onHeadStart(const QString& href)
@@ -549,28 +702,23 @@ void TaskListWidget::mousePressEvent(QMouseEvent* event)
         m_leftHeld = !m_editing;
         m_pressPos = event->position().toPoint();
     }
-    const TodoTask::Id hit = taskAt(_rowAtViewport(event->position().toPoint()));
+    const int pressed = _rowAtViewport(event->position().toPoint());
+    const std::optional<TaskRow> hit =
+        m_rows.isValid(pressed) ? std::optional<TaskRow>(m_rows.at(pressed)) : std::nullopt;
     if (m_editing)
         _stopEditing(m_editing, false);
-    const int index = hit.isNull() ? -1 : _indexOf(hit);
+    const int index = hit ? m_rows.indexOf(*hit) : -1;
     const Qt::KeyboardModifiers modifiers = event->modifiers();
-    if (index < 0) {
-        if (!rangeModifier(modifiers))
-            _clearSelection();
-        return;
+    if (index >= 0 && (modifiers & Qt::ShiftModifier)) {
+        m_rows.selectRange(index);
+    } else if (index >= 0) {
+        if (!rangeModifier(modifiers) && !m_rows.isSelected(index))
+            m_rows.clearSelection();
+        m_rows.select(index);
+    } else if (!rangeModifier(modifiers)) {
+        m_rows.clearSelection();
     }
-    if (!rangeModifier(modifiers) && !m_rows.at(index).selected)
-        _clearSelection();
-    if ((modifiers & Qt::ShiftModifier) && m_current >= 0) {
-        const int current = m_current;
-        _clearSelection();
-        for (int i = qMin(current, index); i <= qMax(current, index); ++i)
-            _addToSelection(i);
-        m_current = current;
-        _updateEditAction();
-        return;
-    }
-    _addToSelection(index);
+    _selectionChanged();
 }
 
 void TaskListWidget::mouseReleaseEvent(QMouseEvent* event)
@@ -581,43 +729,92 @@ void TaskListWidget::mouseReleaseEvent(QMouseEvent* event)
         return;
     const int index = _rowAtViewport(event->position().toPoint());
     if (index >= 0) {
-        _clearSelection();
-        _addToSelection(index);
+        m_rows.clearSelection();
+        m_rows.select(index);
+        _selectionChanged();
     }
 }
 
 void TaskListWidget::mouseDoubleClickEvent(QMouseEvent* event)
 {
-    _clearSelection();
+    m_rows.clearSelection();
+    _selectionChanged();
     const int index = _rowAtViewport(event->position().toPoint());
     if (index < 0) {
         newTask();
         return;
     }
-    const TodoTask::Id hit = taskAt(index);
+    const TaskRow hit = m_rows.at(index);
+    TaskWidget* entry = entryAt(index);
+    if (m_view && entry && entry->groupTag()
+        && entry->groupTag()->geometry().contains(
+            entry->groupTag()->parentWidget()->mapFrom(viewport(), event->position().toPoint()))) {
+        _requestShowInGroup(hit);
+        return;
+    }
     _startEditing(index);
-    _addToSelection(_indexOf(hit));
+    m_rows.select(m_rows.indexOf(hit));
+    _selectionChanged();
 }
 
 void TaskListWidget::mouseMoveEvent(QMouseEvent* event)
 {
-    if (!m_leftHeld || m_dragRunning || m_selectedCount == 0)
+    if (!m_leftHeld || m_dragRunning || m_rows.selectedCount() == 0)
         return;
     if ((event->position().toPoint() - m_pressPos).manhattanLength() < QApplication::startDragDistance())
         return;
     _startTaskDrag(event->modifiers() & Qt::ShiftModifier);
 }
 
+void TaskListWidget::_requestShowInGroup(TaskRow row)
+{
+    // A copy: showing the group replaces the rows the argument may come from.
+    emit showInGroupRequested(row);
+}
+
+void TaskListWidget::contextMenuEvent(QContextMenuEvent* event)
+{
+    const int index = _rowAtViewport(viewport()->mapFrom(this, event->pos()));
+    if (!m_view || index < 0)
+        return;
+    const TaskRow row = m_rows.at(index);
+    QMenu menu(this);
+    connect(menu.addAction(tr("Show in group")), &QAction::triggered, this, [this, row] { _requestShowInGroup(row); });
+    menu.exec(event->globalPos());
+}
+
+void TaskListWidget::focusInEvent(QFocusEvent* event)
+{
+    QScrollArea::focusInEvent(event);
+    _selectionChanged();
+}
+
+void TaskListWidget::focusOutEvent(QFocusEvent* event)
+{
+    QScrollArea::focusOutEvent(event);
+    _selectionChanged();
+}
+
 void TaskListWidget::keyPressEvent(QKeyEvent* event)
 {
     const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    if (control && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+        moveSelectedBy(event->key() == Qt::Key_Up ? -1 : 1);
+        return;
+    }
     switch (event->key()) {
+    case Qt::Key_Space:
+        tickSelected();
+        return;
     case Qt::Key_Return:
-        if (!m_editing && m_current >= 0 && m_current < count() && !m_ignoreNextReturn) {
+        if (!m_editing && m_rows.isValid(m_rows.current()) && !m_ignoreNextReturn) {
             if (shift)
                 newTask();
+            else if (m_view)
+                _requestShowInGroup(m_rows.at(m_rows.current()));
             else
-                _startEditing(m_current);
+                _startEditing(m_rows.current());
         }
         m_ignoreNextReturn = false;
         return;
@@ -628,7 +825,7 @@ void TaskListWidget::keyPressEvent(QKeyEvent* event)
         }
         break;
     case Qt::Key_Delete:
-        if (!m_editing && m_selectedCount > 0) {
+        if (!m_editing && m_rows.selectedCount() > 0) {
             deleteTasks();
             return;
         }
@@ -638,22 +835,21 @@ void TaskListWidget::keyPressEvent(QKeyEvent* event)
         if (m_editing)
             return;
         const bool up = event->key() == Qt::Key_Up;
-        const int target = up ? (m_current < 0 ? count() - 1 : m_current - 1) : m_current + 1;
-        if (target < 0 || target >= count())
+        const int current = m_rows.current();
+        const int target = up ? (current < 0 ? count() - 1 : current - 1) : current + 1;
+        if (!m_rows.isValid(target))
             return;
         if (!shift)
-            _clearSelection();
-        _addToSelection(target);
+            m_rows.clearSelection();
+        m_rows.select(target);
+        _selectionChanged();
         _scrollToRow(target);
         return;
     }
     case Qt::Key_A:
         if (event->modifiers() & Qt::ControlModifier) {
-            const int current = m_current;
-            for (int i = 0; i < count(); ++i)
-                _addToSelection(i);
-            m_current = current;
-            _updateEditAction();
+            m_rows.selectAll();
+            _selectionChanged();
             return;
         }
         break;
@@ -674,16 +870,16 @@ void TaskListWidget::_startTaskDrag(bool shiftHeld)
     if (!storage)
         return;
     auto group = std::make_shared<DragGroup>(DragGroup::TaskDrag);
-    QVector<int> dragged;
+    const QVector<int> dragged = m_rows.selectedIndexes();
     QStringList texts;
-    for (int i = 0; i < count(); ++i) {
-        if (!m_rows.at(i).selected)
-            continue;
-        dragged.append(i);
-        texts.append(storage->get(m_rows.at(i).id).toString());
-        group->addTask(m_groupId, m_rows.at(i).id);
+    for (int i : dragged) {
+        const TaskRow& row = m_rows.at(i);
+        texts.append(storage->get(row.task).toString());
+        group->addTask(row.group, row.task);
     }
-    const bool fixedSource = m_groupId == TaskStorage::ms_trashId || m_groupId == TaskStorage::ms_completedId;
+    // Finished and deleted tasks can only be moved out, never added elsewhere as well.
+    const bool fixedSource =
+        group->m_tasks.contains(TaskStorage::ms_trashId) || group->m_tasks.contains(TaskStorage::ms_completedId);
     group->m_addInstead = !fixedSource && shiftHeld;
 
     const int number = DragHelper::startDrag(group);
@@ -691,14 +887,14 @@ void TaskListWidget::_startTaskDrag(bool shiftHeld)
     data->setText(texts.join(QLatin1Char('\n')));
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
-    drag->setPixmap(_dragPicture(dragged));
+    drag->setPixmap(TaskDragPicture::compose(dragged, [this](int row) { return _renderRow(row); }));
     const int underPress = _rowAtViewport(m_pressPos);
     const QPoint pressInContent = m_pressPos - m_content->pos();
     drag->setHotSpot(pressInContent - _rowFrame(underPress >= 0 ? underPress : dragged.first()).topLeft());
 
     m_dragRunning = true;
     for (int index : dragged)
-        emit highlightGroups(m_rows.at(index).id);
+        emit highlightGroups(m_rows.taskAt(index));
     Qt::DropAction action;
     {
         // The drop target changes this group itself; the outcome below says what became of the rows.
@@ -707,11 +903,12 @@ void TaskListWidget::_startTaskDrag(bool shiftHeld)
     }
     // The drag loop swallowed the release.
     m_leftHeld = false;
-    if (action == Qt::MoveAction && group->m_outcome == DragGroup::OutcomeMoved) {
-        const QList<TodoTask::Id> moved = _selectedIds();
+    if (action == Qt::MoveAction && group->m_outcome == DragGroup::OutcomeMoved && !m_view) {
+        const QList<TodoTask::Id> moved = m_rows.selectedTasks();
         _removeRows(QSet<TodoTask::Id>(moved.cbegin(), moved.cend()));
         m_group = storage->getGroup(m_groupId);
-        _clearSelection();
+        m_rows.clearSelection();
+        _selectionChanged();
         _showHint();
     }
     emit highlightGroups(TodoTask::Id());
@@ -726,52 +923,17 @@ QPixmap TaskListWidget::_renderRow(int index) const
     const QRect frame = _rowFrame(index);
     QPixmap picture(frame.size());
     picture.fill(Qt::transparent);
-    TaskWidget* entry = m_rows.at(index).widget;
-    if (entry) {
+    if (TaskWidget* entry = entryAt(index)) {
         entry->render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
         return picture;
     }
     // A row off screen is drawn by an entry made for the picture alone.
-    TaskWidget stand(m_rows.at(index).id, const_cast<TaskListWidget*>(this), m_content);
-    stand.setSelected(m_rows.at(index).selected);
+    TaskWidget stand(m_rows.taskAt(index), const_cast<TaskListWidget*>(this), m_content);
+    stand.setSelected(m_rows.isSelected(index));
     stand.setGeometry(frame);
     stand.ensurePolished();
     stand.layout()->activate();
     stand.render(&picture, QPoint(), QRegion(), QWidget::DrawChildren);
-    return picture;
-}
-
-QPixmap TaskListWidget::_dragPicture(const QVector<int>& rows) const
-{
-    const qreal opacity = 0.8;
-    QVector<QPixmap> shown;
-    if (rows.size() < 4) {
-        for (int index : rows)
-            shown.append(_renderRow(index));
-        int height = 0;
-        for (const QPixmap& entry : shown)
-            height += entry.height();
-        height += int(shown.size()) - 1;
-        QPixmap picture(shown.first().width(), height);
-        picture.fill(Qt::transparent);
-        QPainter painter(&picture);
-        painter.setOpacity(opacity);
-        int y = 0;
-        for (const QPixmap& entry : shown) {
-            painter.drawPixmap(0, y, entry);
-            y += entry.height() + 1;
-        }
-        return picture;
-    }
-    const QPixmap first = _renderRow(rows.first());
-    QPixmap picture(first.width() + 20, first.height() + 20);
-    picture.fill(Qt::transparent);
-    QPainter painter(&picture);
-    painter.setOpacity(opacity);
-    // Back to front: the last dragged entry lies at the bottom of the stack.
-    painter.drawPixmap(20, 20, _renderRow(rows.last()));
-    painter.drawPixmap(10, 10, _renderRow(rows.at(1)));
-    painter.drawPixmap(0, 0, first);
     return picture;
 }
 
@@ -832,35 +994,12 @@ void TaskListWidget::dropEvent(QDropEvent* event)
         || !group->m_tasks.contains(m_groupId))
         return;
 
-    int anchor = dropIndex;
-    while (anchor < count() && m_rows.at(anchor).selected)
-        ++anchor;
-    if (anchor == count()) {
-        anchor = dropIndex - 1;
-        while (anchor >= 0 && m_rows.at(anchor).selected)
-            --anchor;
-        if (anchor < 0)
-            return;
-    }
-    const TodoTask::Id anchorId = m_rows.at(anchor).id;
-    const TodoTask::Id current = taskAt(m_current);
-
-    QVector<Row> moved;
-    int kept = 0;
-    for (int i = 0; i < count(); ++i) {
-        if (m_rows.at(i).selected)
-            moved.append(m_rows.at(i));
-        else
-            m_rows[kept++] = m_rows.at(i);
-    }
-    m_rows.resize(kept);
-    const int position = _indexOf(anchorId) + (before ? 0 : 1);
-    m_rows.insert(position, moved.size(), Row());
-    std::copy(moved.cbegin(), moved.cend(), m_rows.begin() + position);
-    m_current = _indexOf(current);
+    const std::optional<TaskRow> beside = m_rows.moveSelected(dropIndex, before);
+    if (!beside)
+        return;
     {
         const OwnChange own(m_ownChanges);
-        m_group.reorder(anchorId, before, group->m_tasks.value(m_groupId));
+        m_group.reorder(beside->task, before, group->m_tasks.value(m_groupId));
     }
     group->m_outcome = DragGroup::OutcomeReordered;
     _placeRows();

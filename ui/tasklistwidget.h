@@ -2,8 +2,11 @@
 
 #include "store/focusgroup.h"
 #include "store/todotask.h"
+#include "ui/taskgroups.h"
 #include "ui/taskrowlayout.h"
+#include "ui/taskrows.h"
 
+#include <QHash>
 #include <QPoint>
 #include <QScrollArea>
 #include <QSet>
@@ -11,12 +14,15 @@
 
 class GroupHintWidget;
 class QDrag;
+class QTimer;
+class TaskView;
 class QVBoxLayout;
 class TaskWidget;
 
-// The tasks of one group, in the group's order, with selection, keyboard, in-place editing and
-// drag and drop. Groups only grow (Completed, Trash), so entry widgets exist only for the rows on
-// screen and the one being edited; every other row is an identifier and a selected flag.
+// The tasks of one group, in the group's order, or the rows of a view gathered from several
+// groups, with selection, keyboard, in-place editing and drag and drop. Groups only grow
+// (Completed, Trash), so entry widgets exist only for the rows on screen and the one being
+// edited; the rows themselves and their selection are TaskRows.
 class TaskListWidget : public QScrollArea
 {
     Q_OBJECT
@@ -26,7 +32,13 @@ public:
     ~TaskListWidget() override;
 
     void setGroup(const FocusGroup::Id& id);
+    // Null while a view is shown.
     FocusGroup::Id groupId() const { return m_groupId; }
+    // Shows a view's rows, following it until another group or view is shown; not owned.
+    void setView(TaskView* view);
+    TaskView* view() const { return m_view; }
+    // Selects the row of the task, makes it current and scrolls it into view.
+    void showTask(const TodoTask::Id& id);
     // Re-reads the group's name and icon; rebuilds only when its tasks changed elsewhere.
     void updateGroup();
 
@@ -34,12 +46,19 @@ public:
     void editTask();
     void cleanup();
     void deleteTasks();
+    // Ticks the selected tasks off, or back on when all of them are ticked already.
+    void tickSelected();
+    // Moves the selected tasks one place up (step -1) or down (+1) in the shown group.
+    void moveSelectedBy(int step);
+    // Moves the selected tasks from the groups they are shown from to the group, or adds them there.
+    void moveSelectedTo(const FocusGroup::Id& target, bool add);
     void _stopEditing(TaskWidget* entry, bool ignoreNextReturn);
 
-    int count() const { return int(m_rows.size()); }
-    TodoTask::Id taskAt(int index) const;
-    bool isSelected(int index) const;
-    int currentIndex() const { return m_current; }
+    const TaskRows& rows() const { return m_rows; }
+    int count() const { return m_rows.count(); }
+    TodoTask::Id taskAt(int index) const { return m_rows.taskAt(index); }
+    bool isSelected(int index) const { return m_rows.isSelected(index); }
+    int currentIndex() const { return m_rows.current(); }
     TaskWidget* editingEntry() const { return m_editing; }
     // The entry widget of a row, null while the row is off screen.
     TaskWidget* entryAt(int index) const;
@@ -49,6 +68,8 @@ public:
 
 signals:
     void highlightGroups(const TodoTask::Id& taskId);
+    // A row of a view asked to be shown in its own group (Return, its group tag, its menu).
+    void showInGroupRequested(const TaskRow& row);
 
 public slots:
     void _onHeadStart(const QString& href);
@@ -63,6 +84,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -71,40 +95,40 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    struct Row
-    {
-        TodoTask::Id id;
-        TaskWidget* widget = nullptr;
-        bool selected = false;
-    };
-
     void _load();
     void _clear();
     void _reload();
     void _onStorageGroupChanged(const FocusGroup::Id& id);
     void _syncWithStorage();
+    QVector<TaskRow> _storedRows() const;
+    void _onViewChanged(bool tasksChanged);
+    // Takes the view's rows again; while a row is edited, once the editing ends.
+    void _refreshView();
+    void _releaseEntries();
+    void _requestShowInGroup(TaskRow row);
 
     // Sizes the content, makes entries for the rows on screen and drops those that left it.
     void _placeRows();
     TaskWidget* _materialise(int index);
-    void _release(Row& row);
+    static void _release(TaskWidget* entry);
     QRect _rowFrame(int index) const;
     int _rowAtViewport(const QPoint& pos) const;
-    int _indexOf(const TodoTask::Id& id) const;
     void _scrollToRow(int index);
     void _appendRow(const TodoTask::Id& id);
     // Removes the rows whose task is listed, keeping the current row when it stays.
     void _removeRows(const QSet<TodoTask::Id>& ids);
-    QList<TodoTask::Id> _selectedIds() const;
+    // The selected tasks by the group each row is shown from.
+    TaskGroups _selectedByGroup() const;
+    // The copy of the shown group, read again after the list changed the storage.
+    void _reloadGroupCopy();
 
-    void _addToSelection(int index);
-    void _clearSelection();
+    // Shows the rows' selection on their entries and in the edit action.
+    void _selectionChanged();
     void _updateEditAction();
     void _startEditing(int index);
     void _showHint();
 
     void _startTaskDrag(bool shiftHeld);
-    QPixmap _dragPicture(const QVector<int>& rows) const;
     QPixmap _renderRow(int index) const;
     void _setDropPosition(int index, bool before);
     void _updateDropPosition(const QPoint& pos);
@@ -113,10 +137,16 @@ private:
 
     FocusGroup::Id m_groupId;
     FocusGroup m_group;
-    QVector<Row> m_rows;
-    int m_selectedCount = 0;
-    int m_current = -1;
+    TaskView* m_view = nullptr;
+    QTimer* m_viewRefresh = nullptr;
+    bool m_viewStale = false;
+    // The view's tasks changed, not only its choice of them: its entries are made again.
+    bool m_viewTasksChanged = false;
+    TaskRows m_rows;
+    // The entries of the rows on screen and of the edited row.
+    QHash<TaskRow, TaskWidget*> m_entries;
     TaskWidget* m_editing = nullptr;
+    TaskRow m_editedRow;
     bool m_ignoreNextReturn = false;
     GroupHintWidget* m_hint = nullptr;
     QWidget* m_content = nullptr;

@@ -118,6 +118,7 @@ private slots:
     void notesGrowAndShrink();
     void calendarClosesOnFocus();
     void followsStorageWhenTrashEmptied();
+    void selectionFollowsChangeElsewhere();
     void lazyRowsSelectionAndKeys();
     void lazyRowsDelete();
 
@@ -741,6 +742,20 @@ void TestTaskList::followsStorageWhenTrashEmptied()
     TaskWidget* edited = list->editingEntry();
     QTest::keyClicks(edited->nameEdit(), QStringLiteral("x"));
     QCOMPARE(list->editingEntry(), edited);
+}
+
+void TestTaskList::selectionFollowsChangeElsewhere()
+{
+    const Ids ids = makeTasks(TaskStorage::ms_inboxId, {"a", "b", "c", "d"});
+    auto list = makeList(TaskStorage::ms_inboxId);
+    click(*list, 1);
+    click(*list, 3, Qt::ControlModifier);
+    storage()->removeTask(TaskStorage::ms_inboxId, ids.at(0), false);
+    QCOMPARE(shownTasks(*list), Ids({ids.at(1), ids.at(2), ids.at(3)}));
+    QCOMPARE(selectedRows(*list), QList<int>({0, 2}));
+    QCOMPARE(list->currentIndex(), 2);
+    QVERIFY(list->entryAt(0)->selected());
+    QVERIFY(!list->entryAt(1)->selected());
 }
 
 void TestTaskList::lazyRowsSelectionAndKeys()
