@@ -4,7 +4,9 @@
 // unchanged, host name and certificate checks included.
 #include "desktopdriver.h"
 #include "filebytes.h"
+#include "mainwindowspots.h"
 #include "programrun.h"
+#include "saveddatabase.h"
 #include "xserver.h"
 
 #include "app/producthelper.h"
@@ -296,11 +298,20 @@ void TestUpdateCheck::quittingDoesNotWaitForAHangingService()
     QProcess* program = startWithService(run, scratch, QStringLiteral("trusted"), QByteArray());
     QVERIFY(program);
     QTRY_COMPARE_WITH_TIMEOUT(answeredRequests(scratch).size(), 1, 20000);
+    // A change still pending when Exit comes.
+    const QString window = m_driver->waitForWindow(DesktopDriver::programTitle);
+    QVERIFY(!window.isEmpty());
+    QVERIFY(m_driver->click(window, MainWindowSpots::taskListSpace(), 1, 2));
+    QVERIFY(m_driver->typeText(QStringLiteral("Buy milk")));
+    QVERIFY(m_driver->pressKey(window, QStringLiteral("Return")));
 
-    // Waiting out the request took 10 s and more; a person sees the program end at once.
+    // Waiting out the request took 10 s and more; a person sees the program end at once, the
+    // change written.
     QVERIFY(chooseFromTrayMenu(4));
     QVERIFY2(ProgramRun::endsWith(program, 0, 3000), "quitting waited for the hanging update check");
     QVERIFY(!fileBytes(run.dataFile(QStringLiteral("log.txt"))).contains("Critical"));
+    QCOMPARE(SavedDatabase(run.dataFile(QStringLiteral("database.xml"))).outline(),
+             QStringLiteral("Inbox: Buy milk | Completed: | Trash:"));
 }
 
 // Without any network (a namespace with a loopback device only, and no service) the failed check
