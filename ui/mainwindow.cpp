@@ -80,6 +80,11 @@ void MainWindow::setTrayIcon(TrayIcon* trayIcon)
 
 void MainWindow::reject()
 {
+    // Escape among search results ends the search first.
+    if (m_searchBar->isVisible()) {
+        _closeSearch(true);
+        return;
+    }
     if (SystemTray::isAvailable())
         QDialog::reject();
     else

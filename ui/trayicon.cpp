@@ -100,7 +100,7 @@ void TrayIcon::_onActivated(QSystemTrayIcon::ActivationReason reason)
     if (reason != QSystemTrayIcon::Trigger)
         return;
     if (m_window->isVisible() && !m_window->isMinimized() && m_window->isActiveWindow())
-        m_window->reject();
+        m_window->hide();
     else
         _onShow();
 }
