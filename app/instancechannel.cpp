@@ -65,6 +65,11 @@ InstanceChannel::InstanceChannel(const QString& id, QObject* parent)
 
 InstanceChannel::~InstanceChannel()
 {
+    release();
+}
+
+void InstanceChannel::release()
+{
     if (m_server)
         m_server->close();
     m_lock->unlock();

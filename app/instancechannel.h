@@ -42,6 +42,8 @@ public:
     ~InstanceChannel() override;
 
     bool isPrimary() const { return m_primary; }
+    // Stops listening and gives up the lock, so that a later start runs as the first instance.
+    void release();
     bool sendMessage(const QString& message, int timeout);
     Answer request(const QByteArray& request, int timeout);
     // After a send found no instance: takes over a lock that nobody listens for and no live process

@@ -22,6 +22,8 @@
 
 #include <QLibraryInfo>
 
+#include <cstdlib>
+
 namespace {
 
 // Every instance of every version must use this text, or a second start would not find the first.
@@ -117,7 +119,7 @@ int main(int argc, char** argv)
 
         // Stops the commit thread, which writes what is still pending.
         dynamic_singleton<TaskCore>::destroy();
-        NetServices::destroyShared();
+        const bool networkIdle = NetServices::destroyShared();
 
         dynamic_singleton<UserMetrics>::destroy();
         dynamic_singleton<ProgramSettings>::destroy();
@@ -126,6 +128,12 @@ int main(int argc, char** argv)
         dynamic_singleton<ActionsHelper>::destroy();
         dynamic_singleton<fancy::StyleHelper>::destroy();
         dynamic_singleton<logging::LogHelper>::destroy();
+        if (!networkIdle) {
+            // Everything is saved; only the toolkit's teardown is left, and it would wait for the
+            // resolver of a broken-off request (seconds when the network is gone or hangs).
+            app.release();
+            std::_Exit(exitCode);
+        }
     }
     return exitCode;
 }

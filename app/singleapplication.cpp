@@ -14,6 +14,11 @@ SingleApplication::SingleApplication(const QString& id, int& argc, char** argv)
 
 SingleApplication::~SingleApplication() = default;
 
+void SingleApplication::release()
+{
+    m_channel->release();
+}
+
 void SingleApplication::setActivationWindow(QWidget* window, bool activateOnMessage)
 {
     m_activationWindow = window;

@@ -22,6 +22,8 @@ public:
     // process holds. True when this start is now the first one.
     bool takeOverStaleLock() { return m_channel->takeOverStaleLock(); }
     void setActivationWindow(QWidget* window, bool activateOnMessage = true);
+    // Lets a later start run as the first instance; the destructor does it too.
+    void release();
     QWidget* activationWindow() const { return m_activationWindow; }
     InstanceChannel* channel() const { return m_channel; }
 

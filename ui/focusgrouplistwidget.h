@@ -31,6 +31,8 @@ public:
     // The entries from top to bottom.
     const QList<FocusGroupWidget*>& entries() const { return m_entries; }
 
+    QSize minimumSizeHint() const override;
+
 signals:
     void activated(const FocusGroup::Id& groupId);
     void changed(const FocusGroup::Id& groupId);
@@ -53,6 +55,7 @@ protected:
     // Runs the toolkit's drag loop; tests stand in for the user's drop.
     virtual Qt::DropAction _execDrag(QDrag* drag);
 
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -70,6 +73,9 @@ private:
     int _entryAt(const QPoint& viewportPos) const;
     FocusGroupWidget* _entryOf(const FocusGroup::Id& id) const;
     FocusGroupWidget* _currentCustomEntry() const;
+    void _neverScrollSideways();
+    // After a menu or a dialog, which take the pointer's leave events, only the entry under it stays hovered.
+    void _refreshHover();
     void _createMenu();
     void _startGroupDrag(FocusGroupWidget* entry);
 

@@ -3,18 +3,20 @@
 #include "store/taskstorage.h"
 #include "store/taskstorageaccess.h"
 #include "ui/draghelper.h"
+#include "ui/groupnames.h"
 #include "ui/iconshelper.h"
 #include "widgets/countwidget.h"
+#include "widgets/elidedlabel.h"
 #include "widgets/stylehelper.h"
 #include "widgets/today.h"
 
+#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QResizeEvent>
 
 #include <algorithm>
 
@@ -26,6 +28,8 @@ const int iconSize = 20;
 const qreal cornerRadius = 5;
 const qreal highlightOpacity = 0.6;
 const qreal dragPictureOpacity = 0.8;
+// However wide the counters grow, this much of the name stays readable.
+const int nameMinimumLetters = 3;
 
 enum ECountSection
 {
@@ -48,7 +52,7 @@ FocusGroupWidget::FocusGroupWidget(const FocusGroup::Id& id, QWidget* parent)
     : QWidget(parent)
     , m_groupId(id)
     , m_iconLabel(new QLabel(this))
-    , m_nameLabel(new QLabel(this))
+    , m_nameLabel(new ElidedLabel(this))
     , m_counter(new CountWidget(SectionCount, this))
 {
     setAcceptDrops(true);
@@ -65,10 +69,9 @@ FocusGroupWidget::FocusGroupWidget(const FocusGroup::Id& id, QWidget* parent)
     m_iconLabel->setFixedSize(iconSize, iconSize);
     _updateIcon();
 
-    // Group names are the user's own text: never rich text.
     m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
-    m_nameLabel->setTextFormat(Qt::PlainText);
-    m_nameLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_nameLabel->setMinimumLetters(nameMinimumLetters);
+    m_nameLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     QPalette namePalette = m_nameLabel->palette();
     namePalette.setColor(QPalette::All, QPalette::WindowText, StyleHelper::color(StyleHelper::Text));
     m_nameLabel->setPalette(namePalette);
@@ -89,7 +92,7 @@ FocusGroupWidget::FocusGroupWidget(const FocusGroup::Id& id, QWidget* parent)
     layout->addWidget(m_nameLabel, 1);
     layout->addWidget(m_counter, 0, Qt::AlignVCenter);
 
-    _elideName();
+    _showName();
     _updateTaskCounts();
 }
 
@@ -112,6 +115,15 @@ void FocusGroupWidget::setHighlighted(bool highlighted)
     update();
 }
 
+void FocusGroupWidget::refreshHover()
+{
+    const bool over = isVisible() && rect().contains(mapFromGlobal(QCursor::pos()));
+    if (over == m_hovered)
+        return;
+    m_hovered = over;
+    update();
+}
+
 void FocusGroupWidget::edited(const QString& name, const QString& iconName)
 {
     m_group.rename(name);
@@ -119,7 +131,7 @@ void FocusGroupWidget::edited(const QString& name, const QString& iconName)
         m_group.setIconName(iconName);
         _updateIcon();
     }
-    _elideName();
+    _showName();
 }
 
 QPixmap FocusGroupWidget::dragPicture()
@@ -144,6 +156,8 @@ void FocusGroupWidget::_onGroupChanged(const FocusGroup::Id& groupId)
         return;
     m_group = fresh;
     _updateTaskCounts();
+    // The Trash shows whether it holds anything.
+    _updateIcon();
 }
 
 void FocusGroupWidget::_onTaskChanged(const TodoTask::Id& taskId)
@@ -166,11 +180,11 @@ void FocusGroupWidget::leaveEvent(QEvent* event)
     QWidget::leaveEvent(event);
 }
 
-void FocusGroupWidget::resizeEvent(QResizeEvent* event)
+void FocusGroupWidget::changeEvent(QEvent* event)
 {
-    QWidget::resizeEvent(event);
-    if (event->size().width() != event->oldSize().width())
-        _elideName();
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        _showName();
 }
 
 void FocusGroupWidget::paintEvent(QPaintEvent* event)
@@ -284,7 +298,8 @@ void FocusGroupWidget::_updateIcon()
     m_iconLabel->setPixmap(icon.pixmap(QSize(iconSize, iconSize), QIcon::Normal, QIcon::Off));
 }
 
-void FocusGroupWidget::_elideName()
+void FocusGroupWidget::_showName()
 {
-    m_nameLabel->setText(m_nameLabel->fontMetrics().elidedText(m_group.name(), Qt::ElideRight, m_nameLabel->width()));
+    // The label shortens the name itself whenever its width changes, also when the counters do.
+    m_nameLabel->setFullText(GroupNames::displayName(m_group));
 }

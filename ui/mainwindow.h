@@ -15,6 +15,7 @@ class SearchBar;
 class SearchView;
 struct TaskRow;
 class TaskListWidget;
+class Toolbar;
 class TrayIcon;
 
 // The one working window: the group panel at the left, the task list with the tool bar at the right.
@@ -69,6 +70,9 @@ private slots:
 private:
     void _createWidgets();
     void _connectActions();
+    // Without a tray its menu's entries would be out of reach: the tool bar gets them.
+    void _addProgramMenuWithoutTray(Toolbar* toolbar);
+    static void _exitProgram();
     void _restoreGeometry();
     void _setView(bool compact, bool immediate);
     void _animateTaskSide(const QRect& from, const QRect& to);

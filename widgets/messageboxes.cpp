@@ -21,6 +21,8 @@ QMessageBox::StandardButton MessageBoxes::show(QMessageBox::Icon icon, QWidget* 
     QMessageBox box(icon, title, text, buttons, parent);
     box.setTextFormat(format);
     box.setDefaultButton(defaultButton);
+    // Modal to its window only: the tray menu stays usable while it shows.
+    box.setWindowModality(Qt::WindowModal);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

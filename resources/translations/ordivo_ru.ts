@@ -240,6 +240,10 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
         <source>Due date</source>
         <translation>Срок</translation>
     </message>
+    <message>
+        <source>Not a date. Type it as %1 or %2.</source>
+        <translation>Это не дата. Введите её в виде %1 или %2.</translation>
+    </message>
 </context>
 <context>
     <name>DirectCommand</name>
@@ -348,12 +352,8 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
 <context>
     <name>FocusGroupListWidget</name>
     <message>
-        <source>Do you really want to remove the selected group?</source>
-        <translation>Вы действительно хотите удалить выбранную группу?</translation>
-    </message>
-    <message>
         <source>Once your tasks leave the trash group you can&apos;t get them back. Continue?</source>
-        <translation>Задачи, удалённые из группы Trash, восстановить уже не получится. Продолжить?</translation>
+        <translation>Задачи, удалённые из корзины, восстановить уже не получится. Продолжить?</translation>
     </message>
     <message>
         <source>Empty %1</source>
@@ -379,6 +379,10 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
         <source>Export...</source>
         <translation>Экспорт...</translation>
     </message>
+    <message>
+        <source>Remove the group &quot;%1&quot;? Its tasks go to the Trash.</source>
+        <translation>Удалить группу «%1»? Её задачи попадут в корзину.</translation>
+    </message>
 </context>
 <context>
     <name>GroupChooser</name>
@@ -395,11 +399,11 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
     <name>GroupHintWidget</name>
     <message>
         <source>&lt;html&gt;&lt;head&gt;&lt;style&gt;a { color: #1b75bb; text-decoration: none; } &lt;/style&gt;&lt;/head&gt;&lt;body&gt;This is Inbox, a default group to hold all new incoming tasks.&lt;br&gt;Looks like it&apos;s empty right now. Lets have some fun, &lt;a href=inboxheadstart&gt;click here&lt;/a&gt; to fill it up with some predefined tasks.&lt;br&gt;&lt;br&gt;Use &quot;Add group&quot; from the context menu on the group panel to add another group.&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head&gt;&lt;style&gt;a { color: #1b75bb; text-decoration: none; } &lt;/style&gt;&lt;/head&gt;&lt;body&gt;Это Inbox — группа, куда попадают все новые задачи.&lt;br&gt;Похоже, сейчас она пуста. Давайте развлечёмся: &lt;a href=inboxheadstart&gt;нажмите сюда&lt;/a&gt;, и в ней появятся несколько готовых задач.&lt;br&gt;&lt;br&gt;Другие группы добавляются командой «Добавить группу» из контекстного меню панели групп.&lt;/body&gt;&lt;/html&gt;</translation>
+        <translation>&lt;html&gt;&lt;head&gt;&lt;style&gt;a { color: #1b75bb; text-decoration: none; } &lt;/style&gt;&lt;/head&gt;&lt;body&gt;Это «Входящие» — группа, куда попадают все новые задачи.&lt;br&gt;Похоже, сейчас она пуста. Давайте развлечёмся: &lt;a href=inboxheadstart&gt;нажмите сюда&lt;/a&gt;, и в ней появятся несколько готовых задач.&lt;br&gt;&lt;br&gt;Другие группы добавляются командой «Добавить группу» из контекстного меню панели групп.&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>Trash group holds all the tasks that you have ever deleted.&lt;br&gt;You can restore deleted tasks by dragging them back to one of the existing groups.&lt;br&gt;&lt;br&gt;If you delete a task from Trash - it&apos;s gone...</source>
-        <translation>В группе Trash лежат все задачи, которые вы когда-либо удаляли.&lt;br&gt;Чтобы восстановить задачу, перетащите её обратно в одну из групп.&lt;br&gt;&lt;br&gt;Задача, удалённая из Trash, исчезает навсегда...</translation>
+        <translation>В корзине лежат все задачи, которые вы когда-либо удаляли.&lt;br&gt;Чтобы восстановить задачу, перетащите её обратно в одну из групп.&lt;br&gt;&lt;br&gt;Задача, удалённая из корзины, исчезает навсегда...</translation>
     </message>
     <message>
         <source>This group holds all the tasks that were completed by you and logged.</source>
@@ -411,6 +415,84 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
     </message>
 </context>
 <context>
+    <name>GroupNames</name>
+    <message>
+        <source>Inbox</source>
+        <translation>Входящие</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>Выполненные</translation>
+    </message>
+    <message>
+        <source>Trash</source>
+        <translation>Корзина</translation>
+    </message>
+</context>
+<context>
+    <name>IconsHelper</name>
+    <message>
+        <source>Starred</source>
+        <translation>Избранное</translation>
+    </message>
+    <message>
+        <source>Blue Star</source>
+        <translation>Синяя звезда</translation>
+    </message>
+    <message>
+        <source>Green Star</source>
+        <translation>Зелёная звезда</translation>
+    </message>
+    <message>
+        <source>Red Star</source>
+        <translation>Красная звезда</translation>
+    </message>
+    <message>
+        <source>Yellow Star</source>
+        <translation>Жёлтая звезда</translation>
+    </message>
+    <message>
+        <source>Inbox</source>
+        <translation>Входящие</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>Выполненные</translation>
+    </message>
+    <message>
+        <source>To Check</source>
+        <translation>Проверить</translation>
+    </message>
+    <message>
+        <source>Trash</source>
+        <translation>Корзина</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Дом</translation>
+    </message>
+    <message>
+        <source>Internet</source>
+        <translation>Интернет</translation>
+    </message>
+    <message>
+        <source>Some Day</source>
+        <translation>Когда-нибудь</translation>
+    </message>
+    <message>
+        <source>Party Time</source>
+        <translation>Праздник</translation>
+    </message>
+    <message>
+        <source>Calls</source>
+        <translation>Звонки</translation>
+    </message>
+    <message>
+        <source>Money</source>
+        <translation>Деньги</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Normal</source>
@@ -419,6 +501,14 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
     <message>
         <source>Compact</source>
         <translation>Компактный</translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation>Экспорт...</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
     </message>
     <message>
         <source>New task</source>
@@ -479,6 +569,10 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
     <message>
         <source>Exit</source>
         <translation>Выход</translation>
+    </message>
+    <message>
+        <source>Menu</source>
+        <translation>Меню</translation>
     </message>
     <message>
         <source>This list of shortcuts</source>

@@ -141,6 +141,8 @@ private slots:
     void groupDragOverPanel();
     void highlightGroups();
     void keysConsumed();
+    void fiveDigitCountersKeepTheNames();
+    void hoverEndsWithTheMenusAction();
 
 private:
     void _makePanel();
@@ -403,7 +405,7 @@ void TestFocusGroupListWidget::removeGroup()
     actionNamed(rightClick(*m_panel, pointOf(*m_panel, m_first)), QStringLiteral("Remove"))->trigger();
     const QList<MessageBoxes::Shown> asked = MessageBoxes::takeShown();
     QCOMPARE(asked.size(), 1);
-    QCOMPARE(asked.at(0).text, QStringLiteral("Do you really want to remove the selected group?"));
+    QCOMPARE(asked.at(0).text, QStringLiteral("Remove the group \"First\"? Its tasks go to the Trash."));
     QCOMPARE(asked.at(0).buttons, QMessageBox::Yes | QMessageBox::No);
     QCOMPARE(asked.at(0).defaultButton, QMessageBox::No);
     QVERIFY(!asked.at(0).title.isEmpty());
@@ -561,6 +563,57 @@ void TestFocusGroupListWidget::keysConsumed()
     m_panel->setCurrentGroup(TaskStorage::ms_trashId);
     const FocusGroupWidget* trash = entryOf(*m_panel, TaskStorage::ms_trashId);
     QVERIFY(m_panel->viewport()->rect().contains(trash->mapTo(m_panel->viewport(), trash->rect().bottomLeft())));
+}
+
+void TestFocusGroupListWidget::fiveDigitCountersKeepTheNames()
+{
+    // 12,345 tasks in each section of a group, in a panel too narrow for all of it.
+    const QString fullName = QStringLiteral("Kitchen renovation");
+    const FocusGroup::Id group = m_store->storage().createGroup(fullName, QString());
+    for (const int days : {0, 2, 9}) {
+        for (int i = 0; i < 12345; ++i)
+            m_store->addTask(group, QDate::currentDate().addDays(days));
+    }
+    _makePanel();
+    m_panel->resize(130, 500);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+    const QLabel* name = entryOf(*m_panel, group)->findChild<QLabel*>(QStringLiteral("nameLabel"));
+    QCOMPARE(name->text(), QStringLiteral("Kit") + QChar(0x2026));
+    QVERIFY(name->fontMetrics().horizontalAdvance(name->text()) <= name->contentsRect().width());
+    QCOMPARE(name->toolTip(), fullName);
+    // The panel asks for the room its entries need, which the window's splitter gives it.
+    QVERIFY(m_panel->minimumSizeHint().width() >= entryOf(*m_panel, group)->minimumSizeHint().width() + 30);
+
+    // Neither a scroll bar nor a sideways wheel, nor bringing an entry into view, scrolls sideways.
+    QVERIFY(!m_panel->horizontalScrollBar()->isVisible());
+    QWheelEvent wheel(QPointF(20, 20), m_panel->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(-120, 0), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(m_panel->viewport(), &wheel);
+    m_panel->setCurrentGroup(group);
+    QCOMPARE(m_panel->horizontalScrollBar()->value(), 0);
+    QCOMPARE(entryOf(*m_panel, group)->mapTo(m_panel.get(), QPoint()).x(), 15);
+}
+
+void TestFocusGroupListWidget::hoverEndsWithTheMenusAction()
+{
+    m_store->storage().removeTask(TaskStorage::ms_inboxId, m_store->addTask(TaskStorage::ms_inboxId), false);
+    _makePanel();
+    FocusGroupWidget* trash = entryOf(*m_panel, TaskStorage::ms_trashId);
+    QCursor::setPos(trash->mapToGlobal(trash->rect().center()));
+    QEnterEvent enter(trash->rect().center(), trash->rect().center(), trash->mapToGlobal(trash->rect().center()));
+    QApplication::sendEvent(trash, &enter);
+    QVERIFY(trash->hovered());
+
+    // The box took the pointer, which ended up over the Inbox; the Trash never heard of its leave.
+    const QPoint inbox = pointOf(*m_panel, TaskStorage::ms_inboxId);
+    QAction* empty =
+        actionNamed(rightClick(*m_panel, pointOf(*m_panel, TaskStorage::ms_trashId)), QStringLiteral("Empty"));
+    QCursor::setPos(m_panel->viewport()->mapToGlobal(inbox));
+    MessageBoxes::answerNext(QMessageBox::Ok);
+    empty->trigger();
+    QVERIFY(!trash->hovered());
+    QVERIFY(entryOf(*m_panel, TaskStorage::ms_inboxId)->hovered());
 }
 
 QTEST_MAIN(TestFocusGroupListWidget)

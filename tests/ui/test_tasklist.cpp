@@ -112,6 +112,7 @@ private slots:
     void noSampleLinkElsewhere();
     void urgencyColours_data();
     void urgencyColours();
+    void longNamesEndInAnEllipsis();
     void namesArePlainText();
     void tickingOffEndsEditing();
     void notesGrowAndShrink();
@@ -638,6 +639,30 @@ void TestTaskList::urgencyColours()
     entry.setSelected(selected);
     const QImage image = widgetinput::renderAlone(entry);
     QCOMPARE(image.pixelColor(image.width() - 8, image.height() / 2), colour);
+}
+
+void TestTaskList::longNamesEndInAnEllipsis()
+{
+    const QString name = QStringLiteral("Write to the insurance about the water damage in the cellar, with photos");
+    makeTasks(TaskStorage::ms_inboxId, {name, "short"});
+    auto list = makeList(TaskStorage::ms_inboxId);
+    list->resize(220, list->height());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+    QLabel* label = nameLabel(list->entryAt(0));
+    QVERIFY2(label->text().endsWith(QChar(0x2026)), qPrintable(label->text()));
+    QVERIFY(name.startsWith(label->text().chopped(1)));
+    QVERIFY(label->geometry().right() < list->entryAt(0)->width());
+    QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
+    QCOMPARE(label->toolTip(), name);
+    // A name that fits is whole and has no tool tip.
+    QCOMPARE(nameLabel(list->entryAt(1))->text(), QStringLiteral("short"));
+    QVERIFY(nameLabel(list->entryAt(1))->toolTip().isEmpty());
+
+    list->resize(2000, list->height());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(label->text(), name);
+    QVERIFY(label->toolTip().isEmpty());
 }
 
 void TestTaskList::namesArePlainText()
