@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <limits>
 
 const FocusGroup::Id TaskStorage::ms_inboxId = QUuid::fromString(u"{B78901E8-4787-4e9e-8977-F940608E4FB9}");
@@ -141,10 +142,11 @@ void TaskStorage::takeSnapshot(TaskStorageSnapsot& out) const
     out.m_taskTable = m_tasks;
 }
 
-bool TaskStorage::groupHolds(const FocusGroup::Id& group, const TodoTask::Id& task) const
+bool TaskStorage::groupHoldsAny(const FocusGroup::Id& group, const QList<TodoTask::Id>& tasks) const
 {
     const std::lock_guard locker(m_mutex);
-    return m_membership.holds(group, task);
+    return std::any_of(tasks.cbegin(), tasks.cend(),
+                       [&](const TodoTask::Id& task) { return m_membership.holds(group, task); });
 }
 
 QVector<FocusGroup::Id> TaskStorage::groupsHolding(const TodoTask::Id& task) const
@@ -167,13 +169,15 @@ void TaskStorage::recountGroups(const QDate& today)
     m_counts.recount(today, m_groups, m_tasks);
 }
 
-TodoTask::Id TaskStorage::createTask(const FocusGroup::Id& group)
+TodoTask::Id TaskStorage::createTask(const FocusGroup::Id& group, const QString& name, const QDateTime& due)
 {
     const std::lock_guard locker(m_mutex);
     if (group.isNull())
         return TodoTask::Id();
     TodoTask task;
     task.create();
+    task.m_name = name;
+    task.m_timeDue = due;
     m_tasks.insert(task.m_id, task);
     for (const FocusGroup::Id& target : {group, ms_inboxId}) {
         const auto it = m_groups.find(target);
@@ -443,11 +447,10 @@ void TaskStorage::commitDataRequest(QSessionManager& manager)
     commitNow();
 }
 
-void TaskStorage::commitNow()
+bool TaskStorage::commitNow()
 {
-    if (m_commiter)
-        m_commiter->forcedCommit();
     LOG_DEBUG(QStringLiteral("commitDataRequest() received"));
+    return m_commiter && m_commiter->forcedCommit();
 }
 
 int TaskStorage::nextModification(int value)

@@ -57,8 +57,8 @@ public:
     static int nextModification(int value);
     void takeSnapshot(TaskStorageSnapsot& out) const;
 
-    // Whether a group lists a task, and which groups do, without walking the lists.
-    bool groupHolds(const FocusGroup::Id& group, const TodoTask::Id& task) const;
+    // Whether a group lists any of the tasks, and which groups list a task, without walking the lists.
+    bool groupHoldsAny(const FocusGroup::Id& group, const QList<TodoTask::Id>& tasks) const;
     QVector<FocusGroup::Id> groupsHolding(const TodoTask::Id& task) const;
     // The open tasks of a group by how soon they are due. The first call counts every group for
     // the day given; from then on each change keeps the counts, and a call for another day
@@ -67,7 +67,9 @@ public:
     // Counts every group again, once: after a wake, or when the clock or the time zone changed.
     void recountGroups(const QDate& today);
 
-    TodoTask::Id createTask(const FocusGroup::Id& group);
+    // A task with its name and due time from the start, so that those watching see it whole.
+    TodoTask::Id createTask(const FocusGroup::Id& group, const QString& name = QString(),
+                            const QDateTime& due = QDateTime());
     void renameTask(const TodoTask::Id& id, const QString& name);
     void attachNotesToTask(const TodoTask::Id& id, const QString& notes);
     void setTaskDueTime(const TodoTask::Id& id, const QDateTime& time);
@@ -90,8 +92,8 @@ public:
     void moveGroup(int index, const FocusGroup::Id& group);
     void moveGroup(const FocusGroup::Id& target, const FocusGroup::Id& group);
 
-    // Writes the database at once on the calling thread (when the session ends).
-    void commitNow();
+    // Writes the database at once on the calling thread (when the session ends); false when the write failed.
+    bool commitNow();
 
 Q_SIGNALS:
     void taskChanged(TodoTask::Id id);

@@ -3,18 +3,22 @@
 #include "store/taskstorage.h"
 #include "store/taskstorageaccess.h"
 #include "ui/draghelper.h"
+#include "ui/groupnames.h"
 #include "ui/iconshelper.h"
 #include "widgets/countwidget.h"
+#include "widgets/elidedlabel.h"
 #include "widgets/stylehelper.h"
 #include "widgets/today.h"
 
+#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QResizeEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -24,6 +28,8 @@ const int iconSize = 20;
 const qreal cornerRadius = 5;
 const qreal highlightOpacity = 0.6;
 const qreal dragPictureOpacity = 0.8;
+// However wide the counters grow, this much of the name stays readable.
+const int nameMinimumLetters = 3;
 
 const int SectionCount = GroupCounts::SectionCount;
 
@@ -33,7 +39,7 @@ FocusGroupWidget::FocusGroupWidget(const FocusGroup::Id& id, QWidget* parent)
     : QWidget(parent)
     , m_groupId(id)
     , m_iconLabel(new QLabel(this))
-    , m_nameLabel(new QLabel(this))
+    , m_nameLabel(new ElidedLabel(this))
     , m_counter(new CountWidget(SectionCount, this))
 {
     setAcceptDrops(true);
@@ -52,10 +58,9 @@ FocusGroupWidget::FocusGroupWidget(const FocusGroup::Id& id, QWidget* parent)
     m_iconLabel->setFixedSize(iconSize, iconSize);
     _updateIcon();
 
-    // Group names are the user's own text: never rich text.
     m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
-    m_nameLabel->setTextFormat(Qt::PlainText);
-    m_nameLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_nameLabel->setMinimumLetters(nameMinimumLetters);
+    m_nameLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     QPalette namePalette = m_nameLabel->palette();
     namePalette.setColor(QPalette::All, QPalette::WindowText, StyleHelper::color(StyleHelper::Text));
     m_nameLabel->setPalette(namePalette);
@@ -76,7 +81,7 @@ FocusGroupWidget::FocusGroupWidget(const FocusGroup::Id& id, QWidget* parent)
     layout->addWidget(m_nameLabel, 1);
     layout->addWidget(m_counter, 0, Qt::AlignVCenter);
 
-    _elideName();
+    _showName();
     _updateTaskCounts();
 }
 
@@ -85,10 +90,10 @@ bool FocusGroupWidget::isCustom() const
     return TaskStorage::isCustom(m_groupId);
 }
 
-bool FocusGroupWidget::holds(const TodoTask::Id& taskId) const
+bool FocusGroupWidget::holdsAny(const QList<TodoTask::Id>& tasks) const
 {
     const auto storage = TaskStorageAccess::storage();
-    return storage && storage->groupHolds(m_groupId, taskId);
+    return storage && storage->groupHoldsAny(m_groupId, tasks);
 }
 
 bool FocusGroupWidget::isEmpty() const
@@ -111,6 +116,15 @@ void FocusGroupWidget::setHighlighted(bool highlighted)
     update();
 }
 
+void FocusGroupWidget::refreshHover()
+{
+    const bool over = isVisible() && rect().contains(mapFromGlobal(QCursor::pos()));
+    if (over == m_hovered)
+        return;
+    m_hovered = over;
+    update();
+}
+
 void FocusGroupWidget::edited(const QString& name, const QString& iconName)
 {
     const auto storage = TaskStorageAccess::storage();
@@ -125,7 +139,7 @@ void FocusGroupWidget::edited(const QString& name, const QString& iconName)
             storage->setGroupIcon(m_groupId, iconName);
         _updateIcon();
     }
-    _elideName();
+    _showName();
 }
 
 QPixmap FocusGroupWidget::dragPicture()
@@ -144,6 +158,8 @@ void FocusGroupWidget::_onGroupChanged(const FocusGroup::Id& groupId)
     // reads its own counts, which the storage keeps at no cost per entry.
     Q_UNUSED(groupId)
     _updateTaskCounts();
+    // The Trash shows whether it holds anything.
+    _updateIcon();
 }
 
 void FocusGroupWidget::_onTaskChanged(const TodoTask::Id& taskId)
@@ -166,11 +182,11 @@ void FocusGroupWidget::leaveEvent(QEvent* event)
     QWidget::leaveEvent(event);
 }
 
-void FocusGroupWidget::resizeEvent(QResizeEvent* event)
+void FocusGroupWidget::changeEvent(QEvent* event)
 {
-    QWidget::resizeEvent(event);
-    if (event->size().width() != event->oldSize().width())
-        _elideName();
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        _showName();
 }
 
 void FocusGroupWidget::paintEvent(QPaintEvent* event)
@@ -247,12 +263,10 @@ bool FocusGroupWidget::_acceptsDrop(const DragGroup& drag) const
         return isCustom() && drag.m_groupId != m_groupId;
     if (drag.m_tasks.contains(m_groupId))
         return false;
-    const auto storage = TaskStorageAccess::storage();
+    // Asked of the storage's set of members: as quick on a group of a million as on an empty one.
     for (const QList<TodoTask::Id>& tasks : drag.m_tasks) {
-        for (const TodoTask::Id& task : tasks) {
-            if (!task.isNull() && storage && storage->groupHolds(m_groupId, task))
-                return false;
-        }
+        if (holdsAny(tasks))
+            return false;
     }
     return true;
 }
@@ -288,7 +302,8 @@ void FocusGroupWidget::_updateIcon()
     m_iconLabel->setPixmap(icon.pixmap(QSize(iconSize, iconSize), QIcon::Normal, QIcon::Off));
 }
 
-void FocusGroupWidget::_elideName()
+void FocusGroupWidget::_showName()
 {
-    m_nameLabel->setText(m_nameLabel->fontMetrics().elidedText(m_name, Qt::ElideRight, m_nameLabel->width()));
+    // The label shortens the name itself whenever its width changes, also when the counters do.
+    m_nameLabel->setFullText(GroupNames::displayName(m_groupId, m_name));
 }

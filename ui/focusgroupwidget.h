@@ -9,6 +9,7 @@
 
 class CountWidget;
 class DragGroup;
+class ElidedLabel;
 class QLabel;
 
 // One row of the group panel: the group's icon, its name and its open tasks counted by urgency.
@@ -24,12 +25,15 @@ public:
     const QString& name() const { return m_name; }
     const QString& iconName() const { return m_iconName; }
     bool isCustom() const;
-    bool holds(const TodoTask::Id& taskId) const;
+    bool holdsAny(const QList<TodoTask::Id>& tasks) const;
     bool isEmpty() const;
 
     bool selected() const { return m_selected; }
     void setSelected(bool selected);
     bool highlighted() const { return m_highlighted; }
+    bool hovered() const { return m_hovered; }
+    // Hovered again only if the pointer is over the entry: a menu or a box may have taken its leave.
+    void refreshHover();
     void setHighlighted(bool highlighted);
 
     // Applies what the group dialog returned.
@@ -47,7 +51,7 @@ public slots:
 protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
@@ -58,7 +62,7 @@ private:
     void _setDragOver(bool over);
     void _showCounts(const GroupCounts::Counts& counts);
     void _updateIcon();
-    void _elideName();
+    void _showName();
 
     const FocusGroup::Id m_groupId;
     // Name and icon only: a copy of the task list would be copied again by every change the storage makes to it.
@@ -69,6 +73,6 @@ private:
     bool m_dragOver = false;
     bool m_highlighted = false;
     QLabel* m_iconLabel;
-    QLabel* m_nameLabel;
+    ElidedLabel* m_nameLabel;
     CountWidget* m_counter;
 };

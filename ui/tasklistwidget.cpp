@@ -6,21 +6,30 @@
 #include "ui/actionshelper.h"
 #include "ui/draghelper.h"
 #include "ui/grouphintwidget.h"
+#include "ui/grouptag.h"
 #include "ui/iconshelper.h"
+#include "ui/taskdragdata.h"
 #include "ui/taskdragpicture.h"
+#include "ui/taskview.h"
 #include "ui/taskwidget.h"
 #include "widgets/fancyscrollbar.h"
 #include "widgets/stylehelper.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDrag>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -64,14 +73,15 @@ TaskListWidget::TaskListWidget(const FocusGroup::Id& groupId, QWidget* parent)
     setHorizontalScrollBar(new FancyScrollbar(Qt::Horizontal, this));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    // Rows are placed by hand; the layout only centres the banner above its final stretch.
-    m_content = new QWidget;
+    // Rows are placed by hand on a content widget the size of the viewport, the scroll bar ranging
+    // over all rows: a widget as tall as every row would stop at the toolkit's largest height
+    // (about 620,000 rows). The layout only centres the banner above its final stretch.
+    m_content = new QWidget(viewport());
     m_contentLayout = new QVBoxLayout(m_content);
     m_contentLayout->setContentsMargins(TaskRowLayout::ms_margin, TaskRowLayout::ms_margin, TaskRowLayout::ms_margin,
                                         TaskRowLayout::ms_margin);
     m_contentLayout->setSpacing(TaskRowLayout::ms_spacing);
     m_contentLayout->addStretch(1);
-    setWidget(m_content);
     m_content->setAutoFillBackground(false);
 
     // Every entry in view mode has the height of an entry for no task.
@@ -79,8 +89,15 @@ TaskListWidget::TaskListWidget(const FocusGroup::Id& groupId, QWidget* parent)
     m_layout.setRowHeight(probe.height());
 
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TaskListWidget::_placeRows);
+    // A view's changes come in bursts (one per task of a Cleanup): its rows are taken once after them.
+    m_viewRefresh = new QTimer(this);
+    m_viewRefresh->setSingleShot(true);
+    m_viewRefresh->setInterval(0);
+    connect(m_viewRefresh, &QTimer::timeout, this, &TaskListWidget::_refreshView);
     if (const auto storage = TaskStorageAccess::storage())
         connect(storage.get(), &TaskStorage::groupChanged, this, &TaskListWidget::_onStorageGroupChanged);
+    if (const auto storage = TaskStorageAccess::storage())
+        connect(storage.get(), &TaskStorage::taskChanged, this, &TaskListWidget::_onStorageTaskChanged);
 
     m_groupId = groupId;
     if (const auto storage = TaskStorageAccess::storage())
@@ -98,11 +115,14 @@ TaskListWidget::~TaskListWidget()
 
 void TaskListWidget::setGroup(const FocusGroup::Id& id)
 {
-    if (id == m_groupId)
+    if (id == m_groupId && !m_view)
         return;
     if (m_editing)
         _stopEditing(m_editing, false);
     _clear();
+    if (m_view)
+        disconnect(m_view, nullptr, this, nullptr);
+    m_view = nullptr;
     m_groupId = id;
     m_group = FocusGroup();
     if (const auto storage = TaskStorageAccess::storage())
@@ -117,8 +137,47 @@ void TaskListWidget::setGroup(const FocusGroup::Id& id)
     _showHint();
 }
 
+void TaskListWidget::setView(TaskView* view)
+{
+    if (view == m_view)
+        return;
+    if (m_editing)
+        _stopEditing(m_editing, false);
+    _clear();
+    if (m_view)
+        disconnect(m_view, nullptr, this, nullptr);
+    m_view = view;
+    m_groupId = FocusGroup::Id();
+    m_group = FocusGroup();
+    if (m_hint) {
+        m_hint->hide();
+        m_hint->deleteLater();
+        m_hint = nullptr;
+    }
+    if (m_view)
+        connect(m_view, &TaskView::changed, this, &TaskListWidget::_onViewChanged);
+    verticalScrollBar()->setValue(0);
+    _load();
+    _showHint();
+}
+
+void TaskListWidget::showTask(const TodoTask::Id& id)
+{
+    int index = -1;
+    for (int i = 0; i < count() && index < 0; ++i)
+        index = m_rows.taskAt(i) == id ? i : -1;
+    if (index < 0)
+        return;
+    m_rows.clearSelection();
+    m_rows.select(index);
+    _selectionChanged();
+    _scrollToRow(index);
+}
+
 void TaskListWidget::updateGroup()
 {
+    if (m_view)
+        return;
     const auto storage = TaskStorageAccess::storage();
     if (!storage)
         return;
@@ -134,17 +193,28 @@ void TaskListWidget::updateGroup()
 
 void TaskListWidget::_load()
 {
-    m_rows.reset(TaskRows::ofGroup(m_groupId, m_group.tasks()));
+    m_rows.reset(_storedRows());
     _placeRows();
     _updateEditAction();
 }
 
-void TaskListWidget::_clear()
+QVector<TaskRow> TaskListWidget::_storedRows() const
+{
+    return m_view ? m_view->rows() : TaskRows::ofGroup(m_groupId, m_group.tasks());
+}
+
+void TaskListWidget::_releaseEntries()
 {
     for (TaskWidget* entry : qAsConst(m_entries))
         _release(entry);
     m_entries.clear();
+}
+
+void TaskListWidget::_clear()
+{
+    _releaseEntries();
     m_rows.reset({});
+    m_viewStale = false;
     m_editing = nullptr;
     m_dropIndex = -1;
 }
@@ -155,11 +225,9 @@ void TaskListWidget::_reload()
         _stopEditing(m_editing, false);
     if (const auto storage = TaskStorageAccess::storage())
         m_group = storage->getGroup(m_groupId);
-    m_rows.follow(TaskRows::ofGroup(m_groupId, m_group.tasks()));
+    m_rows.follow(_storedRows());
     // Entries are made again: what changed the group elsewhere may have changed its tasks too.
-    for (TaskWidget* entry : qAsConst(m_entries))
-        _release(entry);
-    m_entries.clear();
+    _releaseEntries();
     m_dropIndex = -1;
     _showHint();
     _placeRows();
@@ -168,12 +236,63 @@ void TaskListWidget::_reload()
 
 void TaskListWidget::_onStorageGroupChanged(const FocusGroup::Id& id)
 {
-    if (m_ownChanges == 0 && id == m_groupId)
+    if (m_ownChanges == 0 && id == m_groupId && !m_view)
         _syncWithStorage();
+}
+
+void TaskListWidget::_onStorageTaskChanged(const TodoTask::Id& id)
+{
+    // Changed elsewhere (a command line, a quick add): an entry that shows an older copy is made anew.
+    // An entry's own changes reach its copy first, and the one being edited is left to its editor.
+    const auto storage = TaskStorageAccess::storage();
+    if (!storage)
+        return;
+    const TodoTask stored = storage->get(id);
+    QList<TaskRow> stale;
+    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
+        if (it.key().task == id && it.value() != m_editing && it.value()->task() != stored)
+            stale << it.key();
+    }
+    for (const TaskRow& row : std::as_const(stale))
+        _release(m_entries.take(row));
+    if (!stale.isEmpty())
+        _placeRows();
+}
+
+void TaskListWidget::_onViewChanged(bool tasksChanged)
+{
+    m_viewTasksChanged = m_viewTasksChanged || tasksChanged;
+    // An edited row stays where it is until its editing ends, even when it no longer belongs.
+    if (m_editing)
+        m_viewStale = true;
+    else
+        m_viewRefresh->start();
+}
+
+void TaskListWidget::_refreshView()
+{
+    m_viewStale = false;
+    if (!m_view || m_editing)
+        return;
+    if (m_viewTasksChanged) {
+        m_viewTasksChanged = false;
+        _reload();
+        return;
+    }
+    // Only another choice of tasks: the entries of rows that stay are still right.
+    m_rows.follow(m_view->rows());
+    m_dropIndex = -1;
+    _showHint();
+    _placeRows();
+    _selectionChanged();
 }
 
 void TaskListWidget::_syncWithStorage()
 {
+    if (m_view) {
+        _reload();
+        return;
+    }
     QList<TodoTask::Id> stored;
     if (const auto storage = TaskStorageAccess::storage())
         storage->enumGroup(m_groupId, stored);
@@ -190,7 +309,7 @@ TaskWidget* TaskListWidget::entryAt(int index) const
 
 QRect TaskListWidget::entryRect(int index) const
 {
-    return _rowFrame(index).translated(m_content->pos());
+    return _rowFrame(index).translated(0, -verticalScrollBar()->value());
 }
 
 QRect TaskListWidget::_rowFrame(int index) const
@@ -201,7 +320,7 @@ QRect TaskListWidget::_rowFrame(int index) const
 
 int TaskListWidget::_rowAtViewport(const QPoint& pos) const
 {
-    const QPoint inContent = pos - m_content->pos();
+    const QPoint inContent = pos + QPoint(0, verticalScrollBar()->value());
     const int index = m_layout.rowAt(inContent.y());
     return index >= 0 && _rowFrame(index).contains(inContent) ? index : -1;
 }
@@ -215,9 +334,13 @@ void TaskListWidget::_placeRows()
     const int editedRow = m_editing ? m_rows.indexOf(m_editedRow) : -1;
     m_layout.setCount(count());
     m_layout.setEditedRow(editedRow, m_editing ? m_editing->height() : 0);
-    m_content->resize(viewport()->width(), qMax(viewport()->height(), m_layout.contentHeight()));
+    m_content->setGeometry(viewport()->rect());
+    QScrollBar* bar = verticalScrollBar();
+    bar->setRange(0, qMax(0, m_layout.contentHeight() - viewport()->height()));
+    bar->setPageStep(qMax(1, viewport()->height()));
+    bar->setSingleStep(m_layout.rowHeight());
 
-    const int top = verticalScrollBar()->value();
+    const int top = bar->value();
     const auto [first, last] = m_layout.rowsIn(top - overscan, top + viewport()->height() + overscan);
     // Only the entries that exist and the band are visited, whatever the number of rows.
     for (auto it = m_entries.begin(); it != m_entries.end();) {
@@ -228,7 +351,7 @@ void TaskListWidget::_placeRows()
             it = m_entries.erase(it);
             continue;
         }
-        it.value()->setGeometry(_rowFrame(i));
+        it.value()->setGeometry(entryRect(i));
         ++it;
     }
     for (int i = first; i <= last; ++i)
@@ -242,8 +365,14 @@ TaskWidget* TaskListWidget::_materialise(int index)
     if (TaskWidget* entry = m_entries.value(row))
         return entry;
     auto* entry = new TaskWidget(row.task, this, m_content);
+    if (m_view) {
+        const FocusGroup group =
+            TaskStorageAccess::storage() ? TaskStorageAccess::storage()->getGroup(row.group) : FocusGroup();
+        entry->setGroupTag(IconsHelper::groupIcon(row.group, group.iconName(), group.tasks().isEmpty()), group.name());
+    }
     entry->setSelected(m_rows.isSelected(index));
-    entry->setGeometry(_rowFrame(index));
+    entry->setFocusFrame(hasFocus() && index == m_rows.current());
+    entry->setGeometry(entryRect(index));
     entry->show();
     m_entries.insert(row, entry);
     return entry;
@@ -262,7 +391,6 @@ void TaskListWidget::_scrollToRow(int index)
     _placeRows();
     const QRect frame = _rowFrame(index);
     QScrollBar* bar = verticalScrollBar();
-    bar->setRange(0, qMax(0, m_content->height() - viewport()->height()));
     const int margin = TaskRowLayout::ms_margin;
     if (frame.top() - margin < bar->value())
         bar->setValue(frame.top() - margin);
@@ -273,7 +401,7 @@ void TaskListWidget::_scrollToRow(int index)
 
 void TaskListWidget::_appendRow(const TodoTask::Id& id)
 {
-    m_rows.append(TaskRow{id, m_groupId});
+    m_rows.append(TaskRow{id, m_view ? m_view->newTaskGroup() : m_groupId});
 }
 
 void TaskListWidget::_removeRows(const QSet<TodoTask::Id>& ids)
@@ -287,10 +415,28 @@ void TaskListWidget::_removeRows(const QSet<TodoTask::Id>& ids)
     _updateEditAction();
 }
 
+TaskGroups TaskListWidget::_selectedByGroup() const
+{
+    TaskGroups byGroup;
+    for (int index : m_rows.selectedIndexes())
+        byGroup.add(m_rows.at(index).group, m_rows.at(index).task);
+    return byGroup;
+}
+
+void TaskListWidget::_reloadGroupCopy()
+{
+    if (const auto storage = TaskStorageAccess::storage(); storage && !m_view)
+        m_group = storage->getGroup(m_groupId);
+}
+
 void TaskListWidget::_selectionChanged()
 {
-    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it)
-        it.value()->setSelected(m_rows.isSelected(m_rows.indexOf(it.key())));
+    const bool focused = hasFocus();
+    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
+        const int index = m_rows.indexOf(it.key());
+        it.value()->setSelected(m_rows.isSelected(index));
+        it.value()->setFocusFrame(focused && index == m_rows.current());
+    }
     _updateEditAction();
 }
 
@@ -341,33 +487,46 @@ void TaskListWidget::_stopEditing(TaskWidget* entry, bool ignoreNextReturn)
 
     if (entry && entry->markedNew()) {
         entry->setMarkedNew(false);
-        if (entry->task().empty()) {
+        const auto storage = TaskStorageAccess::storage();
+        if (entry->task().empty() && storage) {
             const OwnChange own(m_ownChanges);
-            m_group.remove(entry->taskId(), true);
+            storage->removeTask(m_editedRow.group, entry->taskId(), true);
+            _reloadGroupCopy();
             _removeRows({entry->taskId()});
             _showHint();
         }
     }
     _placeRows();
+    if (m_viewStale)
+        m_viewRefresh->start();
 }
 
 void TaskListWidget::newTask()
 {
     const auto storage = TaskStorageAccess::storage();
-    if (m_groupId.isNull() || !storage)
+    const FocusGroup::Id group = m_view ? m_view->newTaskGroup() : m_groupId;
+    if (group.isNull() || !storage)
         return;
     TodoTask::Id id;
     {
         const OwnChange own(m_ownChanges);
-        id = storage->createTask(m_groupId);
+        id = storage->createTask(group);
+        if (m_view)
+            m_view->adoptNewTask(id);
     }
-    m_group._add(id);
-    _showHint();
+    _reloadGroupCopy();
     _appendRow(id);
+    _showHint();
     _startEditing(count() - 1);
     if (m_editing && m_editing->taskId() == id)
         m_editing->setMarkedNew(true);
-    _scrollToRow(m_rows.indexOf(TaskRow{id, m_groupId}));
+    _scrollToRow(m_rows.indexOf(TaskRow{id, group}));
+}
+
+void TaskListWidget::endEditing()
+{
+    if (m_editing)
+        _stopEditing(m_editing, false);
 }
 
 void TaskListWidget::editTask()
@@ -380,12 +539,89 @@ void TaskListWidget::deleteTasks()
 {
     if (m_rows.selectedCount() == 0)
         return;
+    const auto storage = TaskStorageAccess::storage();
+    if (!storage)
+        return;
     const QList<TodoTask::Id> ids = m_rows.selectedTasks();
     {
         const OwnChange own(m_ownChanges);
-        m_group.removeTasks(ids, false);
+        const TaskGroups byGroup = _selectedByGroup();
+        for (const auto& [group, tasks] : byGroup.entries())
+            storage->removeTasks(group, tasks, false);
     }
+    _reloadGroupCopy();
     _removeRows(QSet<TodoTask::Id>(ids.cbegin(), ids.cend()));
+    m_rows.clearSelection();
+    _selectionChanged();
+    _showHint();
+}
+
+void TaskListWidget::tickSelected()
+{
+    const auto storage = TaskStorageAccess::storage();
+    if (m_editing || m_rows.selectedCount() == 0 || !storage)
+        return;
+    const QList<TodoTask::Id> ids = m_rows.selectedTasks();
+    const bool done =
+        !std::all_of(ids.cbegin(), ids.cend(), [&](const TodoTask::Id& id) { return storage->get(id).completed(); });
+    for (const TodoTask::Id& id : ids) {
+        TodoTask task = storage->get(id);
+        task.setCompleted(done);
+    }
+    // The entries show the records as they were made: make those on screen again.
+    _releaseEntries();
+    _placeRows();
+}
+
+void TaskListWidget::moveSelectedBy(int step)
+{
+    if (m_view || m_editing || m_rows.selectedCount() == 0)
+        return;
+    const QVector<int> selected = m_rows.selectedIndexes();
+    const bool up = step < 0;
+    const int beside = up ? selected.first() - 1 : selected.last() + 1;
+    if (!m_rows.isValid(beside))
+        return;
+    const QList<TodoTask::Id> moved = m_rows.selectedTasks();
+    const std::optional<TaskRow> anchor = m_rows.moveSelected(beside, up);
+    if (!anchor)
+        return;
+    {
+        const OwnChange own(m_ownChanges);
+        m_group.reorder(anchor->task, up, moved);
+    }
+    _placeRows();
+    _scrollToRow(up ? m_rows.selectedIndexes().first() : m_rows.selectedIndexes().last());
+}
+
+void TaskListWidget::moveSelectedTo(const FocusGroup::Id& target, bool add)
+{
+    const auto storage = TaskStorageAccess::storage();
+    if (target.isNull() || m_rows.selectedCount() == 0 || !storage)
+        return;
+    if (m_editing)
+        _stopEditing(m_editing, false);
+    TaskGroups byGroup = _selectedByGroup();
+    byGroup.remove(target);
+    if (byGroup.isEmpty())
+        return;
+    // As a drop on the group's entry: finished and deleted tasks are moved there, never added.
+    const bool adding = add && target != TaskStorage::ms_trashId && target != TaskStorage::ms_completedId;
+    QSet<TodoTask::Id> moved;
+    {
+        const OwnChange own(m_ownChanges);
+        for (const auto& [group, tasks] : byGroup.entries()) {
+            if (adding)
+                storage->addTasks(target, tasks);
+            else
+                storage->moveTasks(group, target, tasks);
+            moved.unite(QSet<TodoTask::Id>(tasks.cbegin(), tasks.cend()));
+        }
+    }
+    if (adding || m_view)
+        return;
+    _reloadGroupCopy();
+    _removeRows(moved);
     m_rows.clearSelection();
     _selectionChanged();
     _showHint();
@@ -399,42 +635,55 @@ void TaskListWidget::cleanup()
     if (m_editing)
         _stopEditing(m_editing, false);
     // From the last to the first, so that the Completed group receives them in that order.
-    QList<TodoTask::Id> completed;
-    QList<TodoTask::Id> empty;
+    TaskGroups completed;
+    TaskGroups empty;
+    QSet<TodoTask::Id> gone;
     for (int i = count() - 1; i >= 0; --i) {
-        const TodoTask task = storage->get(m_rows.taskAt(i));
+        const TaskRow& row = m_rows.at(i);
+        const TodoTask task = storage->get(row.task);
         if (task.completed())
-            completed.append(task.id());
+            completed.add(row.group, task.id());
         else if (task.empty() && !task.id().isNull())
-            empty.append(task.id());
+            empty.add(row.group, task.id());
+        else
+            continue;
+        gone.insert(task.id());
     }
-    if (completed.isEmpty() && empty.isEmpty())
+    if (gone.isEmpty())
         return;
     {
         const OwnChange own(m_ownChanges);
-        m_group.moveTasks(completed, TaskStorage::ms_completedId);
-        m_group.removeTasks(empty, false);
+        for (const auto& [group, tasks] : completed.entries())
+            storage->moveTasks(group, TaskStorage::ms_completedId, tasks);
+        for (const auto& [group, tasks] : empty.entries())
+            storage->removeTasks(group, tasks, false);
     }
-    QSet<TodoTask::Id> gone(completed.cbegin(), completed.cend());
-    gone.unite(QSet<TodoTask::Id>(empty.cbegin(), empty.cend()));
+    _reloadGroupCopy();
     _removeRows(gone);
     _showHint();
 }
 
 void TaskListWidget::_showHint()
 {
-    if (m_group.tasks().isEmpty() && !m_hint) {
-        m_hint = new GroupHintWidget(IconsHelper::groupIcon(m_groupId, m_group.iconName(), true),
-                                     GroupHintWidget::hintForGroup(m_groupId), m_content);
-        connect(m_hint, &GroupHintWidget::headStart, this, &TaskListWidget::_onHeadStart, Qt::QueuedConnection);
-        m_contentLayout->insertWidget(0, m_hint, 2, Qt::AlignCenter);
-        m_hint->show();
-    } else if (!m_group.tasks().isEmpty() && m_hint) {
+    const bool empty = m_view ? m_rows.isEmpty() : m_group.tasks().isEmpty();
+    // A view's text names what it looked for, which changes while it is empty.
+    if (m_hint && (!empty || m_view)) {
         m_hint->hide();
         m_contentLayout->removeWidget(m_hint);
         m_hint->deleteLater();
         m_hint = nullptr;
     }
+    if (!empty || m_hint)
+        return;
+    if (m_view) {
+        m_hint = new GroupHintWidget(m_view->emptyIcon(), m_view->emptyText(), m_content);
+    } else {
+        m_hint = new GroupHintWidget(IconsHelper::groupIcon(m_groupId, m_group.iconName(), true),
+                                     GroupHintWidget::hintForGroup(m_groupId), m_content);
+        connect(m_hint, &GroupHintWidget::headStart, this, &TaskListWidget::_onHeadStart, Qt::QueuedConnection);
+    }
+    m_contentLayout->insertWidget(0, m_hint, 2, Qt::AlignCenter);
+    m_hint->show();
 }
 
 void TaskListWidget::_onHeadStart(const QString& href)
@@ -528,6 +777,13 @@ void TaskListWidget::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     const TaskRow hit = m_rows.at(index);
+    TaskWidget* entry = entryAt(index);
+    if (m_view && entry && entry->groupTag()
+        && entry->groupTag()->geometry().contains(
+            entry->groupTag()->parentWidget()->mapFrom(viewport(), event->position().toPoint()))) {
+        _requestShowInGroup(hit);
+        return;
+    }
     _startEditing(index);
     m_rows.select(m_rows.indexOf(hit));
     _selectionChanged();
@@ -542,14 +798,53 @@ void TaskListWidget::mouseMoveEvent(QMouseEvent* event)
     _startTaskDrag(event->modifiers() & Qt::ShiftModifier);
 }
 
+void TaskListWidget::_requestShowInGroup(TaskRow row)
+{
+    // A copy: showing the group replaces the rows the argument may come from.
+    emit showInGroupRequested(row);
+}
+
+void TaskListWidget::contextMenuEvent(QContextMenuEvent* event)
+{
+    const int index = _rowAtViewport(viewport()->mapFrom(this, event->pos()));
+    if (!m_view || index < 0)
+        return;
+    const TaskRow row = m_rows.at(index);
+    QMenu menu(this);
+    connect(menu.addAction(tr("Show in group")), &QAction::triggered, this, [this, row] { _requestShowInGroup(row); });
+    menu.exec(event->globalPos());
+}
+
+void TaskListWidget::focusInEvent(QFocusEvent* event)
+{
+    QScrollArea::focusInEvent(event);
+    _selectionChanged();
+}
+
+void TaskListWidget::focusOutEvent(QFocusEvent* event)
+{
+    QScrollArea::focusOutEvent(event);
+    _selectionChanged();
+}
+
 void TaskListWidget::keyPressEvent(QKeyEvent* event)
 {
     const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    if (control && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+        moveSelectedBy(event->key() == Qt::Key_Up ? -1 : 1);
+        return;
+    }
     switch (event->key()) {
+    case Qt::Key_Space:
+        tickSelected();
+        return;
     case Qt::Key_Return:
         if (!m_editing && m_rows.isValid(m_rows.current()) && !m_ignoreNextReturn) {
             if (shift)
                 newTask();
+            else if (m_view)
+                _requestShowInGroup(m_rows.at(m_rows.current()));
             else
                 _startEditing(m_rows.current());
         }
@@ -608,28 +903,24 @@ void TaskListWidget::_startTaskDrag(bool shiftHeld)
         return;
     auto group = std::make_shared<DragGroup>(DragGroup::TaskDrag);
     const QVector<int> dragged = m_rows.selectedIndexes();
-    QStringList texts;
-    for (int i : dragged) {
-        const TaskRow& row = m_rows.at(i);
-        texts.append(storage->get(row.task).toString());
-        group->addTask(row.group, row.task);
-    }
-    const bool fixedSource = m_groupId == TaskStorage::ms_trashId || m_groupId == TaskStorage::ms_completedId;
+    for (int i : dragged)
+        group->addTask(m_rows.at(i).group, m_rows.at(i).task);
+    // Finished and deleted tasks can only be moved out, never added elsewhere as well.
+    const bool fixedSource =
+        group->m_tasks.contains(TaskStorage::ms_trashId) || group->m_tasks.contains(TaskStorage::ms_completedId);
     group->m_addInstead = !fixedSource && shiftHeld;
 
     const int number = DragHelper::startDrag(group);
-    QMimeData* data = DragHelper::createMimeData(number);
-    data->setText(texts.join(QLatin1Char('\n')));
+    auto* data = new TaskDragData(number, m_rows.selectedTasks());
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
     drag->setPixmap(TaskDragPicture::compose(dragged, [this](int row) { return _renderRow(row); }));
     const int underPress = _rowAtViewport(m_pressPos);
-    const QPoint pressInContent = m_pressPos - m_content->pos();
+    const QPoint pressInContent = m_pressPos + QPoint(0, verticalScrollBar()->value());
     drag->setHotSpot(pressInContent - _rowFrame(underPress >= 0 ? underPress : dragged.first()).topLeft());
 
     m_dragRunning = true;
-    for (int index : dragged)
-        emit highlightGroups(m_rows.taskAt(index));
+    emit highlightGroups(m_rows.selectedTasks());
     Qt::DropAction action;
     {
         // The drop target changes this group itself; the outcome below says what became of the rows.
@@ -638,7 +929,7 @@ void TaskListWidget::_startTaskDrag(bool shiftHeld)
     }
     // The drag loop swallowed the release.
     m_leftHeld = false;
-    if (action == Qt::MoveAction && group->m_outcome == DragGroup::OutcomeMoved) {
+    if (action == Qt::MoveAction && group->m_outcome == DragGroup::OutcomeMoved && !m_view) {
         const QList<TodoTask::Id> moved = m_rows.selectedTasks();
         _removeRows(QSet<TodoTask::Id>(moved.cbegin(), moved.cend()));
         m_group = storage->getGroup(m_groupId);
@@ -646,7 +937,7 @@ void TaskListWidget::_startTaskDrag(bool shiftHeld)
         _selectionChanged();
         _showHint();
     }
-    emit highlightGroups(TodoTask::Id());
+    emit highlightGroups({});
     m_dragRunning = false;
     DragHelper::dragDone(number);
     _syncWithStorage();
@@ -686,7 +977,7 @@ void TaskListWidget::_updateDropPosition(const QPoint& pos)
     const int index = _rowAtViewport(pos);
     if (index >= 0)
         _setDropPosition(index, true);
-    else if (count() > 0 && pos.y() - m_content->pos().y() > _rowFrame(count() - 1).bottom())
+    else if (count() > 0 && pos.y() + verticalScrollBar()->value() > _rowFrame(count() - 1).bottom())
         _setDropPosition(count() - 1, false);
 }
 

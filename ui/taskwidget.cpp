@@ -2,8 +2,10 @@
 
 #include "store/taskstorage.h"
 #include "store/taskstorageaccess.h"
+#include "ui/grouptag.h"
 #include "ui/tasklistwidget.h"
 #include "widgets/datewidget.h"
+#include "widgets/elidedlabel.h"
 #include "widgets/notestextedit.h"
 #include "widgets/resourcepicture.h"
 #include "widgets/stylehelper.h"
@@ -61,9 +63,8 @@ QWidget* TaskWidget::_buildViewPage()
     layout->setSpacing(5);
     m_viewBox = new TaskCheckbox(page);
     m_viewBox->setFocusPolicy(Qt::NoFocus);
-    m_nameLabel = new QLabel(page);
-    // Names are the user's text: "<b>x</b>" is shown as typed.
-    m_nameLabel->setTextFormat(Qt::PlainText);
+    // Names are the user's text: "<b>x</b>" is shown as typed; a long one ends in "…".
+    m_nameLabel = new ElidedLabel(page);
     m_nameLabel->setMargin(0);
     m_nameLabel->setIndent(0);
     m_nameLabel->setFrameShape(QFrame::NoFrame);
@@ -72,6 +73,13 @@ QWidget* TaskWidget::_buildViewPage()
     layout->addStretch(1);
     connect(m_viewBox, &TaskCheckbox::stateChanged, this, &TaskWidget::_checkboxChanged);
     return page;
+}
+
+void TaskWidget::setGroupTag(const QIcon& icon, const QString& name)
+{
+    delete m_groupTag;
+    m_groupTag = new GroupTag(icon, name, m_viewPage);
+    m_viewPage->layout()->addWidget(m_groupTag);
 }
 
 QWidget* TaskWidget::_buildEditPage()
@@ -115,6 +123,14 @@ void TaskWidget::setSelected(bool selected)
     update();
 }
 
+void TaskWidget::setFocusFrame(bool shown)
+{
+    if (shown == m_focusFrame)
+        return;
+    m_focusFrame = shown;
+    update();
+}
+
 bool TaskWidget::completed() const
 {
     return !m_id.isNull() && m_task.completed();
@@ -138,7 +154,7 @@ void TaskWidget::setEditing(bool on, bool force, bool noFocus)
     if (!on) {
         m_pages->setCurrentWidget(m_viewPage);
         m_editing = false;
-        m_nameLabel->setText(oneLine(m_task.name()));
+        m_nameLabel->setFullText(oneLine(m_task.name()));
         _setBoxChecked(m_viewBox, m_task.completed());
         if (m_editPage) {
             m_editPage->hide();
@@ -233,7 +249,7 @@ void TaskWidget::_updateVisuals()
     palette.setColor(QPalette::All, QPalette::WindowText, unnamed || done ? Qt::darkGray : Qt::black);
     m_nameLabel->setPalette(palette);
     if (unnamed)
-        m_nameLabel->setText(tr("<Unnamed task>"));
+        m_nameLabel->setFullText(tr("<Unnamed task>"));
 }
 
 QColor TaskWidget::_backgroundCol() const
@@ -267,6 +283,11 @@ void TaskWidget::paintEvent(QPaintEvent* event)
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawRoundedRect(QRectF(0, 0, width(), height()), 5, 5);
+    if (m_focusFrame) {
+        painter.setPen(QPen(StyleHelper::color(StyleHelper::Accent), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(0.5, 0.5, width() - 1, height() - 1), 5, 5);
+    }
 }
 
 void TaskWidget::mousePressEvent(QMouseEvent* event)

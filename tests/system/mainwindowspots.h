@@ -59,5 +59,10 @@ inline QPoint cleanupButton()
 {
     return QPoint(502, 425);
 }
+// Only where there is no tray: the menu button at the tool bar's end.
+inline QPoint menuButton()
+{
+    return QPoint(770, 425);
+}
 
 } // namespace MainWindowSpots
