@@ -6,6 +6,7 @@
 #include "ui/actionshelper.h"
 #include "ui/draghelper.h"
 #include "ui/grouphintwidget.h"
+#include "ui/groupnames.h"
 #include "ui/grouptag.h"
 #include "ui/iconshelper.h"
 #include "ui/taskdragdata.h"
@@ -368,7 +369,8 @@ TaskWidget* TaskListWidget::_materialise(int index)
     if (m_view) {
         const FocusGroup group =
             TaskStorageAccess::storage() ? TaskStorageAccess::storage()->getGroup(row.group) : FocusGroup();
-        entry->setGroupTag(IconsHelper::groupIcon(row.group, group.iconName(), group.tasks().isEmpty()), group.name());
+        entry->setGroupTag(IconsHelper::groupIcon(row.group, group.iconName(), group.tasks().isEmpty()),
+                           GroupNames::displayName(group));
     }
     entry->setSelected(m_rows.isSelected(index));
     entry->setFocusFrame(hasFocus() && index == m_rows.current());
