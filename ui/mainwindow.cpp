@@ -8,6 +8,7 @@
 #include "store/taskstorage.h"
 #include "store/taskstorageaccess.h"
 #include "ui/actionshelper.h"
+#include "ui/dueview.h"
 #include "ui/focusgrouplistwidget.h"
 #include "ui/focusgroupwidget.h"
 #include "ui/groupchooser.h"
@@ -209,9 +210,9 @@ void MainWindow::_addShortcuts()
         action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + n)));
         action->setShortcutContext(Qt::WindowShortcut);
         connect(action, &QAction::triggered, this, [this, n] {
-            const auto& entries = m_groupPanel->entries();
+            const QVector<QUuid> entries = m_groupPanel->entryIds();
             if (n <= entries.size())
-                m_groupPanel->setCurrentGroup(entries.at(n - 1)->groupId());
+                m_groupPanel->setCurrentGroup(entries.at(n - 1));
         });
         addAction(action);
     }
@@ -256,7 +257,7 @@ void MainWindow::openSearch(const QString& text)
     if (!m_searchView)
         return;
     if (!m_searchBar->isVisible())
-        m_groupBeforeSearch = m_taskList->groupId();
+        m_groupBeforeSearch = m_shownEntry;
     m_searchBar->open(text);
     // Opened without a key typed: the texts are read while the user starts typing.
     if (text.isEmpty())
@@ -290,6 +291,13 @@ void MainWindow::_closeSearch(bool backToGroup)
 
 void MainWindow::_showGroup(const FocusGroup::Id& id)
 {
+    m_shownEntry = id;
+    if (DueView* view = m_groupPanel->dueView(id)) {
+        ActionsHelper::newTask()->setEnabled(!view->newTaskGroup().isNull());
+        ActionsHelper::cleanup()->setEnabled(true);
+        m_taskList->setView(view);
+        return;
+    }
     const bool fixedEnd = id == TaskStorage::ms_trashId || id == TaskStorage::ms_completedId;
     ActionsHelper::newTask()->setEnabled(!fixedEnd);
     ActionsHelper::cleanup()->setEnabled(!fixedEnd);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/focusgroup.h"
+#include "store/taskstorage.h"
 
 #include <QDialog>
 #include <QList>
@@ -92,6 +93,8 @@ private:
     SearchView* m_searchView = nullptr;
     // What the task list showed when the search opened.
     FocusGroup::Id m_groupBeforeSearch;
+    // The group or list of due tasks the panel shows as current.
+    QUuid m_shownEntry = TaskStorage::ms_inboxId;
     QList<QPair<QString, QString>> m_shortcuts;
     TrayIcon* m_trayIcon = nullptr;
 };

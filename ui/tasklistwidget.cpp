@@ -195,8 +195,23 @@ void TaskListWidget::updateGroup()
 void TaskListWidget::_load()
 {
     m_rows.reset(_storedRows());
+    _takeSections();
     _placeRows();
     _updateEditAction();
+}
+
+void TaskListWidget::_takeSections()
+{
+    QVector<int> firstRows;
+    m_sectionTitles.clear();
+    if (m_view) {
+        for (const TaskView::Section& section : m_view->sections()) {
+            firstRows.append(section.firstRow);
+            m_sectionTitles.append(section.title);
+        }
+    }
+    m_layout.setSections(firstRows, fontMetrics().height() + 2 * TaskRowLayout::ms_margin);
+    viewport()->update();
 }
 
 QVector<TaskRow> TaskListWidget::_storedRows() const
@@ -227,6 +242,7 @@ void TaskListWidget::_reload()
     if (const auto storage = TaskStorageAccess::storage())
         m_group = storage->getGroup(m_groupId);
     m_rows.follow(_storedRows());
+    _takeSections();
     // Entries are made again: what changed the group elsewhere may have changed its tasks too.
     _releaseEntries();
     m_dropIndex = -1;
@@ -282,6 +298,7 @@ void TaskListWidget::_refreshView()
     }
     // Only another choice of tasks: the entries of rows that stay are still right.
     m_rows.follow(m_view->rows());
+    _takeSections();
     m_dropIndex = -1;
     _showHint();
     _placeRows();
@@ -357,6 +374,9 @@ void TaskListWidget::_placeRows()
     }
     for (int i = first; i <= last; ++i)
         _materialise(i);
+    // Headings are painted on the viewport, under the entries: they move with the rows.
+    if (!m_sectionTitles.isEmpty())
+        viewport()->update();
     m_placing = false;
 }
 
@@ -1033,11 +1053,33 @@ void TaskListWidget::dropEvent(QDropEvent* event)
     _placeRows();
 }
 
+void TaskListWidget::_paintHeadings(QPainter& painter) const
+{
+    if (m_sectionTitles.isEmpty())
+        return;
+    QFont bold = font();
+    bold.setBold(true);
+    painter.setFont(bold);
+    painter.setPen(StyleHelper::color(StyleHelper::Text));
+    const int scroll = verticalScrollBar()->value();
+    const int height = m_layout.headingHeight();
+    for (int i = 0; i < m_sectionTitles.size(); ++i) {
+        const int top = m_layout.headingTop(i) - scroll;
+        if (top + height < 0 || top > viewport()->height())
+            continue;
+        const QRect band(TaskRowLayout::ms_margin + 4, top, viewport()->width() - 2 * TaskRowLayout::ms_margin - 8,
+                         height);
+        painter.drawText(band, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
+                         painter.fontMetrics().elidedText(m_sectionTitles.at(i), Qt::ElideRight, band.width()));
+    }
+}
+
 void TaskListWidget::paintEvent(QPaintEvent* event)
 {
     Q_UNUSED(event)
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), StyleHelper::color(StyleHelper::ListWhite));
+    _paintHeadings(painter);
     if (m_dropIndex < 0 || m_dropIndex >= count())
         return;
     const QRect frame = entryRect(m_dropIndex);

@@ -261,6 +261,25 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
     </message>
 </context>
 <context>
+    <name>DueView</name>
+    <message>
+        <source>Today</source>
+        <translation>Сегодня</translation>
+    </message>
+    <message>
+        <source>Upcoming</source>
+        <translation>Скоро</translation>
+    </message>
+    <message>
+        <source>Nothing is due today. Tasks due today or overdue, from every group, show here.</source>
+        <translation>На сегодня ничего нет. Здесь собираются задачи из всех групп со сроком сегодня или уже просроченные.</translation>
+    </message>
+    <message>
+        <source>Nothing is due in the next seven days. Tasks due then, from every group, show here by day.</source>
+        <translation>На ближайшие семь дней ничего нет. Здесь по дням собираются задачи из всех групп со сроком в эти дни.</translation>
+    </message>
+</context>
+<context>
     <name>EditGroupDialog</name>
     <message>
         <source>New group</source>
@@ -382,6 +401,10 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
     <message>
         <source>Remove the group &quot;%1&quot;? Its tasks go to the Trash.</source>
         <translation>Удалить группу «%1»? Её задачи попадут в корзину.</translation>
+    </message>
+    <message>
+        <source>Show Today and Upcoming</source>
+        <translation>Показывать «Сегодня» и «Скоро»</translation>
     </message>
 </context>
 <context>

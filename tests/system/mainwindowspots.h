@@ -18,10 +18,15 @@ inline QPoint inboxEntry()
 {
     return QPoint(95, 20);
 }
-// The custom groups, counted from 0, below the Inbox and its gap.
+// "Today" and "Upcoming" below the Inbox.
+inline QPoint dueListEntry(int index)
+{
+    return QPoint(95, 47 + 27 * index);
+}
+// The custom groups, counted from 0, below the lists of due tasks and a gap.
 inline QPoint customGroupEntry(int index)
 {
-    return QPoint(95, 56 + rowPitch * index);
+    return QPoint(95, 110 + rowPitch * index);
 }
 inline QPoint completedEntry()
 {
