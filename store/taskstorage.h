@@ -84,7 +84,7 @@ public:
 
     // Undo and redo of every change. What changes between beginStep and endStep is one step; outside
     // them every operation is one. Undo and redo send the signals of what they change.
-    const UndoHistory* history() const { return &m_history; }
+    UndoHistory* history() { return &m_history; }
     void beginStep(const QString& notice, quint64 mergeKey = 0);
     void setStepNotice(const QString& notice);
     void endStep();
