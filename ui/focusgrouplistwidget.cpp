@@ -5,8 +5,10 @@
 #include "dialogs/exportdialog.h"
 #include "store/taskstorage.h"
 #include "store/taskstorageaccess.h"
+#include "store/undoscope.h"
 #include "ui/draghelper.h"
 #include "ui/focusgroupwidget.h"
+#include "ui/undonotices.h"
 #include "widgets/fancyscrollbar.h"
 #include "widgets/messageboxes.h"
 #include "widgets/stylehelper.h"
@@ -74,6 +76,8 @@ FocusGroupListWidget::FocusGroupListWidget(QWidget* parent)
     setWidget(m_content);
 
     setCurrentGroup(TaskStorage::ms_inboxId);
+    if (const auto storage = TaskStorageAccess::storage())
+        connect(storage.get(), &TaskStorage::groupListChanged, this, &FocusGroupListWidget::refresh);
 }
 
 void FocusGroupListWidget::setCurrentGroup(const FocusGroup::Id& id)
@@ -106,7 +110,8 @@ void FocusGroupListWidget::refresh()
         }
     }
     _addCustomEntries();
-    setCurrentGroup(remembered);
+    // An undo may have taken the current group away.
+    setCurrentGroup(_entryOf(remembered) ? remembered : TaskStorage::ms_inboxId);
 }
 
 void FocusGroupListWidget::_onHighlightGroups(const TodoTask::Id& taskId)
@@ -134,6 +139,7 @@ void FocusGroupListWidget::_onEditGroup()
     EditGroupDialog dialog(entry->group().name(), entry->group().iconName(), this);
     if (dialog.run() != QDialog::Accepted)
         return;
+    const UndoScope step;
     entry->edited(dialog.groupName(), dialog.iconName());
     emit changed(entry->groupId());
 }
@@ -175,8 +181,11 @@ void FocusGroupListWidget::_onEmptyTrash()
                            QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
     if (answer != QMessageBox::Ok)
         return;
-    if (const auto storage = TaskStorageAccess::storage())
+    if (const auto storage = TaskStorageAccess::storage()) {
+        const int count = int(storage->getGroup(TaskStorage::ms_trashId).tasks().size());
+        const UndoScope step(UndoNotices::deletedFromTrash(count));
         storage->emptyTrash();
+    }
 }
 
 void FocusGroupListWidget::mousePressEvent(QMouseEvent* event)

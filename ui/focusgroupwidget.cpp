@@ -2,6 +2,7 @@
 
 #include "store/taskstorage.h"
 #include "store/taskstorageaccess.h"
+#include "store/undoscope.h"
 #include "ui/draghelper.h"
 #include "ui/iconshelper.h"
 #include "widgets/countwidget.h"
@@ -225,6 +226,8 @@ void FocusGroupWidget::dropEvent(QDropEvent* event)
     if (!drag || !storage || !_acceptsDrop(*drag))
         return;
 
+    // Tasks from several groups land in one step.
+    const UndoScope step;
     if (drag->m_type == DragGroup::GroupDrag) {
         storage->moveGroup(m_groupId, drag->m_groupId);
     } else if (drag->m_addInstead && m_groupId != TaskStorage::ms_trashId && m_groupId != TaskStorage::ms_completedId) {

@@ -9,6 +9,8 @@
 #include "ui/tasklistwidget.h"
 #include "ui/toolbar.h"
 #include "ui/trayicon.h"
+#include "ui/undoactions.h"
+#include "ui/undobar.h"
 #include "widgets/fancysplitter.h"
 #include "widgets/resourcepicture.h"
 
@@ -116,6 +118,8 @@ void MainWindow::_createWidgets()
     connect(m_taskList, &TaskListWidget::highlightGroups, m_groupPanel, &FocusGroupListWidget::_onHighlightGroups);
 
     sideLayout->addWidget(m_taskList, 1);
+    m_undoBar = new UndoBar(m_taskSide);
+    sideLayout->addWidget(m_undoBar, 0);
     sideLayout->addWidget(new Toolbar(m_taskSide), 0);
 
     m_splitter->addWidget(m_groupPanel);
@@ -135,6 +139,8 @@ void MainWindow::_connectActions()
     connect(ActionsHelper::editTask(), &QAction::triggered, this, &MainWindow::_onEditTask);
     connect(ActionsHelper::cleanup(), &QAction::triggered, this, &MainWindow::_onCleanup);
     connect(ActionsHelper::switchView(), &QAction::triggered, this, &MainWindow::_onSwitchView);
+    auto* undoActions = new UndoActions(m_taskList, this);
+    connect(m_undoBar, &UndoBar::undoRequested, undoActions, &UndoActions::undoThrough);
 }
 
 void MainWindow::_restoreGeometry()
@@ -232,6 +238,8 @@ void MainWindow::_onGroupSelected(const FocusGroup::Id& id)
     ActionsHelper::cleanup()->setEnabled(!fixedEnd);
     m_taskList->setGroup(id);
     m_taskList->setFocus(Qt::OtherFocusReason);
+    // The bar speaks of the list just left; Ctrl+Z still takes the step back.
+    m_undoBar->hide();
 }
 
 void MainWindow::_onGroupChanged(const FocusGroup::Id& id)

@@ -8,6 +8,7 @@ class FancySplitter;
 class FocusGroupListWidget;
 class TaskListWidget;
 class TrayIcon;
+class UndoBar;
 
 // The one working window: the group panel at the left, the task list with the tool bar at the right.
 // Closing it only hides it; the program lives on in the tray.
@@ -28,6 +29,7 @@ public:
 
     FocusGroupListWidget* groupPanel() const { return m_groupPanel; }
     TaskListWidget* taskList() const { return m_taskList; }
+    UndoBar* undoBar() const { return m_undoBar; }
 
 public slots:
     // Closing or Escape: hidden when a tray can bring it back, minimised otherwise.
@@ -61,5 +63,6 @@ private:
     FocusGroupListWidget* m_groupPanel = nullptr;
     QWidget* m_taskSide = nullptr;
     TaskListWidget* m_taskList = nullptr;
+    UndoBar* m_undoBar = nullptr;
     TrayIcon* m_trayIcon = nullptr;
 };

@@ -3,12 +3,14 @@
 #include "app/producthelper.h"
 #include "store/taskstorage.h"
 #include "store/taskstorageaccess.h"
+#include "store/undoscope.h"
 #include "ui/actionshelper.h"
 #include "ui/draghelper.h"
 #include "ui/grouphintwidget.h"
 #include "ui/iconshelper.h"
 #include "ui/taskdragpicture.h"
 #include "ui/taskwidget.h"
+#include "ui/undonotices.h"
 #include "widgets/fancyscrollbar.h"
 #include "widgets/stylehelper.h"
 
@@ -79,8 +81,10 @@ TaskListWidget::TaskListWidget(const FocusGroup::Id& groupId, QWidget* parent)
     m_layout.setRowHeight(probe.height());
 
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TaskListWidget::_placeRows);
-    if (const auto storage = TaskStorageAccess::storage())
+    if (const auto storage = TaskStorageAccess::storage()) {
         connect(storage.get(), &TaskStorage::groupChanged, this, &TaskListWidget::_onStorageGroupChanged);
+        connect(storage.get(), &TaskStorage::taskChanged, this, &TaskListWidget::_onStorageTaskChanged);
+    }
 
     m_groupId = groupId;
     if (const auto storage = TaskStorageAccess::storage())
@@ -170,6 +174,25 @@ void TaskListWidget::_onStorageGroupChanged(const FocusGroup::Id& id)
 {
     if (m_ownChanges == 0 && id == m_groupId)
         _syncWithStorage();
+}
+
+void TaskListWidget::_onStorageTaskChanged(const TodoTask::Id& id)
+{
+    const auto storage = TaskStorageAccess::storage();
+    if (!storage)
+        return;
+    bool released = false;
+    for (auto it = m_entries.begin(); it != m_entries.end();) {
+        if (it.key().task == id && it.value() != m_editing && it.value()->task() != storage->get(id)) {
+            _release(it.value());
+            it = m_entries.erase(it);
+            released = true;
+        } else {
+            ++it;
+        }
+    }
+    if (released)
+        _placeRows();
 }
 
 void TaskListWidget::_syncWithStorage()
@@ -383,7 +406,20 @@ void TaskListWidget::deleteTasks()
     const QList<TodoTask::Id> ids = m_rows.selectedTasks();
     {
         const OwnChange own(m_ownChanges);
+        UndoScope step;
+        const auto trashSize = []() {
+            const auto storage = TaskStorageAccess::storage();
+            return storage ? int(storage->getGroup(TaskStorage::ms_trashId).tasks().size()) : 0;
+        };
+        const int inTrash = trashSize();
         m_group.removeTasks(ids, false);
+        const int trashed = trashSize() - inTrash;
+        if (m_groupId == TaskStorage::ms_trashId)
+            step.setNotice(UndoNotices::deleted(int(ids.size())));
+        else if (trashed > 0)
+            step.setNotice(UndoNotices::movedToTrash(trashed));
+        else
+            step.setNotice(UndoNotices::removedFromGroup(int(ids.size())));
     }
     _removeRows(QSet<TodoTask::Id>(ids.cbegin(), ids.cend()));
     m_rows.clearSelection();
@@ -412,6 +448,12 @@ void TaskListWidget::cleanup()
         return;
     {
         const OwnChange own(m_ownChanges);
+        QStringList done;
+        if (!completed.isEmpty())
+            done << UndoNotices::movedToCompleted(int(completed.size()));
+        if (!empty.isEmpty())
+            done << UndoNotices::emptyMovedToTrash(int(empty.size()));
+        const UndoScope step(done.join(QStringLiteral(", ")));
         m_group.moveTasks(completed, TaskStorage::ms_completedId);
         m_group.removeTasks(empty, false);
     }
@@ -453,6 +495,7 @@ void TaskListWidget::_onHeadStart(const QString& href)
         {tr("Have a coffee :)"), QString()},
     };
     const OwnChange own(m_ownChanges);
+    const UndoScope step;
     for (const auto& [name, notes] : samples) {
         const TodoTask::Id id = storage->createTask(m_groupId);
         m_group._add(id);

@@ -78,6 +78,8 @@ private:
     void _clear();
     void _reload();
     void _onStorageGroupChanged(const FocusGroup::Id& id);
+    // Makes the entries of a task that changed elsewhere (an undo) again; its own entry's changes match.
+    void _onStorageTaskChanged(const TodoTask::Id& id);
     void _syncWithStorage();
 
     // Sizes the content, makes entries for the rows on screen and drops those that left it.
