@@ -58,6 +58,14 @@
         <source>Cleanup</source>
         <translation>Прибрать</translation>
     </message>
+    <message>
+        <source>Undo</source>
+        <translation>Отменить</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Повторить</translation>
+    </message>
 </context>
 <context>
     <name>DateWidget</name>
@@ -333,6 +341,88 @@
     <message>
         <source>A new version %1 is available! Click here to download.</source>
         <translation>Вышла новая версия %1! Нажмите сюда, чтобы скачать её.</translation>
+    </message>
+</context>
+<context>
+    <name>UndoBar</name>
+    <message>
+        <source>Undo</source>
+        <translation>Отменить</translation>
+    </message>
+</context>
+<context>
+    <name>UndoNotices</name>
+    <message>
+        <source>1 task moved to the Trash</source>
+        <translation>1 задача перемещена в группу Trash</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tasks moved to the Trash</source>
+        <translation>
+            <numerusform>%n задача перемещена в группу Trash</numerusform>
+            <numerusform>%n задачи перемещены в группу Trash</numerusform>
+            <numerusform>%n задач перемещено в группу Trash</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 task deleted</source>
+        <translation>1 задача удалена</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tasks deleted</source>
+        <translation>
+            <numerusform>%n задача удалена</numerusform>
+            <numerusform>%n задачи удалены</numerusform>
+            <numerusform>%n задач удалено</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 task removed from this group</source>
+        <translation>1 задача убрана из этой группы</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tasks removed from this group</source>
+        <translation>
+            <numerusform>%n задача убрана из этой группы</numerusform>
+            <numerusform>%n задачи убраны из этой группы</numerusform>
+            <numerusform>%n задач убрано из этой группы</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 task moved to Completed</source>
+        <translation>1 задача перемещена в группу Completed</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tasks moved to Completed</source>
+        <translation>
+            <numerusform>%n задача перемещена в группу Completed</numerusform>
+            <numerusform>%n задачи перемещены в группу Completed</numerusform>
+            <numerusform>%n задач перемещено в группу Completed</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 empty task moved to the Trash</source>
+        <translation>1 пустая задача перемещена в группу Trash</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n empty tasks moved to the Trash</source>
+        <translation>
+            <numerusform>%n пустая задача перемещена в группу Trash</numerusform>
+            <numerusform>%n пустые задачи перемещены в группу Trash</numerusform>
+            <numerusform>%n пустых задач перемещено в группу Trash</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 task deleted from the Trash</source>
+        <translation>1 задача удалена из группы Trash</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tasks deleted from the Trash</source>
+        <translation>
+            <numerusform>%n задача удалена из группы Trash</numerusform>
+            <numerusform>%n задачи удалены из группы Trash</numerusform>
+            <numerusform>%n задач удалено из группы Trash</numerusform>
+        </translation>
     </message>
 </context>
 </TS>
