@@ -176,12 +176,13 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    std::printf("%8s %8s %10s %10s %6s %10s %10s %6s %6s %10s %10s\n", "tasks", "cleanup", "cleanup s", "undo s", "x",
-                "list cl s", "list un s", "x", "steps", "history KB", "estimate KB");
+    std::printf("%8s %8s %10s %10s %6s %10s %10s %6s %6s %10s %10s %10s\n", "tasks", "cleanup", "cleanup s", "undo s",
+                "x", "list cl s", "list un s", "x", "steps", "history KB", "estimate KB", "cleanup step KB");
     double undoSmall = 0;
     for (int count : {10000, 100000}) {
         auto fixture = makeStore(count);
         const auto [cleanup, undo] = cleanupAndUndo(*fixture);
+        const double cleanupStep = double(fixture->storage->history()->memory()) / 1024;
         const auto [shownCleanup, shownUndo] = cleanupAndUndoShown(*fixture);
         fixture->storage->history()->clear();
         const qint64 before = heapInUse();
@@ -191,9 +192,10 @@ int main(int argc, char** argv)
         const qint64 with = heapInUse();
         fixture->storage->history()->clear();
         const qint64 without = heapInUse();
-        std::printf("%8d %8lld %10.4f %10.4f %6.2f %10.4f %10.4f %6.2f %6d %10.1f %10.1f\n", count,
+        std::printf("%8d %8lld %10.4f %10.4f %6.2f %10.4f %10.4f %6.2f %6d %10.1f %10.1f %10.1f\n", count,
                     qlonglong(fixture->done.size()), cleanup, undo, undo / cleanup, shownCleanup, shownUndo,
-                    shownUndo / shownCleanup, steps, double(with - without) / 1024, double(estimate) / 1024);
+                    shownUndo / shownCleanup, steps, double(with - without) / 1024, double(estimate) / 1024,
+                    cleanupStep);
         if (count == 10000)
             undoSmall = undo;
         else

@@ -3,8 +3,8 @@
 #include <QTimer>
 #include <QWidget>
 
-class FancyToolBtn;
 class QLabel;
+class QToolButton;
 
 // The strip at the bottom of the task side that says what a delete, a Cleanup or the emptying of
 // the Trash did, with an Undo button, for a few seconds. It follows the storage's undo history:
@@ -21,7 +21,7 @@ public:
 
     void setShowTime(int msecs) { m_timer.setInterval(msecs); }
     QString text() const;
-    FancyToolBtn* undoButton() const { return m_button; }
+    QToolButton* undoButton() const { return m_button; }
 
 signals:
     // Undo of the shown step, and of any step since.
@@ -35,7 +35,7 @@ private:
     void _onStepsChanged();
 
     QLabel* m_label;
-    FancyToolBtn* m_button;
+    QToolButton* m_button;
     QTimer m_timer;
     quint64 m_serial = 0;
 };

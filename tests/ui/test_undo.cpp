@@ -14,9 +14,9 @@
 #include "ui/taskwidget.h"
 #include "ui/undobar.h"
 #include "widgets/fancylineedit.h"
-#include "widgets/fancytoolbtn.h"
 #include "widgets/hintededitt.h"
 #include "widgets/messageboxes.h"
+#include <QToolButton>
 
 #include <QAction>
 #include <QApplication>
