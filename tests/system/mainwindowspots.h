@@ -59,5 +59,10 @@ inline QPoint cleanupButton()
 {
     return QPoint(502, 425);
 }
+// The Undo of the bar above the tool bar, while it shows.
+inline QPoint undoBarButton()
+{
+    return QPoint(767, 380);
+}
 
 } // namespace MainWindowSpots
