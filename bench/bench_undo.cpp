@@ -62,9 +62,9 @@ std::unique_ptr<Fixture> makeStore(int tasks)
     return fixture;
 }
 
-double seconds(const QElapsedTimer& timer)
+double msecs(const QElapsedTimer& timer)
 {
-    return double(timer.nsecsElapsed()) / 1e9;
+    return double(timer.nsecsElapsed()) / 1e6;
 }
 
 // Median times of the Cleanup (as the task list makes it: one step) and of its undo.
@@ -81,10 +81,10 @@ std::pair<double, double> cleanupAndUndo(Fixture& fixture)
             storage.moveTasks(TaskStorage::ms_inboxId, TaskStorage::ms_completedId, fixture.done);
             storage.removeTasks(TaskStorage::ms_inboxId, {}, false);
         }
-        cleanups.push_back(seconds(timer));
+        cleanups.push_back(msecs(timer));
         timer.restart();
         storage.undo();
-        undos.push_back(seconds(timer));
+        undos.push_back(msecs(timer));
     }
     return {benchfigures::median(cleanups), benchfigures::median(undos)};
 }
@@ -113,11 +113,11 @@ std::pair<double, double> cleanupAndUndoShown(Fixture& fixture)
             timer.start();
             list.cleanup();
             settle(list);
-            cleanups.push_back(seconds(timer));
+            cleanups.push_back(msecs(timer));
             timer.restart();
             fixture.storage->undo();
             settle(list);
-            undos.push_back(seconds(timer));
+            undos.push_back(msecs(timer));
         }
     }
     TaskStorageAccess::setProvider(nullptr);
@@ -176,8 +176,9 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    std::printf("%8s %8s %10s %10s %6s %10s %10s %6s %6s %10s %10s %10s\n", "tasks", "cleanup", "cleanup s", "undo s",
-                "x", "list cl s", "list un s", "x", "steps", "history KB", "estimate KB", "cleanup step KB");
+    std::printf("%8s %8s %10s %10s %6s %10s %10s %6s %6s %10s %10s %10s\n", "tasks", "cleanup", "cleanup ms", "undo ms",
+                "x", "list cl ms", "list un ms", "x", "steps", "history KB", "estimate KB", "cleanup step KB");
+    double cleanupSmall = 0;
     double undoSmall = 0;
     for (int count : {10000, 100000}) {
         auto fixture = makeStore(count);
@@ -192,15 +193,17 @@ int main(int argc, char** argv)
         const qint64 with = heapInUse();
         fixture->storage->history()->clear();
         const qint64 without = heapInUse();
-        std::printf("%8d %8lld %10.4f %10.4f %6.2f %10.4f %10.4f %6.2f %6d %10.1f %10.1f %10.1f\n", count,
+        std::printf("%8d %8lld %10.2f %10.3f %6.2f %10.2f %10.2f %6.2f %6d %10.1f %10.1f %10.1f\n", count,
                     qlonglong(fixture->done.size()), cleanup, undo, undo / cleanup, shownCleanup, shownUndo,
                     shownUndo / shownCleanup, steps, double(with - without) / 1024, double(estimate) / 1024,
                     cleanupStep);
-        if (count == 10000)
+        if (count == 10000) {
+            cleanupSmall = cleanup;
             undoSmall = undo;
-        else
-            std::printf("undo 100,000 / 10,000: %.2f (10 is linear); heap before the steps grew by %.1f KB\n",
-                        undo / undoSmall, double(with - before) / 1024);
+        } else
+            std::printf("100,000 / 10,000: cleanup %.2f, undo %.2f (10 is linear); the steps themselves grew the heap "
+                        "by %.1f KB\n",
+                        cleanup / cleanupSmall, undo / undoSmall, double(with - before) / 1024);
     }
     return 0;
 }
