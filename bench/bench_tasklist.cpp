@@ -6,17 +6,16 @@
 #include "bench/benchfigures.h"
 #include "store/taskstorage.h"
 #include "store/taskstorageaccess.h"
+#include "storefixture.h"
 #include "ui/tasklistwidget.h"
 
 #include <QApplication>
-#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QListView>
 #include <QProcess>
 #include <QScrollBar>
 #include <QStringListModel>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -28,13 +27,6 @@ using benchfigures::peakKilobytes;
 
 namespace {
 
-std::shared_ptr<TaskStorage> g_storage;
-
-std::shared_ptr<TaskStorage> provideStorage()
-{
-    return g_storage;
-}
-
 QString taskName(int i)
 {
     return QStringLiteral("Task %1: call the office about the plan").arg(i, 6, 10, QLatin1Char('0'));
@@ -43,15 +35,16 @@ QString taskName(int i)
 // A group of tasks like a user's: a third with due dates, every completedEvery-th one completed.
 FocusGroup::Id makeGroup(int count, int completedEvery = 0)
 {
-    const FocusGroup::Id group = g_storage->createGroup(QStringLiteral("Group of %1").arg(count), QString());
+    const std::shared_ptr<TaskStorage> storage = TaskStorageAccess::storage();
+    const FocusGroup::Id group = storage->createGroup(QStringLiteral("Group of %1").arg(count), QString());
     const QDateTime base = QDate::currentDate().addDays(-5).startOfDay();
     for (int i = 0; i < count; ++i) {
-        const TodoTask::Id id = g_storage->createTask(group);
-        g_storage->renameTask(id, taskName(i));
+        const TodoTask::Id id = storage->createTask(group);
+        storage->renameTask(id, taskName(i));
         if (i % 3 == 0)
-            g_storage->setTaskDueTime(id, base.addDays(i % 10));
+            storage->setTaskDueTime(id, base.addDays(i % 10));
         if (completedEvery > 0 && i % completedEvery == 0)
-            g_storage->completeTask(id, true, QDateTime::currentDateTime());
+            storage->completeTask(id, true, QDateTime::currentDateTime());
     }
     return group;
 }
@@ -62,14 +55,6 @@ void settle(QWidget& widget)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
     widget.repaint();
-}
-
-bool openStorage(const QTemporaryDir& dir)
-{
-    g_storage = std::make_shared<TaskStorage>(QDir(dir.path()).filePath(QStringLiteral("database.xml")));
-    g_storage->setCommitPeriod(24 * 3600 * 1000);
-    TaskStorageAccess::setProvider(&provideStorage);
-    return g_storage->init() == TaskStorage::ErrorNone;
 }
 
 std::unique_ptr<TaskListWidget> shownList()
@@ -122,8 +107,8 @@ double referenceViewMs(int count)
 double cleanupMs(TaskListWidget& list, int count, int completedEvery, int* signalCount)
 {
     int signalled = 0;
-    const QMetaObject::Connection counting =
-        QObject::connect(g_storage.get(), &TaskStorage::groupChanged, [&signalled]() { ++signalled; });
+    const QMetaObject::Connection counting = QObject::connect(
+        TaskStorageAccess::storage().get(), &TaskStorage::groupChanged, [&signalled]() { ++signalled; });
     std::vector<double> runs;
     for (int round = 0; round < 3; ++round) {
         const FocusGroup::Id group = makeGroup(count, completedEvery);
@@ -162,8 +147,8 @@ std::pair<double, int> scrollMs(TaskListWidget& list)
 
 int memory(int count)
 {
-    QTemporaryDir dir;
-    if (!dir.isValid() || !openStorage(dir))
+    const StoreFixture store;
+    if (!store.ready())
         return 1;
     const FocusGroup::Id group = makeGroup(count);
     auto list = shownList();
@@ -186,8 +171,8 @@ qint64 childMemory(int count)
 
 int runAll()
 {
-    QTemporaryDir dir;
-    if (!dir.isValid() || !openStorage(dir))
+    const StoreFixture store;
+    if (!store.ready())
         return 1;
     const FocusGroup::Id small[] = {makeGroup(1000), makeGroup(1000)};
     const FocusGroup::Id large[] = {makeGroup(10000), makeGroup(10000)};
@@ -229,8 +214,5 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const QStringList arguments = app.arguments();
-    const int result = arguments.value(1) == QLatin1String("memory") ? memory(arguments.value(2).toInt()) : runAll();
-    TaskStorageAccess::setProvider(nullptr);
-    g_storage.reset();
-    return result;
+    return arguments.value(1) == QLatin1String("memory") ? memory(arguments.value(2).toInt()) : runAll();
 }

@@ -4,11 +4,11 @@
 #include "dialogs/selecticonwidget.h"
 #include "widgets/fancylineedit.h"
 #include "widgets/messageboxes.h"
+#include "widgets/nextanswers.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QQueue>
 #include <QVBoxLayout>
 
 namespace {
@@ -16,9 +16,9 @@ namespace {
 // Every tenth empty name in a row earns the joke instead of the reminder.
 const int jokeAfter = 9;
 
-QQueue<EditGroupDialog::Answer>& queuedAnswers()
+NextAnswers<EditGroupDialog::Answer>& nextAnswers()
 {
-    static QQueue<EditGroupDialog::Answer> answers;
+    static NextAnswers<EditGroupDialog::Answer> answers;
     return answers;
 }
 
@@ -87,22 +87,23 @@ QString EditGroupDialog::iconName() const
 
 int EditGroupDialog::run()
 {
-    if (queuedAnswers().isEmpty())
+    const std::optional<Answer> answer = nextAnswers().take();
+    if (!answer)
         return exec();
     // As exec() would: a dialog that the answer leaves open ends rejected.
     setResult(QDialog::Rejected);
-    queuedAnswers().dequeue()(*this);
+    (*answer)(*this);
     return result();
 }
 
 void EditGroupDialog::answerNext(const Answer& answer)
 {
-    queuedAnswers().enqueue(answer);
+    nextAnswers().queue(answer);
 }
 
 int EditGroupDialog::pendingAnswers()
 {
-    return queuedAnswers().size();
+    return nextAnswers().pending();
 }
 
 void EditGroupDialog::accept()

@@ -1,20 +1,15 @@
 #include "dialogs/filedialogs.h"
 
+#include "widgets/nextanswers.h"
+
 #include <QFileDialog>
-#include <QQueue>
 
 namespace {
 
-QQueue<QString>& queuedAnswers()
+NextAnswers<QString, FileDialogs::Asked>& nextAnswers()
 {
-    static QQueue<QString> answers;
+    static NextAnswers<QString, FileDialogs::Asked> answers;
     return answers;
-}
-
-QList<FileDialogs::Asked>& askedDialogs()
-{
-    static QList<FileDialogs::Asked> asked;
-    return asked;
 }
 
 } // namespace
@@ -22,26 +17,22 @@ QList<FileDialogs::Asked>& askedDialogs()
 QString FileDialogs::getSaveFileName(QWidget* parent, const QString& caption, const QString& folder,
                                      const QString& filter)
 {
-    if (!queuedAnswers().isEmpty()) {
-        askedDialogs().append({caption, folder, filter});
-        return queuedAnswers().dequeue();
-    }
+    if (const auto answer = nextAnswers().take({caption, folder, filter}))
+        return *answer;
     return QFileDialog::getSaveFileName(parent, caption, folder, filter);
 }
 
 void FileDialogs::answerNext(const QString& fileName)
 {
-    queuedAnswers().enqueue(fileName);
+    nextAnswers().queue(fileName);
 }
 
 int FileDialogs::pendingAnswers()
 {
-    return queuedAnswers().size();
+    return nextAnswers().pending();
 }
 
 QList<FileDialogs::Asked> FileDialogs::takeAsked()
 {
-    QList<Asked> asked;
-    asked.swap(askedDialogs());
-    return asked;
+    return nextAnswers().takeAsked();
 }

@@ -9,7 +9,7 @@ packages=(
   qt6-translations-l10n qt6-svg-dev
   libgl-dev libxkbcommon-dev uuid-dev libssl-dev openssl
   xvfb xauth xdotool x11-utils trayer openbox imagemagick xcompmgr libxcb1-dev
-  clang-14 libclang-rt-14-dev libxml2-utils python3 tzdata iproute2
+  clang-14 libclang-rt-14-dev clang-format clang-format-14 libxml2-utils python3 tzdata iproute2
   dpkg-dev file desktop-file-utils appstream
 )
 

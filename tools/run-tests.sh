@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
-# Sets up a fresh Debian 12 machine, builds, and runs every test: the normal build with a check
-# of what it installs and packages, the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and the threaded tests under ThreadSanitizer.
-# Fails when any build or test fails.
+# Sets up a fresh Debian 12 machine, checks the format of every C++ file, builds, and runs every
+# test: the normal build with a check of what it installs and packages, the same tests under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and the threaded tests under ThreadSanitizer.
+# Fails when a file is not formatted or any build or test fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 tools/install-deps.sh
+tools/check-format.sh
 
 jobs=$(nproc)
 run_suite() {

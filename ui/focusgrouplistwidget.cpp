@@ -251,7 +251,11 @@ void FocusGroupListWidget::contextMenuEvent(QContextMenuEvent* event)
 
 void FocusGroupListWidget::keyPressEvent(QKeyEvent* event)
 {
-    // Keys reaching the panel have no meaning here; the scroll area would scroll with them.
+    // Typing here starts a search; other keys have no meaning, and the scroll area would scroll.
+    const bool command = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
+    const QString text = event->text();
+    if (!command && !text.isEmpty() && text.at(0).isPrint() && !text.at(0).isSpace())
+        emit typed(text);
     event->accept();
 }
 

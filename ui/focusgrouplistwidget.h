@@ -33,6 +33,8 @@ public:
 signals:
     void activated(const FocusGroup::Id& groupId);
     void changed(const FocusGroup::Id& groupId);
+    // Text typed while the panel has the keyboard.
+    void typed(const QString& text);
 
 public slots:
     void _onHighlightGroups(const TodoTask::Id& taskId);

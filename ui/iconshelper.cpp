@@ -93,6 +93,12 @@ QIcon IconsHelper::knownIcon(icons::EKnownIcon which)
         return ResourcePicture::icon(QStringLiteral(":/calendar/icon_next_month_16"));
     case icons::CalendarPrevMonth:
         return ResourcePicture::icon(QStringLiteral(":/calendar/icon_prev_month_16"));
+    case icons::Search:
+        return _focusIcon(QStringLiteral("search"));
+    case icons::Today:
+        return _focusIcon(QStringLiteral("today"));
+    case icons::Upcoming:
+        return _focusIcon(QStringLiteral("upcoming"));
     }
     return QIcon();
 }

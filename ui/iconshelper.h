@@ -15,7 +15,10 @@ enum EKnownIcon
 {
     CalendarReset = 0,
     CalendarNextMonth = 1,
-    CalendarPrevMonth = 2
+    CalendarPrevMonth = 2,
+    Search = 3,
+    Today = 4,
+    Upcoming = 5
 };
 
 } // namespace icons

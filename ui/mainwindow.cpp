@@ -2,9 +2,15 @@
 
 #include "app/producthelper.h"
 #include "app/programsettings.h"
+#include "dialogs/shortcutsdialog.h"
 #include "store/taskstorage.h"
+#include "store/taskstorageaccess.h"
 #include "ui/actionshelper.h"
 #include "ui/focusgrouplistwidget.h"
+#include "ui/focusgroupwidget.h"
+#include "ui/groupchooser.h"
+#include "ui/searchbar.h"
+#include "ui/searchview.h"
 #include "ui/systemtray.h"
 #include "ui/tasklistwidget.h"
 #include "ui/toolbar.h"
@@ -19,8 +25,10 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeySequence>
 #include <QPropertyAnimation>
 #include <QScreen>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace {
@@ -107,6 +115,7 @@ void MainWindow::_createWidgets()
     m_groupPanel->setMinimumWidth(paneMinimumWidth);
     connect(m_groupPanel, &FocusGroupListWidget::activated, this, &MainWindow::_onGroupSelected);
     connect(m_groupPanel, &FocusGroupListWidget::changed, this, &MainWindow::_onGroupChanged);
+    connect(m_groupPanel, &FocusGroupListWidget::typed, this, &MainWindow::openSearch);
 
     m_taskSide = new QWidget(m_splitter);
     m_taskSide->setMinimumWidth(paneMinimumWidth);
@@ -114,9 +123,24 @@ void MainWindow::_createWidgets()
     sideLayout->setContentsMargins(0, 0, 0, 0);
     sideLayout->setSpacing(0);
 
+    m_searchBar = new SearchBar(m_taskSide);
+    connect(m_searchBar, &SearchBar::queryChanged, this, &MainWindow::_onQueryChanged);
+    connect(m_searchBar, &SearchBar::closeRequested, this, [this] { _closeSearch(true); });
+    if (const auto storage = TaskStorageAccess::storage()) {
+        m_searchView = new SearchView(storage, this);
+        connect(m_searchBar, &SearchBar::includeTrashChanged, m_searchView, &SearchView::setIncludeTrash);
+    }
+
     m_taskList = new TaskListWidget(TaskStorage::ms_inboxId, m_taskSide);
     connect(m_taskList, &TaskListWidget::highlightGroups, m_groupPanel, &FocusGroupListWidget::_onHighlightGroups);
+    connect(m_taskList, &TaskListWidget::showInGroupRequested, this, &MainWindow::_onShowInGroup);
+    connect(m_searchBar, &SearchBar::leaveToResults, this, [this] {
+        m_taskList->setFocus(Qt::TabFocusReason);
+        if (m_taskList->currentIndex() < 0)
+            m_taskList->showTask(m_taskList->taskAt(0));
+    });
 
+    sideLayout->addWidget(m_searchBar, 0);
     sideLayout->addWidget(m_taskList, 1);
     m_undoBar = new UndoBar(m_taskSide);
     sideLayout->addWidget(m_undoBar, 0);
@@ -139,8 +163,144 @@ void MainWindow::_connectActions()
     connect(ActionsHelper::editTask(), &QAction::triggered, this, &MainWindow::_onEditTask);
     connect(ActionsHelper::cleanup(), &QAction::triggered, this, &MainWindow::_onCleanup);
     connect(ActionsHelper::switchView(), &QAction::triggered, this, &MainWindow::_onSwitchView);
+    _addShortcuts();
     auto* undoActions = new UndoActions(m_taskList, this);
     connect(m_undoBar, &UndoBar::undoRequested, undoActions, &UndoActions::undoThrough);
+}
+
+void MainWindow::_addShortcuts()
+{
+    const auto trigger = [](QAction* action) {
+        return [action] {
+            if (action->isEnabled())
+                action->trigger();
+        };
+    };
+    _addShortcut(QKeySequence(Qt::CTRL | Qt::Key_N), tr("New task"), trigger(ActionsHelper::newTask()));
+    _addShortcut(QKeySequence(Qt::Key_F2), tr("Edit the current task"), trigger(ActionsHelper::editTask()));
+    _listShortcut(QKeySequence(Qt::Key_Return).toString(QKeySequence::NativeText),
+                  tr("Edit the current task; in search results, show it in its group"));
+    _listShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Return).toString(QKeySequence::NativeText), tr("New task"));
+    _listShortcut(QKeySequence(Qt::Key_Escape).toString(QKeySequence::NativeText),
+                  tr("End the editing; close the search"));
+    _listShortcut(QKeySequence(Qt::Key_Space).toString(QKeySequence::NativeText),
+                  tr("Tick the selected tasks off, or back on"));
+    _listShortcut(QKeySequence(Qt::Key_Delete).toString(QKeySequence::NativeText),
+                  tr("Move the selected tasks to the Trash"));
+    _listShortcut(tr("%1, %2").arg(QKeySequence(Qt::Key_Up).toString(QKeySequence::NativeText),
+                                   QKeySequence(Qt::Key_Down).toString(QKeySequence::NativeText)),
+                  tr("Select the task above or below; with Shift, add it to the selection"));
+    _listShortcut(QKeySequence(QKeySequence::SelectAll).toString(QKeySequence::NativeText), tr("Select every task"));
+    _listShortcut(tr("%1, %2").arg(QKeySequence(Qt::CTRL | Qt::Key_Up).toString(QKeySequence::NativeText),
+                                   QKeySequence(Qt::CTRL | Qt::Key_Down).toString(QKeySequence::NativeText)),
+                  tr("Move the selected tasks up or down"));
+    _addShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_M),
+                 tr("Move the selected tasks to a group; Shift+Return there adds them instead"),
+                 [this] { _moveToChosenGroup(); });
+    for (int n = 1; n <= 9; ++n) {
+        auto* action = new QAction(this);
+        action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + n)));
+        action->setShortcutContext(Qt::WindowShortcut);
+        connect(action, &QAction::triggered, this, [this, n] {
+            const auto& entries = m_groupPanel->entries();
+            if (n <= entries.size())
+                m_groupPanel->setCurrentGroup(entries.at(n - 1)->groupId());
+        });
+        addAction(action);
+    }
+    _listShortcut(tr("%1 ... %2")
+                      .arg(QKeySequence(Qt::CTRL | Qt::Key_1).toString(QKeySequence::NativeText),
+                           QKeySequence(Qt::CTRL | Qt::Key_9).toString(QKeySequence::NativeText)),
+                  tr("Show the first to the ninth entry of the group panel"));
+    _listShortcut(ActionsHelper::undo()->shortcut().toString(QKeySequence::NativeText),
+                  tr("Take the last change back"));
+    _listShortcut(tr("%1, %2").arg(ActionsHelper::redo()->shortcuts().value(0).toString(QKeySequence::NativeText),
+                                   ActionsHelper::redo()->shortcuts().value(1).toString(QKeySequence::NativeText)),
+                  tr("Make the change taken back again"));
+    _addShortcut(QKeySequence::Find, tr("Search all tasks"), [this] { openSearch(QString()); });
+    _addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), tr("Exit"), [] { QCoreApplication::quit(); });
+    _addShortcut(QKeySequence(Qt::Key_F1), tr("This list of shortcuts"),
+                 [this] { ShortcutsDialog::showMe(m_shortcuts, this); });
+}
+
+void MainWindow::_addShortcut(const QKeySequence& keys, const QString& meaning, const std::function<void()>& run)
+{
+    auto* action = new QAction(this);
+    action->setShortcut(keys);
+    action->setShortcutContext(Qt::WindowShortcut);
+    connect(action, &QAction::triggered, this, run);
+    addAction(action);
+    _listShortcut(keys.toString(QKeySequence::NativeText), meaning);
+}
+
+void MainWindow::_listShortcut(const QString& keys, const QString& meaning)
+{
+    m_shortcuts.append({keys, meaning});
+}
+
+void MainWindow::_moveToChosenGroup()
+{
+    if (m_taskList->rows().selectedCount() == 0)
+        return;
+    GroupChooser chooser(this);
+    if (chooser.run() != QDialog::Accepted)
+        return;
+    m_taskList->moveSelectedTo(chooser.chosenGroup(), chooser.addChosen());
+    m_taskList->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::openSearch(const QString& text)
+{
+    if (!m_searchView)
+        return;
+    if (!m_searchBar->isVisible())
+        m_groupBeforeSearch = m_taskList->groupId();
+    m_searchBar->open(text);
+    // Opened without a key typed: the texts are read while the user starts typing.
+    if (text.isEmpty())
+        QTimer::singleShot(0, m_searchView, &SearchView::prepare);
+    _onQueryChanged(m_searchBar->query());
+}
+
+void MainWindow::_onQueryChanged(const QString& query)
+{
+    if (!m_searchBar->isVisible())
+        return;
+    const bool searching = !query.trimmed().isEmpty();
+    ActionsHelper::newTask()->setEnabled(!searching);
+    if (!searching) {
+        _showGroup(m_groupBeforeSearch);
+        return;
+    }
+    m_searchView->setQuery(query);
+    m_taskList->setView(m_searchView);
+}
+
+void MainWindow::_closeSearch(bool backToGroup)
+{
+    if (!m_searchBar->isVisible())
+        return;
+    m_searchBar->close();
+    if (backToGroup)
+        _showGroup(m_groupBeforeSearch);
+    m_taskList->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::_showGroup(const FocusGroup::Id& id)
+{
+    const bool fixedEnd = id == TaskStorage::ms_trashId || id == TaskStorage::ms_completedId;
+    ActionsHelper::newTask()->setEnabled(!fixedEnd);
+    ActionsHelper::cleanup()->setEnabled(!fixedEnd);
+    m_taskList->setGroup(id);
+}
+
+void MainWindow::_onShowInGroup(const TaskRow& row)
+{
+    _closeSearch(false);
+    _showGroup(row.group);
+    m_groupPanel->setCurrentGroup(row.group);
+    m_taskList->showTask(row.task);
+    m_taskList->setFocus(Qt::OtherFocusReason);
 }
 
 void MainWindow::_restoreGeometry()
@@ -159,6 +319,8 @@ void MainWindow::_restoreGeometry()
 
 void MainWindow::_onNewTask()
 {
+    // A new task has no place among search results: it goes to the group shown before.
+    _closeSearch(true);
     m_taskList->newTask();
 }
 
@@ -233,10 +395,8 @@ void MainWindow::_onSetViewAnimationFinished()
 
 void MainWindow::_onGroupSelected(const FocusGroup::Id& id)
 {
-    const bool fixedEnd = id == TaskStorage::ms_trashId || id == TaskStorage::ms_completedId;
-    ActionsHelper::newTask()->setEnabled(!fixedEnd);
-    ActionsHelper::cleanup()->setEnabled(!fixedEnd);
-    m_taskList->setGroup(id);
+    _closeSearch(false);
+    _showGroup(id);
     m_taskList->setFocus(Qt::OtherFocusReason);
     // The bar speaks of the list just left; Ctrl+Z still takes the step back.
     m_undoBar->hide();

@@ -3,9 +3,17 @@
 #include "store/focusgroup.h"
 
 #include <QDialog>
+#include <QList>
+#include <QPair>
+
+#include <functional>
 
 class FancySplitter;
+class QKeySequence;
 class FocusGroupListWidget;
+class SearchBar;
+class SearchView;
+struct TaskRow;
 class TaskListWidget;
 class TrayIcon;
 class UndoBar;
@@ -30,6 +38,12 @@ public:
     FocusGroupListWidget* groupPanel() const { return m_groupPanel; }
     TaskListWidget* taskList() const { return m_taskList; }
     UndoBar* undoBar() const { return m_undoBar; }
+    SearchBar* searchBar() const { return m_searchBar; }
+
+    // Shows the search field, with the text typed so far.
+    void openSearch(const QString& text);
+    // Every shortcut as shown in the list of them: keys and what they do.
+    const QList<QPair<QString, QString>>& shortcuts() const { return m_shortcuts; }
 
 public slots:
     // Closing or Escape: hidden when a tray can bring it back, minimised otherwise.
@@ -51,6 +65,8 @@ private slots:
     void _onGroupSelected(const FocusGroup::Id& id);
     void _onGroupChanged(const FocusGroup::Id& id);
     void _onSetViewAnimationFinished();
+    void _onQueryChanged(const QString& query);
+    void _onShowInGroup(const TaskRow& row);
 
 private:
     void _createWidgets();
@@ -58,11 +74,23 @@ private:
     void _restoreGeometry();
     void _setView(bool compact, bool immediate);
     void _animateTaskSide(const QRect& from, const QRect& to);
+    // Hides the search field; back to the group shown before it when asked.
+    void _closeSearch(bool backToGroup);
+    void _showGroup(const FocusGroup::Id& id);
+    void _addShortcuts();
+    void _addShortcut(const QKeySequence& keys, const QString& meaning, const std::function<void()>& run);
+    void _listShortcut(const QString& keys, const QString& meaning);
+    void _moveToChosenGroup();
 
     FancySplitter* m_splitter = nullptr;
     FocusGroupListWidget* m_groupPanel = nullptr;
     QWidget* m_taskSide = nullptr;
     TaskListWidget* m_taskList = nullptr;
     UndoBar* m_undoBar = nullptr;
+    SearchBar* m_searchBar = nullptr;
+    SearchView* m_searchView = nullptr;
+    // What the task list showed when the search opened.
+    FocusGroup::Id m_groupBeforeSearch;
+    QList<QPair<QString, QString>> m_shortcuts;
     TrayIcon* m_trayIcon = nullptr;
 };

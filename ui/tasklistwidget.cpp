@@ -7,8 +7,10 @@
 #include "ui/actionshelper.h"
 #include "ui/draghelper.h"
 #include "ui/grouphintwidget.h"
+#include "ui/grouptag.h"
 #include "ui/iconshelper.h"
 #include "ui/taskdragpicture.h"
+#include "ui/taskview.h"
 #include "ui/taskwidget.h"
 #include "ui/undonotices.h"
 #include "widgets/fancyscrollbar.h"
@@ -16,13 +18,19 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QDrag>
+#include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScrollBar>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace {
 
@@ -81,6 +89,11 @@ TaskListWidget::TaskListWidget(const FocusGroup::Id& groupId, QWidget* parent)
     m_layout.setRowHeight(probe.height());
 
     connect(verticalScrollBar(), &QScrollBar::valueChanged, this, &TaskListWidget::_placeRows);
+    // A view's changes come in bursts (one per task of a Cleanup): its rows are taken once after them.
+    m_viewRefresh = new QTimer(this);
+    m_viewRefresh->setSingleShot(true);
+    m_viewRefresh->setInterval(0);
+    connect(m_viewRefresh, &QTimer::timeout, this, &TaskListWidget::_refreshView);
     if (const auto storage = TaskStorageAccess::storage()) {
         connect(storage.get(), &TaskStorage::groupChanged, this, &TaskListWidget::_onStorageGroupChanged);
         connect(storage.get(), &TaskStorage::taskChanged, this, &TaskListWidget::_onStorageTaskChanged);
@@ -102,11 +115,14 @@ TaskListWidget::~TaskListWidget()
 
 void TaskListWidget::setGroup(const FocusGroup::Id& id)
 {
-    if (id == m_groupId)
+    if (id == m_groupId && !m_view)
         return;
     if (m_editing)
         _stopEditing(m_editing, false);
     _clear();
+    if (m_view)
+        disconnect(m_view, nullptr, this, nullptr);
+    m_view = nullptr;
     m_groupId = id;
     m_group = FocusGroup();
     if (const auto storage = TaskStorageAccess::storage())
@@ -121,8 +137,47 @@ void TaskListWidget::setGroup(const FocusGroup::Id& id)
     _showHint();
 }
 
+void TaskListWidget::setView(TaskView* view)
+{
+    if (view == m_view)
+        return;
+    if (m_editing)
+        _stopEditing(m_editing, false);
+    _clear();
+    if (m_view)
+        disconnect(m_view, nullptr, this, nullptr);
+    m_view = view;
+    m_groupId = FocusGroup::Id();
+    m_group = FocusGroup();
+    if (m_hint) {
+        m_hint->hide();
+        m_hint->deleteLater();
+        m_hint = nullptr;
+    }
+    if (m_view)
+        connect(m_view, &TaskView::changed, this, &TaskListWidget::_onViewChanged);
+    verticalScrollBar()->setValue(0);
+    _load();
+    _showHint();
+}
+
+void TaskListWidget::showTask(const TodoTask::Id& id)
+{
+    int index = -1;
+    for (int i = 0; i < count() && index < 0; ++i)
+        index = m_rows.taskAt(i) == id ? i : -1;
+    if (index < 0)
+        return;
+    m_rows.clearSelection();
+    m_rows.select(index);
+    _selectionChanged();
+    _scrollToRow(index);
+}
+
 void TaskListWidget::updateGroup()
 {
+    if (m_view)
+        return;
     const auto storage = TaskStorageAccess::storage();
     if (!storage)
         return;
@@ -138,17 +193,28 @@ void TaskListWidget::updateGroup()
 
 void TaskListWidget::_load()
 {
-    m_rows.reset(TaskRows::ofGroup(m_groupId, m_group.tasks()));
+    m_rows.reset(_storedRows());
     _placeRows();
     _updateEditAction();
 }
 
-void TaskListWidget::_clear()
+QVector<TaskRow> TaskListWidget::_storedRows() const
+{
+    return m_view ? m_view->rows() : TaskRows::ofGroup(m_groupId, m_group.tasks());
+}
+
+void TaskListWidget::_releaseEntries()
 {
     for (TaskWidget* entry : qAsConst(m_entries))
         _release(entry);
     m_entries.clear();
+}
+
+void TaskListWidget::_clear()
+{
+    _releaseEntries();
     m_rows.reset({});
+    m_viewStale = false;
     m_editing = nullptr;
     m_dropIndex = -1;
 }
@@ -159,11 +225,9 @@ void TaskListWidget::_reload()
         _stopEditing(m_editing, false);
     if (const auto storage = TaskStorageAccess::storage())
         m_group = storage->getGroup(m_groupId);
-    m_rows.follow(TaskRows::ofGroup(m_groupId, m_group.tasks()));
+    m_rows.follow(_storedRows());
     // Entries are made again: what changed the group elsewhere may have changed its tasks too.
-    for (TaskWidget* entry : qAsConst(m_entries))
-        _release(entry);
-    m_entries.clear();
+    _releaseEntries();
     m_dropIndex = -1;
     _showHint();
     _placeRows();
@@ -172,7 +236,7 @@ void TaskListWidget::_reload()
 
 void TaskListWidget::_onStorageGroupChanged(const FocusGroup::Id& id)
 {
-    if (m_ownChanges == 0 && id == m_groupId)
+    if (m_ownChanges == 0 && id == m_groupId && !m_view)
         _syncWithStorage();
 }
 
@@ -195,8 +259,40 @@ void TaskListWidget::_onStorageTaskChanged(const TodoTask::Id& id)
         _placeRows();
 }
 
+void TaskListWidget::_onViewChanged(bool tasksChanged)
+{
+    m_viewTasksChanged = m_viewTasksChanged || tasksChanged;
+    // An edited row stays where it is until its editing ends, even when it no longer belongs.
+    if (m_editing)
+        m_viewStale = true;
+    else
+        m_viewRefresh->start();
+}
+
+void TaskListWidget::_refreshView()
+{
+    m_viewStale = false;
+    if (!m_view || m_editing)
+        return;
+    if (m_viewTasksChanged) {
+        m_viewTasksChanged = false;
+        _reload();
+        return;
+    }
+    // Only another choice of tasks: the entries of rows that stay are still right.
+    m_rows.follow(m_view->rows());
+    m_dropIndex = -1;
+    _showHint();
+    _placeRows();
+    _selectionChanged();
+}
+
 void TaskListWidget::_syncWithStorage()
 {
+    if (m_view) {
+        _reload();
+        return;
+    }
     QList<TodoTask::Id> stored;
     if (const auto storage = TaskStorageAccess::storage())
         storage->enumGroup(m_groupId, stored);
@@ -265,7 +361,13 @@ TaskWidget* TaskListWidget::_materialise(int index)
     if (TaskWidget* entry = m_entries.value(row))
         return entry;
     auto* entry = new TaskWidget(row.task, this, m_content);
+    if (m_view) {
+        const FocusGroup group =
+            TaskStorageAccess::storage() ? TaskStorageAccess::storage()->getGroup(row.group) : FocusGroup();
+        entry->setGroupTag(IconsHelper::groupIcon(row.group, group.iconName(), group.tasks().isEmpty()), group.name());
+    }
     entry->setSelected(m_rows.isSelected(index));
+    entry->setFocusFrame(hasFocus() && index == m_rows.current());
     entry->setGeometry(_rowFrame(index));
     entry->show();
     m_entries.insert(row, entry);
@@ -296,7 +398,7 @@ void TaskListWidget::_scrollToRow(int index)
 
 void TaskListWidget::_appendRow(const TodoTask::Id& id)
 {
-    m_rows.append(TaskRow{id, m_groupId});
+    m_rows.append(TaskRow{id, m_view ? m_view->newTaskGroup() : m_groupId});
 }
 
 void TaskListWidget::_removeRows(const QSet<TodoTask::Id>& ids)
@@ -310,10 +412,28 @@ void TaskListWidget::_removeRows(const QSet<TodoTask::Id>& ids)
     _updateEditAction();
 }
 
+TaskGroups TaskListWidget::_selectedByGroup() const
+{
+    TaskGroups byGroup;
+    for (int index : m_rows.selectedIndexes())
+        byGroup.add(m_rows.at(index).group, m_rows.at(index).task);
+    return byGroup;
+}
+
+void TaskListWidget::_reloadGroupCopy()
+{
+    if (const auto storage = TaskStorageAccess::storage(); storage && !m_view)
+        m_group = storage->getGroup(m_groupId);
+}
+
 void TaskListWidget::_selectionChanged()
 {
-    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it)
-        it.value()->setSelected(m_rows.isSelected(m_rows.indexOf(it.key())));
+    const bool focused = hasFocus();
+    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
+        const int index = m_rows.indexOf(it.key());
+        it.value()->setSelected(m_rows.isSelected(index));
+        it.value()->setFocusFrame(focused && index == m_rows.current());
+    }
     _updateEditAction();
 }
 
@@ -364,33 +484,40 @@ void TaskListWidget::_stopEditing(TaskWidget* entry, bool ignoreNextReturn)
 
     if (entry && entry->markedNew()) {
         entry->setMarkedNew(false);
-        if (entry->task().empty()) {
+        const auto storage = TaskStorageAccess::storage();
+        if (entry->task().empty() && storage) {
             const OwnChange own(m_ownChanges);
-            m_group.remove(entry->taskId(), true);
+            storage->removeTask(m_editedRow.group, entry->taskId(), true);
+            _reloadGroupCopy();
             _removeRows({entry->taskId()});
             _showHint();
         }
     }
     _placeRows();
+    if (m_viewStale)
+        m_viewRefresh->start();
 }
 
 void TaskListWidget::newTask()
 {
     const auto storage = TaskStorageAccess::storage();
-    if (m_groupId.isNull() || !storage)
+    const FocusGroup::Id group = m_view ? m_view->newTaskGroup() : m_groupId;
+    if (group.isNull() || !storage)
         return;
     TodoTask::Id id;
     {
         const OwnChange own(m_ownChanges);
-        id = storage->createTask(m_groupId);
+        id = storage->createTask(group);
+        if (m_view)
+            m_view->adoptNewTask(id);
     }
-    m_group._add(id);
-    _showHint();
+    _reloadGroupCopy();
     _appendRow(id);
+    _showHint();
     _startEditing(count() - 1);
     if (m_editing && m_editing->taskId() == id)
         m_editing->setMarkedNew(true);
-    _scrollToRow(m_rows.indexOf(TaskRow{id, m_groupId}));
+    _scrollToRow(m_rows.indexOf(TaskRow{id, group}));
 }
 
 void TaskListWidget::editTask()
@@ -403,16 +530,18 @@ void TaskListWidget::deleteTasks()
 {
     if (m_rows.selectedCount() == 0)
         return;
+    const auto storage = TaskStorageAccess::storage();
+    if (!storage)
+        return;
     const QList<TodoTask::Id> ids = m_rows.selectedTasks();
     {
         const OwnChange own(m_ownChanges);
         UndoScope step;
-        const auto trashSize = []() {
-            const auto storage = TaskStorageAccess::storage();
-            return storage ? int(storage->getGroup(TaskStorage::ms_trashId).tasks().size()) : 0;
-        };
+        const auto trashSize = [&storage]() { return int(storage->getGroup(TaskStorage::ms_trashId).tasks().size()); };
         const int inTrash = trashSize();
-        m_group.removeTasks(ids, false);
+        const TaskGroups byGroup = _selectedByGroup();
+        for (const auto& [group, tasks] : byGroup.entries())
+            storage->removeTasks(group, tasks, false);
         const int trashed = trashSize() - inTrash;
         if (m_groupId == TaskStorage::ms_trashId)
             step.setNotice(UndoNotices::deleted(int(ids.size())));
@@ -421,7 +550,83 @@ void TaskListWidget::deleteTasks()
         else
             step.setNotice(UndoNotices::removedFromGroup(int(ids.size())));
     }
+    _reloadGroupCopy();
     _removeRows(QSet<TodoTask::Id>(ids.cbegin(), ids.cend()));
+    m_rows.clearSelection();
+    _selectionChanged();
+    _showHint();
+}
+
+void TaskListWidget::tickSelected()
+{
+    const auto storage = TaskStorageAccess::storage();
+    if (m_editing || m_rows.selectedCount() == 0 || !storage)
+        return;
+    const QList<TodoTask::Id> ids = m_rows.selectedTasks();
+    const bool done =
+        !std::all_of(ids.cbegin(), ids.cend(), [&](const TodoTask::Id& id) { return storage->get(id).completed(); });
+    {
+        const UndoScope step;
+        for (const TodoTask::Id& id : ids) {
+            TodoTask task = storage->get(id);
+            task.setCompleted(done);
+        }
+    }
+    // The entries show the records as they were made: make those on screen again.
+    _releaseEntries();
+    _placeRows();
+}
+
+void TaskListWidget::moveSelectedBy(int step)
+{
+    if (m_view || m_editing || m_rows.selectedCount() == 0)
+        return;
+    const QVector<int> selected = m_rows.selectedIndexes();
+    const bool up = step < 0;
+    const int beside = up ? selected.first() - 1 : selected.last() + 1;
+    if (!m_rows.isValid(beside))
+        return;
+    const QList<TodoTask::Id> moved = m_rows.selectedTasks();
+    const std::optional<TaskRow> anchor = m_rows.moveSelected(beside, up);
+    if (!anchor)
+        return;
+    {
+        const OwnChange own(m_ownChanges);
+        m_group.reorder(anchor->task, up, moved);
+    }
+    _placeRows();
+    _scrollToRow(up ? m_rows.selectedIndexes().first() : m_rows.selectedIndexes().last());
+}
+
+void TaskListWidget::moveSelectedTo(const FocusGroup::Id& target, bool add)
+{
+    const auto storage = TaskStorageAccess::storage();
+    if (target.isNull() || m_rows.selectedCount() == 0 || !storage)
+        return;
+    if (m_editing)
+        _stopEditing(m_editing, false);
+    TaskGroups byGroup = _selectedByGroup();
+    byGroup.remove(target);
+    if (byGroup.isEmpty())
+        return;
+    // As a drop on the group's entry: finished and deleted tasks are moved there, never added.
+    const bool adding = add && target != TaskStorage::ms_trashId && target != TaskStorage::ms_completedId;
+    QSet<TodoTask::Id> moved;
+    {
+        const OwnChange own(m_ownChanges);
+        const UndoScope step;
+        for (const auto& [group, tasks] : byGroup.entries()) {
+            if (adding)
+                storage->addTasks(target, tasks);
+            else
+                storage->moveTasks(group, target, tasks);
+            moved.unite(QSet<TodoTask::Id>(tasks.cbegin(), tasks.cend()));
+        }
+    }
+    if (adding || m_view)
+        return;
+    _reloadGroupCopy();
+    _removeRows(moved);
     m_rows.clearSelection();
     _selectionChanged();
     _showHint();
@@ -435,48 +640,66 @@ void TaskListWidget::cleanup()
     if (m_editing)
         _stopEditing(m_editing, false);
     // From the last to the first, so that the Completed group receives them in that order.
-    QList<TodoTask::Id> completed;
-    QList<TodoTask::Id> empty;
+    TaskGroups completed;
+    TaskGroups empty;
+    int completedCount = 0;
+    int emptyCount = 0;
+    QSet<TodoTask::Id> gone;
     for (int i = count() - 1; i >= 0; --i) {
-        const TodoTask task = storage->get(m_rows.taskAt(i));
-        if (task.completed())
-            completed.append(task.id());
-        else if (task.empty() && !task.id().isNull())
-            empty.append(task.id());
+        const TaskRow& row = m_rows.at(i);
+        const TodoTask task = storage->get(row.task);
+        if (task.completed()) {
+            completed.add(row.group, task.id());
+            ++completedCount;
+        } else if (task.empty() && !task.id().isNull()) {
+            empty.add(row.group, task.id());
+            ++emptyCount;
+        } else {
+            continue;
+        }
+        gone.insert(task.id());
     }
-    if (completed.isEmpty() && empty.isEmpty())
+    if (gone.isEmpty())
         return;
     {
         const OwnChange own(m_ownChanges);
         QStringList done;
-        if (!completed.isEmpty())
-            done << UndoNotices::movedToCompleted(int(completed.size()));
-        if (!empty.isEmpty())
-            done << UndoNotices::emptyMovedToTrash(int(empty.size()));
+        if (completedCount > 0)
+            done << UndoNotices::movedToCompleted(completedCount);
+        if (emptyCount > 0)
+            done << UndoNotices::emptyMovedToTrash(emptyCount);
         const UndoScope step(done.join(QStringLiteral(", ")));
-        m_group.moveTasks(completed, TaskStorage::ms_completedId);
-        m_group.removeTasks(empty, false);
+        for (const auto& [group, tasks] : completed.entries())
+            storage->moveTasks(group, TaskStorage::ms_completedId, tasks);
+        for (const auto& [group, tasks] : empty.entries())
+            storage->removeTasks(group, tasks, false);
     }
-    QSet<TodoTask::Id> gone(completed.cbegin(), completed.cend());
-    gone.unite(QSet<TodoTask::Id>(empty.cbegin(), empty.cend()));
+    _reloadGroupCopy();
     _removeRows(gone);
     _showHint();
 }
 
 void TaskListWidget::_showHint()
 {
-    if (m_group.tasks().isEmpty() && !m_hint) {
-        m_hint = new GroupHintWidget(IconsHelper::groupIcon(m_groupId, m_group.iconName(), true),
-                                     GroupHintWidget::hintForGroup(m_groupId), m_content);
-        connect(m_hint, &GroupHintWidget::headStart, this, &TaskListWidget::_onHeadStart, Qt::QueuedConnection);
-        m_contentLayout->insertWidget(0, m_hint, 2, Qt::AlignCenter);
-        m_hint->show();
-    } else if (!m_group.tasks().isEmpty() && m_hint) {
+    const bool empty = m_view ? m_rows.isEmpty() : m_group.tasks().isEmpty();
+    // A view's text names what it looked for, which changes while it is empty.
+    if (m_hint && (!empty || m_view)) {
         m_hint->hide();
         m_contentLayout->removeWidget(m_hint);
         m_hint->deleteLater();
         m_hint = nullptr;
     }
+    if (!empty || m_hint)
+        return;
+    if (m_view) {
+        m_hint = new GroupHintWidget(m_view->emptyIcon(), m_view->emptyText(), m_content);
+    } else {
+        m_hint = new GroupHintWidget(IconsHelper::groupIcon(m_groupId, m_group.iconName(), true),
+                                     GroupHintWidget::hintForGroup(m_groupId), m_content);
+        connect(m_hint, &GroupHintWidget::headStart, this, &TaskListWidget::_onHeadStart, Qt::QueuedConnection);
+    }
+    m_contentLayout->insertWidget(0, m_hint, 2, Qt::AlignCenter);
+    m_hint->show();
 }
 
 void TaskListWidget::_onHeadStart(const QString& href)
@@ -571,6 +794,13 @@ void TaskListWidget::mouseDoubleClickEvent(QMouseEvent* event)
         return;
     }
     const TaskRow hit = m_rows.at(index);
+    TaskWidget* entry = entryAt(index);
+    if (m_view && entry && entry->groupTag()
+        && entry->groupTag()->geometry().contains(
+            entry->groupTag()->parentWidget()->mapFrom(viewport(), event->position().toPoint()))) {
+        _requestShowInGroup(hit);
+        return;
+    }
     _startEditing(index);
     m_rows.select(m_rows.indexOf(hit));
     _selectionChanged();
@@ -585,14 +815,53 @@ void TaskListWidget::mouseMoveEvent(QMouseEvent* event)
     _startTaskDrag(event->modifiers() & Qt::ShiftModifier);
 }
 
+void TaskListWidget::_requestShowInGroup(TaskRow row)
+{
+    // A copy: showing the group replaces the rows the argument may come from.
+    emit showInGroupRequested(row);
+}
+
+void TaskListWidget::contextMenuEvent(QContextMenuEvent* event)
+{
+    const int index = _rowAtViewport(viewport()->mapFrom(this, event->pos()));
+    if (!m_view || index < 0)
+        return;
+    const TaskRow row = m_rows.at(index);
+    QMenu menu(this);
+    connect(menu.addAction(tr("Show in group")), &QAction::triggered, this, [this, row] { _requestShowInGroup(row); });
+    menu.exec(event->globalPos());
+}
+
+void TaskListWidget::focusInEvent(QFocusEvent* event)
+{
+    QScrollArea::focusInEvent(event);
+    _selectionChanged();
+}
+
+void TaskListWidget::focusOutEvent(QFocusEvent* event)
+{
+    QScrollArea::focusOutEvent(event);
+    _selectionChanged();
+}
+
 void TaskListWidget::keyPressEvent(QKeyEvent* event)
 {
     const bool shift = event->modifiers() & Qt::ShiftModifier;
+    const bool control = event->modifiers() & Qt::ControlModifier;
+    if (control && (event->key() == Qt::Key_Up || event->key() == Qt::Key_Down)) {
+        moveSelectedBy(event->key() == Qt::Key_Up ? -1 : 1);
+        return;
+    }
     switch (event->key()) {
+    case Qt::Key_Space:
+        tickSelected();
+        return;
     case Qt::Key_Return:
         if (!m_editing && m_rows.isValid(m_rows.current()) && !m_ignoreNextReturn) {
             if (shift)
                 newTask();
+            else if (m_view)
+                _requestShowInGroup(m_rows.at(m_rows.current()));
             else
                 _startEditing(m_rows.current());
         }
@@ -657,7 +926,9 @@ void TaskListWidget::_startTaskDrag(bool shiftHeld)
         texts.append(storage->get(row.task).toString());
         group->addTask(row.group, row.task);
     }
-    const bool fixedSource = m_groupId == TaskStorage::ms_trashId || m_groupId == TaskStorage::ms_completedId;
+    // Finished and deleted tasks can only be moved out, never added elsewhere as well.
+    const bool fixedSource =
+        group->m_tasks.contains(TaskStorage::ms_trashId) || group->m_tasks.contains(TaskStorage::ms_completedId);
     group->m_addInstead = !fixedSource && shiftHeld;
 
     const int number = DragHelper::startDrag(group);
@@ -681,7 +952,7 @@ void TaskListWidget::_startTaskDrag(bool shiftHeld)
     }
     // The drag loop swallowed the release.
     m_leftHeld = false;
-    if (action == Qt::MoveAction && group->m_outcome == DragGroup::OutcomeMoved) {
+    if (action == Qt::MoveAction && group->m_outcome == DragGroup::OutcomeMoved && !m_view) {
         const QList<TodoTask::Id> moved = m_rows.selectedTasks();
         _removeRows(QSet<TodoTask::Id>(moved.cbegin(), moved.cend()));
         m_group = storage->getGroup(m_groupId);

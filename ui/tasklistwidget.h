@@ -2,6 +2,7 @@
 
 #include "store/focusgroup.h"
 #include "store/todotask.h"
+#include "ui/taskgroups.h"
 #include "ui/taskrowlayout.h"
 #include "ui/taskrows.h"
 
@@ -13,12 +14,15 @@
 
 class GroupHintWidget;
 class QDrag;
+class QTimer;
+class TaskView;
 class QVBoxLayout;
 class TaskWidget;
 
-// The tasks of one group, in the group's order, with selection, keyboard, in-place editing and
-// drag and drop. Groups only grow (Completed, Trash), so entry widgets exist only for the rows on
-// screen and the one being edited; the rows themselves and their selection are TaskRows.
+// The tasks of one group, in the group's order, or the rows of a view gathered from several
+// groups, with selection, keyboard, in-place editing and drag and drop. Groups only grow
+// (Completed, Trash), so entry widgets exist only for the rows on screen and the one being
+// edited; the rows themselves and their selection are TaskRows.
 class TaskListWidget : public QScrollArea
 {
     Q_OBJECT
@@ -28,7 +32,13 @@ public:
     ~TaskListWidget() override;
 
     void setGroup(const FocusGroup::Id& id);
+    // Null while a view is shown.
     FocusGroup::Id groupId() const { return m_groupId; }
+    // Shows a view's rows, following it until another group or view is shown; not owned.
+    void setView(TaskView* view);
+    TaskView* view() const { return m_view; }
+    // Selects the row of the task, makes it current and scrolls it into view.
+    void showTask(const TodoTask::Id& id);
     // Re-reads the group's name and icon; rebuilds only when its tasks changed elsewhere.
     void updateGroup();
 
@@ -36,6 +46,12 @@ public:
     void editTask();
     void cleanup();
     void deleteTasks();
+    // Ticks the selected tasks off, or back on when all of them are ticked already.
+    void tickSelected();
+    // Moves the selected tasks one place up (step -1) or down (+1) in the shown group.
+    void moveSelectedBy(int step);
+    // Moves the selected tasks from the groups they are shown from to the group, or adds them there.
+    void moveSelectedTo(const FocusGroup::Id& target, bool add);
     void _stopEditing(TaskWidget* entry, bool ignoreNextReturn);
 
     const TaskRows& rows() const { return m_rows; }
@@ -52,6 +68,8 @@ public:
 
 signals:
     void highlightGroups(const TodoTask::Id& taskId);
+    // A row of a view asked to be shown in its own group (Return, its group tag, its menu).
+    void showInGroupRequested(const TaskRow& row);
 
 public slots:
     void _onHeadStart(const QString& href);
@@ -66,6 +84,9 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -81,6 +102,12 @@ private:
     // Makes the entries of a task that changed elsewhere (an undo) again; its own entry's changes match.
     void _onStorageTaskChanged(const TodoTask::Id& id);
     void _syncWithStorage();
+    QVector<TaskRow> _storedRows() const;
+    void _onViewChanged(bool tasksChanged);
+    // Takes the view's rows again; while a row is edited, once the editing ends.
+    void _refreshView();
+    void _releaseEntries();
+    void _requestShowInGroup(TaskRow row);
 
     // Sizes the content, makes entries for the rows on screen and drops those that left it.
     void _placeRows();
@@ -92,6 +119,10 @@ private:
     void _appendRow(const TodoTask::Id& id);
     // Removes the rows whose task is listed, keeping the current row when it stays.
     void _removeRows(const QSet<TodoTask::Id>& ids);
+    // The selected tasks by the group each row is shown from.
+    TaskGroups _selectedByGroup() const;
+    // The copy of the shown group, read again after the list changed the storage.
+    void _reloadGroupCopy();
 
     // Shows the rows' selection on their entries and in the edit action.
     void _selectionChanged();
@@ -108,6 +139,11 @@ private:
 
     FocusGroup::Id m_groupId;
     FocusGroup m_group;
+    TaskView* m_view = nullptr;
+    QTimer* m_viewRefresh = nullptr;
+    bool m_viewStale = false;
+    // The view's tasks changed, not only its choice of them: its entries are made again.
+    bool m_viewTasksChanged = false;
     TaskRows m_rows;
     // The entries of the rows on screen and of the edited row.
     QHash<TaskRow, TaskWidget*> m_entries;

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "store/focusgroup.h"
-#include "store/todotask.h"
+#include "store/taskrow.h"
 
 #include <QHash>
 #include <QList>
@@ -9,22 +8,6 @@
 #include <QVector>
 
 #include <optional>
-
-// A row of a task list: the task, and the group it is shown from. A list may show rows of
-// several groups, so the pair, not the task alone, names a row.
-struct TaskRow
-{
-    TodoTask::Id task;
-    FocusGroup::Id group;
-
-    bool operator==(const TaskRow& other) const { return task == other.task && group == other.group; }
-    bool operator!=(const TaskRow& other) const { return !(*this == other); }
-};
-
-inline size_t qHash(const TaskRow& row, size_t seed = 0)
-{
-    return qHashMulti(seed, row.task, row.group);
-}
 
 // The rows of a task list in order, with their selection, the current row and the anchor that a
 // range selection starts from. No widgets: the list places entries for what this says.

@@ -3,6 +3,7 @@
 #include "store/taskstorage.h"
 #include "store/taskstorageaccess.h"
 #include "store/undoscope.h"
+#include "ui/grouptag.h"
 #include "ui/tasklistwidget.h"
 #include "widgets/datewidget.h"
 #include "widgets/notestextedit.h"
@@ -75,6 +76,13 @@ QWidget* TaskWidget::_buildViewPage()
     return page;
 }
 
+void TaskWidget::setGroupTag(const QIcon& icon, const QString& name)
+{
+    delete m_groupTag;
+    m_groupTag = new GroupTag(icon, name, m_viewPage);
+    m_viewPage->layout()->addWidget(m_groupTag);
+}
+
 QWidget* TaskWidget::_buildEditPage()
 {
     auto* page = new QWidget(this);
@@ -113,6 +121,14 @@ void TaskWidget::setSelected(bool selected)
     if (selected == m_selected)
         return;
     m_selected = selected;
+    update();
+}
+
+void TaskWidget::setFocusFrame(bool shown)
+{
+    if (shown == m_focusFrame)
+        return;
+    m_focusFrame = shown;
     update();
 }
 
@@ -274,6 +290,11 @@ void TaskWidget::paintEvent(QPaintEvent* event)
     painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawRoundedRect(QRectF(0, 0, width(), height()), 5, 5);
+    if (m_focusFrame) {
+        painter.setPen(QPen(StyleHelper::color(StyleHelper::Accent), 1));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(QRectF(0.5, 0.5, width() - 1, height() - 1), 5, 5);
+    }
 }
 
 void TaskWidget::mousePressEvent(QMouseEvent* event)

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 class DateWidget;
+class GroupTag;
 class NotesTextEdit;
 class QLabel;
 class QStackedLayout;
@@ -29,6 +30,9 @@ public:
     const TodoTask& task() const { return m_task; }
     bool selected() const { return m_selected; }
     void setSelected(bool selected);
+    // The outline of the list's current row while the list has the keyboard.
+    bool focusFrame() const { return m_focusFrame; }
+    void setFocusFrame(bool shown);
     bool completed() const;
     void setCompleted(bool done);
     bool editing() const { return m_editing; }
@@ -36,6 +40,11 @@ public:
     // Set by the list on a task it has just created; an empty new task is dropped when editing ends.
     bool markedNew() const { return m_new; }
     void setMarkedNew(bool marked) { m_new = marked; }
+
+    // Shows at the right of the row which group it comes from; lists of several groups use it.
+    void setGroupTag(const QIcon& icon, const QString& name);
+    // Null without a tag.
+    GroupTag* groupTag() const { return m_groupTag; }
 
     // The edit page's fields, null in view mode.
     HintedEditT<FancyLineEdit>* nameEdit() const { return m_nameEdit; }
@@ -74,12 +83,14 @@ private:
     QWidget* m_viewPage = nullptr;
     TaskCheckbox* m_viewBox = nullptr;
     QLabel* m_nameLabel = nullptr;
+    GroupTag* m_groupTag = nullptr;
     QWidget* m_editPage = nullptr;
     TaskCheckbox* m_editBox = nullptr;
     HintedEditT<FancyLineEdit>* m_nameEdit = nullptr;
     NotesTextEdit* m_notesEdit = nullptr;
     DateWidget* m_dueDateEdit = nullptr;
     bool m_selected = false;
+    bool m_focusFrame = false;
     bool m_editing = false;
     bool m_handlingBox = false;
     bool m_new = false;

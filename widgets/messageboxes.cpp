@@ -1,19 +1,13 @@
 #include "widgets/messageboxes.h"
 
-#include <QQueue>
+#include "widgets/nextanswers.h"
 
 namespace {
 
-QQueue<QMessageBox::StandardButton>& queuedAnswers()
+NextAnswers<QMessageBox::StandardButton, MessageBoxes::Shown>& nextAnswers()
 {
-    static QQueue<QMessageBox::StandardButton> answers;
+    static NextAnswers<QMessageBox::StandardButton, MessageBoxes::Shown> answers;
     return answers;
-}
-
-QList<MessageBoxes::Shown>& shownBoxes()
-{
-    static QList<MessageBoxes::Shown> shown;
-    return shown;
 }
 
 } // namespace
@@ -22,10 +16,8 @@ QMessageBox::StandardButton MessageBoxes::show(QMessageBox::Icon icon, QWidget* 
                                                const QString& text, QMessageBox::StandardButtons buttons,
                                                QMessageBox::StandardButton defaultButton, Qt::TextFormat format)
 {
-    if (!queuedAnswers().isEmpty()) {
-        shownBoxes().append({icon, title, text, buttons, defaultButton});
-        return queuedAnswers().dequeue();
-    }
+    if (const auto answer = nextAnswers().take({icon, title, text, buttons, defaultButton}))
+        return *answer;
     QMessageBox box(icon, title, text, buttons, parent);
     box.setTextFormat(format);
     box.setDefaultButton(defaultButton);
@@ -34,17 +26,15 @@ QMessageBox::StandardButton MessageBoxes::show(QMessageBox::Icon icon, QWidget* 
 
 void MessageBoxes::answerNext(QMessageBox::StandardButton answer)
 {
-    queuedAnswers().enqueue(answer);
+    nextAnswers().queue(answer);
 }
 
 int MessageBoxes::pendingAnswers()
 {
-    return queuedAnswers().size();
+    return nextAnswers().pending();
 }
 
 QList<MessageBoxes::Shown> MessageBoxes::takeShown()
 {
-    QList<Shown> shown;
-    shown.swap(shownBoxes());
-    return shown;
+    return nextAnswers().takeAsked();
 }

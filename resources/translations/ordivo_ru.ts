@@ -199,6 +199,17 @@
     </message>
 </context>
 <context>
+    <name>GroupChooser</name>
+    <message>
+        <source>Move to group</source>
+        <translation>Перенести в группу</translation>
+    </message>
+    <message>
+        <source>Group name</source>
+        <translation>Название группы</translation>
+    </message>
+</context>
+<context>
     <name>GroupHintWidget</name>
     <message>
         <source>&lt;html&gt;&lt;head&gt;&lt;style&gt;a { color: #1b75bb; text-decoration: none; } &lt;/style&gt;&lt;/head&gt;&lt;body&gt;This is Inbox, a default group to hold all new incoming tasks.&lt;br&gt;Looks like it&apos;s empty right now. Lets have some fun, &lt;a href=inboxheadstart&gt;click here&lt;/a&gt; to fill it up with some predefined tasks.&lt;br&gt;&lt;br&gt;Use &quot;Add group&quot; from the context menu on the group panel to add another group.&lt;/body&gt;&lt;/html&gt;</source>
@@ -226,6 +237,78 @@
     <message>
         <source>Compact</source>
         <translation>Компактный</translation>
+    </message>
+    <message>
+        <source>New task</source>
+        <translation>Новая задача</translation>
+    </message>
+    <message>
+        <source>Edit the current task</source>
+        <translation>Изменить текущую задачу</translation>
+    </message>
+    <message>
+        <source>Edit the current task; in search results, show it in its group</source>
+        <translation>Изменить текущую задачу; в результатах поиска — показать её в её группе</translation>
+    </message>
+    <message>
+        <source>End the editing; close the search</source>
+        <translation>Закончить правку; закрыть поиск</translation>
+    </message>
+    <message>
+        <source>Tick the selected tasks off, or back on</source>
+        <translation>Отметить выбранные задачи выполненными или снять отметку</translation>
+    </message>
+    <message>
+        <source>Move the selected tasks to the Trash</source>
+        <translation>Переместить выбранные задачи в Корзину</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>Select the task above or below; with Shift, add it to the selection</source>
+        <translation>Выбрать задачу выше или ниже; с Shift — добавить её к выбранным</translation>
+    </message>
+    <message>
+        <source>Select every task</source>
+        <translation>Выбрать все задачи</translation>
+    </message>
+    <message>
+        <source>Move the selected tasks up or down</source>
+        <translation>Передвинуть выбранные задачи вверх или вниз</translation>
+    </message>
+    <message>
+        <source>Move the selected tasks to a group; Shift+Return there adds them instead</source>
+        <translation>Перенести выбранные задачи в группу; Shift+Return там добавит их, не перенося</translation>
+    </message>
+    <message>
+        <source>%1 ... %2</source>
+        <translation>%1 ... %2</translation>
+    </message>
+    <message>
+        <source>Show the first to the ninth entry of the group panel</source>
+        <translation>Показать с первой по девятую группу панели</translation>
+    </message>
+    <message>
+        <source>Search all tasks</source>
+        <translation>Искать во всех задачах</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Выход</translation>
+    </message>
+    <message>
+        <source>This list of shortcuts</source>
+        <translation>Этот список сочетаний клавиш</translation>
+    </message>
+    <message>
+        <source>Take the last change back</source>
+        <translation>Отменить последнее изменение</translation>
+    </message>
+    <message>
+        <source>Make the change taken back again</source>
+        <translation>Вернуть отменённое изменение</translation>
     </message>
 </context>
 <context>
@@ -267,6 +350,35 @@
     </message>
 </context>
 <context>
+    <name>SearchBar</name>
+    <message>
+        <source>Search all tasks</source>
+        <translation>Искать во всех задачах</translation>
+    </message>
+    <message>
+        <source>Include Trash</source>
+        <translation>И в Корзине</translation>
+    </message>
+</context>
+<context>
+    <name>SearchView</name>
+    <message>
+        <source>No task matches &quot;%1&quot;.</source>
+        <translation>Ни одна задача не подходит под «%1».</translation>
+    </message>
+</context>
+<context>
+    <name>ShortcutsDialog</name>
+    <message>
+        <source>Keyboard shortcuts</source>
+        <translation>Сочетания клавиш</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+</context>
+<context>
     <name>TaskListWidget</name>
     <message>
         <source>Submit your ideas on features, any likes and dislikes</source>
@@ -291,6 +403,10 @@
     <message>
         <source>Have a coffee :)</source>
         <translation>Выпейте кофе :)</translation>
+    </message>
+    <message>
+        <source>Show in group</source>
+        <translation>Показать в группе</translation>
     </message>
 </context>
 <context>

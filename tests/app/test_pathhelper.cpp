@@ -1,4 +1,5 @@
 #include "app/pathhelper.h"
+#include "filebytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -93,17 +94,13 @@ void TestPathHelper::importNeverOverwrites()
         QVERIFY(file.open(QIODevice::WriteOnly));
         QCOMPARE(file.write(bytes), bytes.size());
     };
-    auto read = [](const QString& path) {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    };
     write(from + QStringLiteral("database.xml"), "db from");
     write(from + QStringLiteral("settings.ini"), "settings from");
     write(to + QStringLiteral("settings.ini"), "settings kept");
 
     QVERIFY(PathHelper::importData(from, to));
-    QCOMPARE(read(to + QStringLiteral("database.xml")), QByteArray("db from"));
-    QCOMPARE(read(to + QStringLiteral("settings.ini")), QByteArray("settings kept"));
+    QCOMPARE(fileBytes(to + QStringLiteral("database.xml")), QByteArray("db from"));
+    QCOMPARE(fileBytes(to + QStringLiteral("settings.ini")), QByteArray("settings kept"));
 }
 
 QTEST_GUILESS_MAIN(TestPathHelper)

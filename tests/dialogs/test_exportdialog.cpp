@@ -2,8 +2,9 @@
 // file as written, byte for byte, through the file-dialog and message-box seams.
 #include "dialogs/exportdialog.h"
 #include "dialogs/filedialogs.h"
+#include "filebytes.h"
 #include "store/taskstorage.h"
-#include "store/taskstorageaccess.h"
+#include "storefixture.h"
 #include "widgets/messageboxes.h"
 
 #include <QDesktopServices>
@@ -11,7 +12,6 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <csignal>
@@ -19,19 +19,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-std::shared_ptr<TaskStorage> currentStorage;
-
-std::shared_ptr<TaskStorage> provideStorage()
-{
-    return currentStorage;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
 
 void writeAll(const QString& path, const QByteArray& bytes)
 {
@@ -127,21 +114,14 @@ class TestExportDialog : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        TaskStorageAccess::setProvider(&provideStorage);
-        QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_opened, "open");
-    }
+    void initTestCase() { QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_opened, "open"); }
 
     void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
 
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        currentStorage = std::make_shared<TaskStorage>(m_dir->filePath(QStringLiteral("database.xml")));
-        currentStorage->setCommitPeriod(3600000);
-        QCOMPARE(currentStorage->init(), TaskStorage::ErrorNone);
+        m_store = std::make_unique<StoreFixture>();
+        QVERIFY(m_store->ready());
         m_opened.m_urls.clear();
     }
 
@@ -152,15 +132,14 @@ private Q_SLOTS:
         QCOMPARE(MessageBoxes::pendingAnswers(), 0);
         FileDialogs::takeAsked();
         MessageBoxes::takeShown();
-        currentStorage.reset();
-        m_dir.reset();
+        m_store.reset();
     }
 
     void writesTheExampleByteForByte()
     {
         addTask(TaskStorage::ms_inboxId, QStringLiteral("Buy milk"), QStringLiteral("2 litres"));
         addTask(TaskStorage::ms_inboxId, QStringLiteral("Call the bank"), QString(), true);
-        const QString path = m_dir->filePath(QStringLiteral("tasks.txt"));
+        const QString path = m_store->filePath(QStringLiteral("tasks.txt"));
 
         ExportDialog::showMe(nullptr, FocusGroup::Id());
         QPointer<ExportDialog> dialog = ExportDialog::instance();
@@ -168,7 +147,7 @@ private Q_SLOTS:
         FileDialogs::answerNext(path);
         button(dialog, QStringLiteral("Export"))->click();
 
-        QCOMPARE(readAll(path), QByteArray("[Inbox]\r\n- Buy milk (2 litres)\r\n= Call the bank\r\n\r\n"));
+        QCOMPARE(fileBytes(path), QByteArray("[Inbox]\r\n- Buy milk (2 litres)\r\n= Call the bank\r\n\r\n"));
         const QList<FileDialogs::Asked> asked = FileDialogs::takeAsked();
         QCOMPARE(asked.size(), 1);
         QCOMPARE(asked[0].caption, QStringLiteral("Export to"));
@@ -189,13 +168,13 @@ private Q_SLOTS:
     void writesTextsLiterally()
     {
         const FocusGroup::Id plans =
-            currentStorage->createGroup(QStringLiteral("Plans %1 & <b>"), QStringLiteral("star"));
+            m_store->storage().createGroup(QStringLiteral("Plans %1 & <b>"), QStringLiteral("star"));
         addTask(plans, QStringLiteral("  Pay %1 "), QStringLiteral(" %2 of %1\nthen %3 "));
         addTask(plans, QStringLiteral("Ring %2"), QStringLiteral(" \n\t "), true);
         addTask(TaskStorage::ms_inboxId, QStringLiteral("Ünïcode ✓"), QString());
         const TodoTask::Id trashed = addTask(TaskStorage::ms_inboxId, QStringLiteral("Old"), QString());
-        currentStorage->removeTask(TaskStorage::ms_inboxId, trashed, false);
-        const QString path = m_dir->filePath(QStringLiteral("tasks.txt"));
+        m_store->storage().removeTask(TaskStorage::ms_inboxId, trashed, false);
+        const QString path = m_store->filePath(QStringLiteral("tasks.txt"));
         writeAll(path, QByteArray(4096, 'x'));
 
         ExportDialog::showMe(nullptr, FocusGroup::Id());
@@ -208,24 +187,24 @@ private Q_SLOTS:
                                                    "= Ring %2\r\n\r\n"
                                                    "[Trash]\r\n- Old\r\n\r\n")
                                         .toUtf8();
-        QCOMPARE(readAll(path), expected);
+        QCOMPARE(fileBytes(path), expected);
     }
 
     // The rows are read when the dialog opens, the tasks when the user confirms.
     void writesFromTheStoreAtConfirmation()
     {
-        const FocusGroup::Id work = currentStorage->createGroup(QStringLiteral("Work"), QStringLiteral("star"));
+        const FocusGroup::Id work = m_store->storage().createGroup(QStringLiteral("Work"), QStringLiteral("star"));
         addTask(work, QStringLiteral("Report"), QString());
         addTask(TaskStorage::ms_inboxId, QStringLiteral("First"), QString());
         ExportDialog::showMe(nullptr, FocusGroup::Id());
 
         addTask(TaskStorage::ms_inboxId, QStringLiteral("Later"), QString());
-        currentStorage->removeGroup(work);
-        const QString path = m_dir->filePath(QStringLiteral("tasks.txt"));
+        m_store->storage().removeGroup(work);
+        const QString path = m_store->filePath(QStringLiteral("tasks.txt"));
         FileDialogs::answerNext(path);
         button(ExportDialog::instance(), QStringLiteral("Export"))->click();
 
-        QCOMPARE(readAll(path), QByteArray("[Inbox]\r\n- First\r\n- Later\r\n\r\n"));
+        QCOMPARE(fileBytes(path), QByteArray("[Inbox]\r\n- First\r\n- Later\r\n\r\n"));
     }
 
     void rowsAndPreselection_data()
@@ -341,10 +320,10 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(bool, boxShown);
         addTask(TaskStorage::ms_inboxId, QStringLiteral("Buy milk"), QString());
-        currentStorage->commitNow();
-        QVERIFY(QDir(m_dir->path()).mkdir(QStringLiteral("folder")));
-        writeAll(m_dir->filePath(QStringLiteral("plain.txt")), "plain");
-        const QString path = name.isEmpty() ? QString() : m_dir->filePath(name);
+        m_store->storage().commitNow();
+        QVERIFY(QDir(m_store->folder()).mkdir(QStringLiteral("folder")));
+        writeAll(m_store->filePath(QStringLiteral("plain.txt")), "plain");
+        const QString path = name.isEmpty() ? QString() : m_store->filePath(name);
 
         ExportDialog::showMe(nullptr, FocusGroup::Id());
         ExportDialog* dialog = ExportDialog::instance();
@@ -360,8 +339,8 @@ private Q_SLOTS:
         QCOMPARE(ExportDialog::instance(), dialog);
         QVERIFY(dialog->isVisible());
         QVERIFY(m_opened.m_urls.isEmpty());
-        QCOMPARE(readAll(m_dir->filePath(QStringLiteral("plain.txt"))), QByteArray("plain"));
-        QVERIFY(readAll(m_dir->filePath(QStringLiteral("database.xml"))).startsWith("<?xml"));
+        QCOMPARE(fileBytes(m_store->filePath(QStringLiteral("plain.txt"))), QByteArray("plain"));
+        QVERIFY(fileBytes(m_store->filePath(QStringLiteral("database.xml"))).startsWith("<?xml"));
     }
 
     // A write that fails half-way (here past a file-size limit, as on a full disk) leaves the
@@ -370,9 +349,9 @@ private Q_SLOTS:
     {
         for (int i = 0; i < 50; ++i)
             addTask(TaskStorage::ms_inboxId, QStringLiteral("Task number %1").arg(i), QStringLiteral("with notes"));
-        const QString path = m_dir->filePath(QStringLiteral("tasks.txt"));
+        const QString path = m_store->filePath(QStringLiteral("tasks.txt"));
         writeAll(path, "previous export");
-        const QStringList before = QDir(m_dir->path()).entryList(QDir::Files);
+        const QStringList before = QDir(m_store->folder()).entryList(QDir::Files);
 
         ExportDialog::showMe(nullptr, FocusGroup::Id());
         ExportDialog* dialog = ExportDialog::instance();
@@ -386,34 +365,34 @@ private Q_SLOTS:
         const QList<MessageBoxes::Shown> shown = MessageBoxes::takeShown();
         QCOMPARE(shown.size(), 1);
         expectFailureBox(shown[0], path);
-        QCOMPARE(readAll(path), QByteArray("previous export"));
-        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), before);
+        QCOMPARE(fileBytes(path), QByteArray("previous export"));
+        QCOMPARE(QDir(m_store->folder()).entryList(QDir::Files), before);
         QCOMPARE(ExportDialog::instance(), dialog);
         QVERIFY(m_opened.m_urls.isEmpty());
 
         // With room again the same dialog writes the file.
         FileDialogs::answerNext(path);
         button(dialog, QStringLiteral("Export"))->click();
-        QVERIFY(readAll(path).startsWith("[Inbox]\r\n- Task number 0 (with notes)\r\n"));
+        QVERIFY(fileBytes(path).startsWith("[Inbox]\r\n- Task number 0 (with notes)\r\n"));
         QCOMPARE(m_opened.m_urls.size(), 1);
     }
 
 private:
     TodoTask::Id addTask(const FocusGroup::Id& group, const QString& name, const QString& notes, bool done = false)
     {
-        const TodoTask::Id id = currentStorage->createTask(group);
-        currentStorage->renameTask(id, name);
-        currentStorage->attachNotesToTask(id, notes);
+        const TodoTask::Id id = m_store->storage().createTask(group);
+        m_store->storage().renameTask(id, name);
+        m_store->storage().attachNotesToTask(id, notes);
         if (done)
-            currentStorage->completeTask(id, true, QDateTime::currentDateTime());
+            m_store->storage().completeTask(id, true, QDateTime::currentDateTime());
         return id;
     }
 
     // Inbox and Work hold tasks, Empty holds none; so do the Completed group and the Trash.
     FocusGroup::Id threeGroups()
     {
-        const FocusGroup::Id work = currentStorage->createGroup(QStringLiteral("Work"), QStringLiteral("star"));
-        currentStorage->createGroup(QStringLiteral("Empty"), QStringLiteral("star_blue"));
+        const FocusGroup::Id work = m_store->storage().createGroup(QStringLiteral("Work"), QStringLiteral("star"));
+        m_store->storage().createGroup(QStringLiteral("Empty"), QStringLiteral("star_blue"));
         addTask(TaskStorage::ms_inboxId, QStringLiteral("Buy milk"), QString());
         addTask(work, QStringLiteral("Report"), QString());
         return work;
@@ -427,7 +406,7 @@ private:
         QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
     }
 
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<StoreFixture> m_store;
     OpenedUrls m_opened;
 };
 

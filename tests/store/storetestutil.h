@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/loghelper.h"
+#include "filebytes.h"
 #include "store/taskstorage.h"
 #include "store/taskstoragereader.h"
 
@@ -21,12 +22,6 @@ inline int readBytes(TaskStorage& storage, const QByteArray& bytes)
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     return TaskStorageReader(&storage).read(&buffer);
-}
-
-inline QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 inline bool writeBytes(const QString& path, const QByteArray& bytes)

@@ -1,23 +1,15 @@
 // Tasks and groups: the record-only rules and the copy operations that also change the storage.
 #include "store/focusgroup.h"
 #include "store/taskstorage.h"
-#include "store/taskstorageaccess.h"
 #include "store/todotask.h"
+#include "storefixture.h"
 
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
 
 namespace {
-
-std::shared_ptr<TaskStorage> currentStorage;
-
-std::shared_ptr<TaskStorage> provideStorage()
-{
-    return currentStorage;
-}
 
 QList<TodoTask::Id> ids(const QString& letters, const QHash<QChar, TodoTask::Id>& byLetter)
 {
@@ -34,22 +26,13 @@ class TestRecords : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { TaskStorageAccess::setProvider(&provideStorage); }
-
     void init()
     {
-        m_dir = std::make_unique<QTemporaryDir>();
-        QVERIFY(m_dir->isValid());
-        currentStorage = std::make_shared<TaskStorage>(m_dir->filePath(QStringLiteral("database.xml")));
-        currentStorage->setCommitPeriod(3600000);
-        QCOMPARE(currentStorage->init(), TaskStorage::ErrorNone);
+        m_store = std::make_unique<StoreFixture>();
+        QVERIFY(m_store->ready());
     }
 
-    void cleanup()
-    {
-        currentStorage.reset();
-        m_dir.reset();
-    }
+    void cleanup() { m_store.reset(); }
 
     void toString_data()
     {
@@ -213,61 +196,61 @@ private Q_SLOTS:
 
     void addOnlyReachesStorageForNewTasks()
     {
-        const TodoTask::Id task = currentStorage->createTask(TaskStorage::ms_inboxId);
-        const FocusGroup::Id custom = currentStorage->createGroup(QStringLiteral("Work"), QString());
-        FocusGroup copy = currentStorage->getGroup(custom);
-        QSignalSpy spy(currentStorage.get(), &TaskStorage::groupChanged);
+        const TodoTask::Id task = m_store->storage().createTask(TaskStorage::ms_inboxId);
+        const FocusGroup::Id custom = m_store->storage().createGroup(QStringLiteral("Work"), QString());
+        FocusGroup copy = m_store->storage().getGroup(custom);
+        QSignalSpy spy(&m_store->storage(), &TaskStorage::groupChanged);
 
         copy.add(task);
         QCOMPARE(spy.count(), 1);
-        const int counter = currentStorage->modification();
+        const int counter = m_store->storage().modification();
         copy.add(task);
         copy.add(TodoTask::Id());
         QCOMPARE(spy.count(), 1);
-        QCOMPARE(currentStorage->modification(), counter);
-        QCOMPARE(currentStorage->getGroup(custom).tasks(), QList<TodoTask::Id>{task});
+        QCOMPARE(m_store->storage().modification(), counter);
+        QCOMPARE(m_store->storage().getGroup(custom).tasks(), QList<TodoTask::Id>{task});
         QCOMPARE(copy.tasks(), QList<TodoTask::Id>{task});
     }
 
     void setCompletedStampsAndClears()
     {
-        const TodoTask::Id id = currentStorage->createTask(TaskStorage::ms_inboxId);
-        TodoTask copy = currentStorage->get(id);
-        QSignalSpy spy(currentStorage.get(), &TaskStorage::taskChanged);
+        const TodoTask::Id id = m_store->storage().createTask(TaskStorage::ms_inboxId);
+        TodoTask copy = m_store->storage().get(id);
+        QSignalSpy spy(&m_store->storage(), &TaskStorage::taskChanged);
 
         copy.setCompleted(true);
         copy.setCompleted(true);
         QCOMPARE(spy.count(), 1);
         QVERIFY(copy.timeComplete().isValid());
-        QCOMPARE(currentStorage->get(id), copy);
+        QCOMPARE(m_store->storage().get(id), copy);
 
         copy.setCompleted(false);
         QCOMPARE(spy.count(), 2);
         QVERIFY(!copy.timeComplete().isValid());
-        QCOMPARE(currentStorage->get(id), copy);
+        QCOMPARE(m_store->storage().get(id), copy);
     }
 
     void copyChangesReachStorage()
     {
-        const TodoTask::Id id = currentStorage->createTask(TaskStorage::ms_inboxId);
-        TodoTask task = currentStorage->get(id);
+        const TodoTask::Id id = m_store->storage().createTask(TaskStorage::ms_inboxId);
+        TodoTask task = m_store->storage().get(id);
         task.rename(QStringLiteral("Name"));
         task.setNotes(QStringLiteral("Notes"));
         task.setTimeDue(QDateTime(QDate(2030, 1, 1), QTime(9, 0)));
-        QCOMPARE(currentStorage->get(id), task);
+        QCOMPARE(m_store->storage().get(id), task);
 
-        FocusGroup inbox = currentStorage->getGroup(TaskStorage::ms_inboxId);
+        FocusGroup inbox = m_store->storage().getGroup(TaskStorage::ms_inboxId);
         inbox.rename(QStringLiteral("In"));
         inbox.setIconName(QStringLiteral("star"));
-        const FocusGroup::Id custom = currentStorage->createGroup(QStringLiteral("Work"), QString());
+        const FocusGroup::Id custom = m_store->storage().createGroup(QStringLiteral("Work"), QString());
         inbox.move(id, custom);
-        QCOMPARE(currentStorage->getGroup(TaskStorage::ms_inboxId), inbox);
-        QCOMPARE(currentStorage->getGroup(custom).tasks(), QList<TodoTask::Id>{id});
+        QCOMPARE(m_store->storage().getGroup(TaskStorage::ms_inboxId), inbox);
+        QCOMPARE(m_store->storage().getGroup(custom).tasks(), QList<TodoTask::Id>{id});
 
-        FocusGroup work = currentStorage->getGroup(custom);
+        FocusGroup work = m_store->storage().getGroup(custom);
         work.remove(id, false);
-        QCOMPARE(currentStorage->getGroup(custom), work);
-        QCOMPARE(currentStorage->getGroup(TaskStorage::ms_trashId).tasks(), QList<TodoTask::Id>{id});
+        QCOMPARE(m_store->storage().getGroup(custom), work);
+        QCOMPARE(m_store->storage().getGroup(TaskStorage::ms_trashId).tasks(), QList<TodoTask::Id>{id});
     }
 
     void fixedGroupsAreNotCustom()
@@ -280,7 +263,7 @@ private Q_SLOTS:
     }
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<StoreFixture> m_store;
 };
 
 QTEST_GUILESS_MAIN(TestRecords)

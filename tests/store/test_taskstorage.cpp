@@ -67,7 +67,7 @@ private Q_SLOTS:
         QVERIFY(turned->step());
         QVERIFY(turned->step());
         const QString path = m_storage->filePath();
-        QVERIFY(storetest::fileBytes(path).contains("<taskdb"));
+        QVERIFY(fileBytes(path).contains("<taskdb"));
 
         QSignalSpy spy(m_storage.get(), &TaskStorage::groupChanged);
         const TodoTask::Id task = m_storage->createTask(TaskStorage::ms_inboxId);
@@ -75,9 +75,9 @@ private Q_SLOTS:
         QCOMPARE(spy.count(), 1);
         const QByteArray written = task.toString().toLatin1();
         QVERIFY(turned->step());
-        QVERIFY(!storetest::fileBytes(path).contains(written));
+        QVERIFY(!fileBytes(path).contains(written));
         QVERIFY(turned->step());
-        QVERIFY(storetest::fileBytes(path).contains(written));
+        QVERIFY(fileBytes(path).contains(written));
     }
 
     void createTask()

@@ -140,7 +140,7 @@ private Q_SLOTS:
     {
         const QString path = m_storage->filePath();
         m_storage->commitNow();
-        const QByteArray before = storetest::fileBytes(path);
+        const QByteArray before = fileBytes(path);
         QVERIFY(before.contains("<taskdb"));
         {
             const UndoScope step(m_storage, QString());
@@ -149,10 +149,10 @@ private Q_SLOTS:
             m_storage->moveTasks(TaskStorage::ms_inboxId, TaskStorage::ms_completedId, {m_tasks[4]});
         }
         m_storage->commitNow();
-        QVERIFY(storetest::fileBytes(path) != before);
+        QVERIFY(fileBytes(path) != before);
         QVERIFY(m_storage->undo());
         m_storage->commitNow();
-        QCOMPARE(storetest::fileBytes(path), before);
+        QCOMPARE(fileBytes(path), before);
     }
 
     // Random sequences of changes, all undone then all redone, end where they started and ended.

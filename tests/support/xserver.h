@@ -17,6 +17,7 @@ public:
     bool startTray();
     // A window manager (openbox), for what only one does: minimising, closing from the frame.
     bool startWindowManager();
+    bool hasTray() const { return m_tray.state() == QProcess::Running; }
     QString display() const { return m_display; }
     QProcessEnvironment environment() const;
 

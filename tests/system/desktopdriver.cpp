@@ -13,6 +13,8 @@ const int pollMs = 100;
 
 } // namespace
 
+const QString DesktopDriver::programTitle = QStringLiteral("^Ordivo$");
+
 DesktopDriver::DesktopDriver(const QProcessEnvironment& environment)
     : m_environment(environment)
 {
@@ -55,6 +57,11 @@ QStringList DesktopDriver::visibleWindows(const QString& titlePattern) const
             windows << QString::fromLatin1(id);
     }
     return windows;
+}
+
+QString DesktopDriver::waitForMainWindow(int timeoutMs) const
+{
+    return waitForWindow(programTitle, timeoutMs);
 }
 
 QString DesktopDriver::waitForWindow(const QString& titlePattern, int timeoutMs, const QStringList& except) const

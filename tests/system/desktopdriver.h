@@ -13,11 +13,15 @@ class DesktopDriver
 public:
     explicit DesktopDriver(const QProcessEnvironment& environment);
 
+    // The title of the main window, and of the message boxes the program shows without one.
+    static const QString programTitle;
+
     // The visible windows whose title matches the pattern, case-sensitively ("Ordivo" is the main window and
     // its boxes; "ordivo" its menus, popups and tray icon).
     QStringList visibleWindows(const QString& titlePattern) const;
     // The first of them not listed in except, or empty when none shows in time.
     QString waitForWindow(const QString& titlePattern, int timeoutMs = 15000, const QStringList& except = {}) const;
+    QString waitForMainWindow(int timeoutMs = 15000) const;
     // The program's icon embedded in the system tray.
     QString waitForTrayIcon(int timeoutMs = 15000) const;
     // The ids of every visible window whose class matches the pattern, at this moment; unlike a title

@@ -1,5 +1,7 @@
 #include "programrun.h"
 
+#include "filebytes.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -38,8 +40,7 @@ bool ProgramRun::writeDataFile(const QString& name, const QByteArray& bytes) con
 
 QByteArray ProgramRun::readDataFile(const QString& name) const
 {
-    QFile file(dataFile(name));
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return fileBytes(dataFile(name));
 }
 
 QProcess* ProgramRun::start()

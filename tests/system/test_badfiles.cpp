@@ -1,7 +1,5 @@
-#include "desktopdriver.h"
+#include "desktopprogram.h"
 #include "mainwindowspots.h"
-#include "programrun.h"
-#include "xserver.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -55,19 +53,19 @@ void TestBadFiles::garbageStartsWithDefaults()
 {
     QFETCH(QByteArray, settings);
     QFETCH(QByteArray, metrics);
-    ProgramRun run(m_x.environment());
+    DesktopProgram ordivo(m_x);
+    const ProgramRun& run = ordivo.run();
     QVERIFY(run.writeDataFile(QStringLiteral("settings.ini"), settings));
     QVERIFY(run.writeDataFile(QStringLiteral("metrics.xml"), metrics));
 
-    QProcess* program = run.start();
-    const DesktopDriver desktop(m_x.environment());
-    const QString window = desktop.waitForWindow(QStringLiteral("^Ordivo$"));
-    QVERIFY(!window.isEmpty());
+    QVERIFY(ordivo.open());
+    const DesktopDriver& desktop = ordivo.desktop();
     // The main window and no box.
-    QCOMPARE(desktop.visibleWindows(QStringLiteral("^Ordivo$")), QStringList{window});
+    QCOMPARE(desktop.visibleWindows(DesktopDriver::programTitle), QStringList{ordivo.window()});
     const bool settingsDamaged = settings == garbage;
-    QCOMPARE(desktop.geometry(window).size(), settingsDamaged ? MainWindowSpots::firstStartSize : QSize(300, 200));
-    QVERIFY(ProgramRun::stopsCleanlyOn(program, SIGTERM));
+    QCOMPARE(desktop.geometry(ordivo.window()).size(),
+             settingsDamaged ? MainWindowSpots::firstStartSize : QSize(300, 200));
+    QVERIFY(ProgramRun::stopsCleanlyOn(ordivo.program(), SIGTERM));
 
     const QSettings saved(run.dataFile(QStringLiteral("settings.ini")), QSettings::IniFormat);
     QCOMPARE(saved.status(), QSettings::NoError);

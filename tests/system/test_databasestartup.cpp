@@ -1,4 +1,5 @@
 #include "desktopdriver.h"
+#include "filebytes.h"
 #include "programrun.h"
 #include "xserver.h"
 
@@ -20,12 +21,6 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -72,7 +67,7 @@ void TestDatabaseStartup::badDatabaseStopsWithItsBox()
 
     QProcess* program = run.start();
     const DesktopDriver desktop(m_x.environment());
-    const QString box = desktop.waitForWindow(QStringLiteral("^Ordivo$"));
+    const QString box = desktop.waitForWindow(DesktopDriver::programTitle);
     QVERIFY2(!box.isEmpty(), "no error box appeared");
     QVERIFY(program->state() == QProcess::Running);
     QVERIFY(desktop.pressKey(box, QStringLiteral("Escape")));
@@ -80,12 +75,12 @@ void TestDatabaseStartup::badDatabaseStopsWithItsBox()
     QVERIFY(program->waitForFinished(10000));
     QCOMPARE(program->exitStatus(), QProcess::NormalExit);
     QCOMPARE(program->exitCode(), 1);
-    QCOMPARE(readFile(databasePath), database);
+    QCOMPARE(fileBytes(databasePath), database);
     for (const QString& untouched : {QStringLiteral("settings.ini"), QStringLiteral("metrics.xml"),
                                      QStringLiteral("database.xml.bak"), QStringLiteral("database.xml.new")})
         QVERIFY2(!QFileInfo::exists(run.dataFile(untouched)), qPrintable(untouched));
     // The reason reaches the log although the process leaves without its normal shutdown.
-    QVERIFY(readFile(run.dataFile(QStringLiteral("log.txt"))).contains(logged));
+    QVERIFY(fileBytes(run.dataFile(QStringLiteral("log.txt"))).contains(logged));
 }
 
 void TestDatabaseStartup::stopWhileTheBoxShowsStillEnds()
@@ -94,12 +89,12 @@ void TestDatabaseStartup::stopWhileTheBoxShowsStillEnds()
     const QByteArray database("not a database");
     QVERIFY(writeFile(run.dataFile(QStringLiteral("database.xml")), database));
     QProcess* program = run.start();
-    QVERIFY(!DesktopDriver(m_x.environment()).waitForWindow(QStringLiteral("^Ordivo$")).isEmpty());
+    QVERIFY(!DesktopDriver(m_x.environment()).waitForWindow(DesktopDriver::programTitle).isEmpty());
 
     program->terminate();
     QVERIFY(program->waitForFinished(10000));
     QCOMPARE(program->exitCode(), 1);
-    QCOMPARE(readFile(run.dataFile(QStringLiteral("database.xml"))), database);
+    QCOMPARE(fileBytes(run.dataFile(QStringLiteral("database.xml"))), database);
 }
 
 void TestDatabaseStartup::missingDatabaseComesBackFromItsBackup()
@@ -114,7 +109,7 @@ void TestDatabaseStartup::missingDatabaseComesBackFromItsBackup()
     QVERIFY(program->waitForFinished(10000));
     QCOMPARE(program->exitCode(), 0);
 
-    const QByteArray written = readFile(run.dataFile(QStringLiteral("database.xml")));
+    const QByteArray written = fileBytes(run.dataFile(QStringLiteral("database.xml")));
     QVERIFY2(written.contains("<name>Kept through the backup</name>"), written.constData());
 }
 

@@ -1,8 +1,6 @@
-#include "desktopdriver.h"
+#include "desktopprogram.h"
 #include "mainwindowspots.h"
-#include "programrun.h"
 #include "saveddatabase.h"
-#include "xserver.h"
 
 #include <QRandomGenerator>
 #include <QTest>
@@ -64,23 +62,21 @@ void TestDurability::initTestCase()
 
 void TestDurability::stopOneSecondAfterAnEditWritesIt()
 {
-    ProgramRun run(m_x.environment());
-    QProcess* program = run.start();
-    const DesktopDriver desktop(m_x.environment());
-    const QString window = desktop.waitForWindow(QStringLiteral("^Ordivo$"));
-    QVERIFY(!window.isEmpty());
-    QVERIFY(typeTask(desktop, window, QStringLiteral("Buy milk")));
+    DesktopProgram ordivo(m_x);
+    QVERIFY(ordivo.open());
+    QVERIFY(typeTask(ordivo.desktop(), ordivo.window(), QStringLiteral("Buy milk")));
 
     // The scenario itself: a logout a second after typing, far inside the commit thread's minute.
     QTest::qWait(1000);
-    QVERIFY(ProgramRun::stopsCleanlyOn(program, SIGTERM));
-    QCOMPARE(SavedDatabase(run.dataFile(QStringLiteral("database.xml"))).outline(),
+    QVERIFY(ProgramRun::stopsCleanlyOn(ordivo.program(), SIGTERM));
+    QCOMPARE(SavedDatabase(ordivo.run().dataFile(QStringLiteral("database.xml"))).outline(),
              QStringLiteral("Inbox: Buy milk | Completed: | Trash:"));
 }
 
 void TestDurability::killsAtRandomMomentsNeverDamageTheDatabase()
 {
-    ProgramRun run(m_x.environment());
+    DesktopProgram ordivo(m_x);
+    ProgramRun& run = ordivo.run();
     const QString database = run.dataFile(QStringLiteral("database.xml"));
     QVERIFY(run.writeDataFile(QStringLiteral("database.xml"), QByteArray()));
     QFile::remove(database);
@@ -92,11 +88,11 @@ void TestDurability::killsAtRandomMomentsNeverDamageTheDatabase()
     const quint32 seed = QRandomGenerator::global()->generate();
     qInfo("random seed %u", seed);
     QRandomGenerator random(seed);
-    const DesktopDriver desktop(m_x.environment());
+    const DesktopDriver& desktop = ordivo.desktop();
     QStringList inbox;
     int kills = 0;
     for (int round = 0; kills < 50 && round < 150; ++round) {
-        QProcess* program = run.start();
+        QProcess* program = ordivo.start();
         const pid_t pid = pid_t(program->processId());
         const QString task = QStringLiteral("Round %1").arg(round);
         bool mayHoldTheTask = false;
@@ -106,20 +102,18 @@ void TestDurability::killsAtRandomMomentsNeverDamageTheDatabase()
             ::kill(pid, SIGKILL);
             break;
         case 1: { // while the user types, long before any commit
-            const QString window = desktop.waitForWindow(QStringLiteral("^Ordivo$"));
-            QVERIFY(!window.isEmpty());
+            QVERIFY(ordivo.waitForWindow());
             std::thread killer([pid, delay = random.bounded(600)] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(delay));
                 ::kill(pid, SIGKILL);
             });
-            typeTask(desktop, window, task);
+            typeTask(desktop, ordivo.window(), task);
             killer.join();
             break;
         }
         default: // while it writes on the way out
-            const QString window = desktop.waitForWindow(QStringLiteral("^Ordivo$"));
-            QVERIFY(!window.isEmpty());
-            QVERIFY(typeTask(desktop, window, task));
+            QVERIFY(ordivo.waitForWindow());
+            QVERIFY(typeTask(desktop, ordivo.window(), task));
             ::kill(pid, SIGTERM);
             QThread::msleep(random.bounded(60));
             ::kill(pid, SIGKILL);
@@ -142,11 +136,9 @@ void TestDurability::killsAtRandomMomentsNeverDamageTheDatabase()
     QCOMPARE(kills, 50);
 
     // The program itself starts on what the last kill left, with no box.
-    QProcess* program = run.start();
-    const QString window = desktop.waitForWindow(QStringLiteral("^Ordivo$"));
-    QVERIFY(!window.isEmpty());
-    QCOMPARE(desktop.geometry(window).size(), MainWindowSpots::firstStartSize);
-    QVERIFY(ProgramRun::stopsCleanlyOn(program, SIGTERM));
+    QVERIFY(ordivo.open());
+    QCOMPARE(desktop.geometry(ordivo.window()).size(), MainWindowSpots::firstStartSize);
+    QVERIFY(ProgramRun::stopsCleanlyOn(ordivo.program(), SIGTERM));
     QCOMPARE(SavedDatabase(database).outline(), outlineWithInbox(inbox, otherGroups));
 }
 

@@ -1,8 +1,6 @@
-#include "desktopdriver.h"
+#include "desktopprogram.h"
 #include "mainwindowspots.h"
-#include "programrun.h"
 #include "saveddatabase.h"
-#include "xserver.h"
 
 #include <QDir>
 #include <QPainter>
@@ -82,16 +80,11 @@ void TestSession::look(const DesktopDriver& desktop, const QString& name) const
 
 void TestSession::aWorkingSessionIsKeptAndShownAgain()
 {
-    XServer x;
-    QVERIFY(x.start());
-    QVERIFY(x.startTray());
-    ProgramRun run(x.environment());
-    QProcess* program = run.start();
-    const DesktopDriver desktop(x.environment());
-    QString window = desktop.waitForWindow(QStringLiteral("^Ordivo$"));
-    QVERIFY(!window.isEmpty());
-    QString trayIcon = desktop.waitForTrayIcon();
-    QVERIFY(!trayIcon.isEmpty());
+    DesktopProgram ordivo(DesktopProgram::Tray);
+    QVERIFY(ordivo.ready());
+    QVERIFY(ordivo.open());
+    const DesktopDriver& desktop = ordivo.desktop();
+    const QString window = ordivo.window();
 
     QVERIFY(!desktop.clickForPopup(window, groupPanelSpace(), 3).isEmpty());
     QVERIFY(desktop.pressKey(QString(), QStringLiteral("Down")));
@@ -104,7 +97,8 @@ void TestSession::aWorkingSessionIsKeptAndShownAgain()
     QVERIFY(desktop.waitForVisible(dialog, false));
 
     QVERIFY(desktop.click(window, inboxEntry()));
-    for (const QString& name : {"Buy milk", "Call Bob", "Pay rent", "Old note"}) {
+    for (const QString& name : {QStringLiteral("Buy milk"), QStringLiteral("Call Bob"), QStringLiteral("Pay rent"),
+                                QStringLiteral("Old note")}) {
         QVERIFY(desktop.click(window, taskListSpace(), 1, 2));
         QVERIFY(desktop.typeText(name));
         QVERIFY(desktop.pressKey(window, QStringLiteral("Return")));
@@ -144,29 +138,26 @@ void TestSession::aWorkingSessionIsKeptAndShownAgain()
             QVERIFY2(before[i] != before[j], "two groups look the same");
     }
 
-    QVERIFY(!desktop.clickForPopup(trayIcon, QPoint(11, 11), 3).isEmpty());
+    QVERIFY(!desktop.clickForPopup(ordivo.trayIcon(), QPoint(11, 11), 3).isEmpty());
     QVERIFY(desktop.pressKey(QString(), QStringLiteral("Up"))); // "Exit"
     QVERIFY(desktop.pressKey(QString(), QStringLiteral("Return")));
-    QVERIFY(ProgramRun::endsWith(program, 0));
+    QVERIFY(ProgramRun::endsWith(ordivo.program(), 0));
 
-    const SavedDatabase saved(run.dataFile(QStringLiteral("database.xml")));
+    const SavedDatabase saved(ordivo.run().dataFile(QStringLiteral("database.xml")));
     QCOMPARE(saved.outline(),
              QStringLiteral("Inbox: Buy milk | Completed: Call Bob | Trash: Old note | Work: Pay rent"));
     QCOMPARE(saved.taskCount(), 4);
     QCOMPARE(saved.task(QStringLiteral("Buy milk")).timeDue().date(), sixthMondayOf(month));
-    for (const QString& name : {"Buy milk", "Pay rent", "Old note"}) {
+    for (const QString& name : {QStringLiteral("Buy milk"), QStringLiteral("Pay rent"), QStringLiteral("Old note")}) {
         QVERIFY2(!saved.task(name).completed(), qPrintable(name));
         QVERIFY2(!saved.task(name).timeDue().isValid() || name == QLatin1String("Buy milk"), qPrintable(name));
     }
     QVERIFY(saved.task(QStringLiteral("Call Bob")).completed());
 
     // The next start shows every group as it was left.
-    program = run.start();
-    window = desktop.waitForWindow(QStringLiteral("^Ordivo$"));
-    QVERIFY(!window.isEmpty());
-    QVERIFY(!desktop.waitForTrayIcon().isEmpty());
+    QVERIFY(ordivo.open());
     look(desktop, QStringLiteral("5-restarted"));
-    const QList<QImage> after = groupPictures(desktop, window);
+    const QList<QImage> after = groupPictures(desktop, ordivo.window());
     QCOMPARE(after.size(), before.size());
     for (int i = 0; i < after.size(); ++i) {
         if (after[i] != before[i]) {
@@ -174,7 +165,7 @@ void TestSession::aWorkingSessionIsKeptAndShownAgain()
             QFAIL(qPrintable(QStringLiteral("group %1 looks different after the restart").arg(i)));
         }
     }
-    QVERIFY(ProgramRun::stopsCleanlyOn(program, SIGTERM));
+    QVERIFY(ProgramRun::stopsCleanlyOn(ordivo.program(), SIGTERM));
 }
 
 QTEST_GUILESS_MAIN(TestSession)

@@ -1,3 +1,4 @@
+#include "filebytes.h"
 #include "programrun.h"
 #include "xserver.h"
 
@@ -11,12 +12,6 @@
 #include <csignal>
 
 namespace {
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 const QFileDevice::Permissions userOnly =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
@@ -100,12 +95,12 @@ void TestStartup::secondStartHandsOverAndTouchesNothing()
                               QStringLiteral("database.xml")};
     QList<QByteArray> before;
     for (const QString& name : watched)
-        before << readAll(run.dataFile(name));
+        before << fileBytes(run.dataFile(name));
 
     QProcess* second = run.start();
     QVERIFY(ProgramRun::endsWith(second, 0, 8000));
     for (int i = 0; i < watched.size(); ++i)
-        QCOMPARE(readAll(run.dataFile(watched[i])), before[i]);
+        QCOMPARE(fileBytes(run.dataFile(watched[i])), before[i]);
     QVERIFY(ProgramRun::keepsRunning(first, 200));
 
     first->terminate();
@@ -151,7 +146,7 @@ void TestStartup::eightSimultaneousStartsLeaveOne()
     QVERIFY(ProgramRun::endsWith(run.start(), 0, 8000));
     survivors.first()->terminate();
     QVERIFY(ProgramRun::endsWith(survivors.first(), 0, 10000));
-    const QByteArray log = readAll(run.dataFile(QStringLiteral("log.txt")));
+    const QByteArray log = fileBytes(run.dataFile(QStringLiteral("log.txt")));
     QCOMPARE(log.count(": took it over as stale\n"), leftoverLock ? 1 : 0);
 }
 

@@ -1,8 +1,6 @@
-#include "desktopdriver.h"
+#include "desktopprogram.h"
 #include "mainwindowspots.h"
-#include "programrun.h"
 #include "saveddatabase.h"
-#include "xserver.h"
 
 #include <QTest>
 
@@ -14,10 +12,11 @@ const QByteArray startInTray("[General]\ngeneral.open_window_on_startup=false\n"
 const QPoint trayIconMiddle(11, 11);
 
 // Opens the tray icon's menu and chooses an entry with the keys a person would press.
-bool chooseFromTrayMenu(const DesktopDriver& desktop, const QString& trayIcon, const QString& keyToEntry)
+bool chooseFromTrayMenu(const DesktopProgram& ordivo, const QString& keyToEntry)
 {
-    return !desktop.clickForPopup(trayIcon, trayIconMiddle, 3).isEmpty() && desktop.pressKey(QString(), keyToEntry)
-        && desktop.pressKey(QString(), QStringLiteral("Return"));
+    const DesktopDriver& desktop = ordivo.desktop();
+    return !desktop.clickForPopup(ordivo.trayIcon(), trayIconMiddle, 3).isEmpty()
+        && desktop.pressKey(QString(), keyToEntry) && desktop.pressKey(QString(), QStringLiteral("Return"));
 }
 
 // "Show Ordivo" comes first, "Exit" last.
@@ -39,64 +38,48 @@ private Q_SLOTS:
 
 void TestTray::startsInTheTrayAndShowsFromItsMenu()
 {
-    XServer x;
-    QVERIFY(x.start());
-    QVERIFY2(x.startTray(), "no tray");
-    ProgramRun run(x.environment());
-    QVERIFY(run.writeDataFile(QStringLiteral("settings.ini"), startInTray));
-    QProcess* program = run.start();
-    const DesktopDriver desktop(x.environment());
+    DesktopProgram ordivo(DesktopProgram::Tray);
+    QVERIFY2(ordivo.ready(), "no desktop with a tray");
+    QVERIFY(ordivo.run().writeDataFile(QStringLiteral("settings.ini"), startInTray));
+    ordivo.start();
 
-    const QString trayIcon = desktop.waitForTrayIcon();
-    QVERIFY2(!trayIcon.isEmpty(), "no tray icon");
+    QVERIFY2(ordivo.waitForTrayIcon(), "no tray icon");
     // The window would have been shown before the tray icon was made.
-    QVERIFY(desktop.visibleWindows(QStringLiteral("^Ordivo$")).isEmpty());
-    QVERIFY(ProgramRun::keepsRunning(program, 300));
+    QVERIFY(ordivo.desktop().visibleWindows(DesktopDriver::programTitle).isEmpty());
+    QVERIFY(ProgramRun::keepsRunning(ordivo.program(), 300));
 
-    QVERIFY(chooseFromTrayMenu(desktop, trayIcon, showEntry));
-    const QString window = desktop.waitForWindow(QStringLiteral("^Ordivo$"));
-    QVERIFY2(!window.isEmpty(), "Show did not open the window");
-    QCOMPARE(desktop.geometry(window).size(), MainWindowSpots::firstStartSize);
-    QVERIFY(ProgramRun::stopsCleanlyOn(program, SIGTERM));
+    QVERIFY(chooseFromTrayMenu(ordivo, showEntry));
+    QVERIFY2(ordivo.waitForWindow(), "Show did not open the window");
+    QCOMPARE(ordivo.desktop().geometry(ordivo.window()).size(), MainWindowSpots::firstStartSize);
+    QVERIFY(ProgramRun::stopsCleanlyOn(ordivo.program(), SIGTERM));
 }
 
 void TestTray::closingTheWindowKeepsTheProgramInTheTray()
 {
-    XServer x;
-    QVERIFY(x.start());
-    QVERIFY(x.startWindowManager());
-    QVERIFY(x.startTray());
-    ProgramRun run(x.environment());
-    QProcess* program = run.start();
-    const DesktopDriver desktop(x.environment());
-    const QString window = desktop.waitForWindow(QStringLiteral("^Ordivo$"));
-    QVERIFY(!window.isEmpty());
-    const QString trayIcon = desktop.waitForTrayIcon();
-    QVERIFY(!trayIcon.isEmpty());
+    DesktopProgram ordivo(DesktopProgram::WindowManager | DesktopProgram::Tray);
+    QVERIFY(ordivo.ready());
+    QVERIFY(ordivo.open());
+    const DesktopDriver& desktop = ordivo.desktop();
+    const QString window = ordivo.window();
 
     // The window manager's close, as from the frame's button.
     QVERIFY(desktop.pressKey(window, QStringLiteral("alt+F4")));
     QVERIFY(desktop.waitForVisible(window, false));
     QVERIFY(!desktop.isIconic(window));
-    QVERIFY(ProgramRun::keepsRunning(program, 500));
+    QVERIFY(ProgramRun::keepsRunning(ordivo.program(), 500));
 
-    QVERIFY(chooseFromTrayMenu(desktop, trayIcon, showEntry));
-    QVERIFY(!desktop.waitForWindow(QStringLiteral("^Ordivo$")).isEmpty());
-    QVERIFY(ProgramRun::stopsCleanlyOn(program, SIGTERM));
+    QVERIFY(chooseFromTrayMenu(ordivo, showEntry));
+    QVERIFY(ordivo.waitForWindow());
+    QVERIFY(ProgramRun::stopsCleanlyOn(ordivo.program(), SIGTERM));
 }
 
 void TestTray::exitFromTheTrayMenuWritesPendingChanges()
 {
-    XServer x;
-    QVERIFY(x.start());
-    QVERIFY(x.startTray());
-    ProgramRun run(x.environment());
-    QProcess* program = run.start();
-    const DesktopDriver desktop(x.environment());
-    const QString window = desktop.waitForWindow(QStringLiteral("^Ordivo$"));
-    QVERIFY(!window.isEmpty());
-    const QString trayIcon = desktop.waitForTrayIcon();
-    QVERIFY(!trayIcon.isEmpty());
+    DesktopProgram ordivo(DesktopProgram::Tray);
+    QVERIFY(ordivo.ready());
+    QVERIFY(ordivo.open());
+    const DesktopDriver& desktop = ordivo.desktop();
+    const QString window = ordivo.window();
 
     QVERIFY(desktop.click(window, MainWindowSpots::taskListSpace(), 1, 2));
     QVERIFY(desktop.typeText(QStringLiteral("Buy milk")));
@@ -106,32 +89,29 @@ void TestTray::exitFromTheTrayMenuWritesPendingChanges()
     QVERIFY(desktop.waitForVisible(window, false));
 
     // Long before the commit thread's minute is up.
-    QVERIFY(chooseFromTrayMenu(desktop, trayIcon, exitEntry));
-    QVERIFY(ProgramRun::endsWith(program, 0));
-    const SavedDatabase saved(run.dataFile(QStringLiteral("database.xml")));
+    QVERIFY(chooseFromTrayMenu(ordivo, exitEntry));
+    QVERIFY(ProgramRun::endsWith(ordivo.program(), 0));
+    const SavedDatabase saved(ordivo.run().dataFile(QStringLiteral("database.xml")));
     QCOMPARE(saved.outline(), QStringLiteral("Inbox: Buy milk | Completed: | Trash:"));
 }
 
 void TestTray::withoutATrayTheWindowShowsAndMinimisesOnClose()
 {
-    XServer x;
-    QVERIFY(x.start());
-    QVERIFY(x.startWindowManager());
-    ProgramRun run(x.environment());
-    QVERIFY(run.writeDataFile(QStringLiteral("settings.ini"), startInTray));
-    QProcess* first = run.start();
-    const DesktopDriver desktop(x.environment());
-    const QString window = desktop.waitForWindow(QStringLiteral("^Ordivo$"));
-    QVERIFY2(!window.isEmpty(), "the window stayed hidden with no tray to reach it");
+    DesktopProgram ordivo(DesktopProgram::WindowManager);
+    QVERIFY(ordivo.ready());
+    QVERIFY(ordivo.run().writeDataFile(QStringLiteral("settings.ini"), startInTray));
+    QVERIFY2(ordivo.open(), "the window stayed hidden with no tray to reach it");
+    const DesktopDriver& desktop = ordivo.desktop();
+    const QString window = ordivo.window();
 
     QVERIFY(desktop.pressKey(window, QStringLiteral("alt+F4")));
     QVERIFY(desktop.waitForVisible(window, false));
     QVERIFY2(desktop.isIconic(window), "closed window was hidden instead of minimised");
-    QVERIFY(ProgramRun::keepsRunning(first, 500));
+    QVERIFY(ProgramRun::keepsRunning(ordivo.program(), 500));
 
-    QVERIFY(ProgramRun::endsWith(run.start(), 0));
+    QVERIFY(ProgramRun::endsWith(ordivo.run().start(), 0));
     QVERIFY(desktop.waitForVisible(window, true));
-    QVERIFY(ProgramRun::stopsCleanlyOn(first, SIGTERM));
+    QVERIFY(ProgramRun::stopsCleanlyOn(ordivo.program(), SIGTERM));
 }
 
 QTEST_GUILESS_MAIN(TestTray)

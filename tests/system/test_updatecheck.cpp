@@ -3,6 +3,7 @@
 // network and mount namespace of the program's own (in-service-namespace.sh), so the program runs
 // unchanged, host name and certificate checks included.
 #include "desktopdriver.h"
+#include "filebytes.h"
 #include "programrun.h"
 #include "xserver.h"
 
@@ -29,12 +30,6 @@ QString systemTestFile(const QString& name)
     return QStringLiteral(ODV_SYSTEM_TESTS_DIR "/") + name;
 }
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -45,7 +40,7 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 QList<QJsonObject> answeredRequests(const QTemporaryDir& scratch)
 {
     QList<QJsonObject> requests;
-    const QList<QByteArray> lines = readFile(scratch.filePath(QStringLiteral("requests.log"))).split('\n');
+    const QList<QByteArray> lines = fileBytes(scratch.filePath(QStringLiteral("requests.log"))).split('\n');
     for (const QByteArray& line : lines) {
         if (!line.isEmpty())
             requests << QJsonDocument::fromJson(line).object();
@@ -229,7 +224,7 @@ void TestUpdateCheck::newerVersionReachesTheAboutBox()
     // The balloon announcing the version is the program's one window beside the main window and the
     // tray icon. Wait for it to go: a click on the tray icon while it shows counts as a click on it,
     // which opens the product page.
-    const QStringList mainWindowAndIcon{m_driver->waitForWindow(QStringLiteral("^Ordivo$")), trayIconWindow()};
+    const QStringList mainWindowAndIcon{m_driver->waitForMainWindow(), trayIconWindow()};
     QVERIFY(!mainWindowAndIcon.contains(QString()));
     QTRY_VERIFY_WITH_TIMEOUT(!otherWindows(mainWindowAndIcon).isEmpty(), 15000);
     QTRY_VERIFY_WITH_TIMEOUT(otherWindows(mainWindowAndIcon).isEmpty(), 15000);
@@ -284,7 +279,7 @@ void TestUpdateCheck::serviceWithAnUntrustedCertificateIsRefused()
     QVERIFY(ProgramRun::endsWith(program, 0, 15000));
     // The connection broke off in the handshake: the service answered nothing, and the log says why.
     QVERIFY(answeredRequests(scratch).isEmpty());
-    QVERIFY(readFile(run.dataFile(QStringLiteral("log.txt"))).contains("some error happened SSL handshake failed"));
+    QVERIFY(fileBytes(run.dataFile(QStringLiteral("log.txt"))).contains("some error happened SSL handshake failed"));
 }
 
 QTEST_GUILESS_MAIN(TestUpdateCheck)

@@ -1,8 +1,6 @@
-#include "desktopdriver.h"
+#include "desktopprogram.h"
 #include "mainwindowspots.h"
-#include "programrun.h"
 #include "saveddatabase.h"
-#include "xserver.h"
 
 #include <QTest>
 
@@ -31,69 +29,57 @@ void TestWindow::initTestCase()
 
 void TestWindow::firstStartOpensTheWindowCentred()
 {
-    ProgramRun run(m_x.environment());
-    QProcess* program = run.start();
-    const DesktopDriver desktop(m_x.environment());
-    const QString window = desktop.waitForWindow(QStringLiteral("^Ordivo$"));
-    QVERIFY2(!window.isEmpty(), "no main window");
+    DesktopProgram ordivo(m_x);
+    QVERIFY2(ordivo.open(), "no main window");
 
     // Xvfb's screen is 1280 x 800.
-    QCOMPARE(desktop.geometry(window), QRect(640 - 400, 400 - 225, 800, 450));
+    QCOMPARE(ordivo.desktop().geometry(ordivo.window()), QRect(640 - 400, 400 - 225, 800, 450));
     // No box came with it.
-    QCOMPARE(desktop.visibleWindows(QStringLiteral("^Ordivo$")), QStringList{window});
-    QVERIFY(ProgramRun::stopsCleanlyOn(program, SIGTERM));
+    QCOMPARE(ordivo.desktop().visibleWindows(DesktopDriver::programTitle), QStringList{ordivo.window()});
+    QVERIFY(ProgramRun::stopsCleanlyOn(ordivo.program(), SIGTERM));
 }
 
 void TestWindow::secondStartShowsTheHiddenWindow()
 {
     // Escape hides the window only where a tray can bring it back.
-    XServer x;
-    QVERIFY(x.start());
-    QVERIFY2(x.startTray(), "no tray");
-    ProgramRun run(x.environment());
-    QProcess* first = run.start();
-    const DesktopDriver desktop(x.environment());
-    const QString window = desktop.waitForWindow(QStringLiteral("^Ordivo$"));
-    QVERIFY(!window.isEmpty());
+    DesktopProgram ordivo(DesktopProgram::Tray);
+    QVERIFY2(ordivo.ready(), "no desktop with a tray");
+    QVERIFY(ordivo.open());
 
-    QVERIFY(desktop.pressKey(window, QStringLiteral("Escape")));
-    QVERIFY(desktop.waitForVisible(window, false));
-    QVERIFY(ProgramRun::keepsRunning(first, 300));
+    QVERIFY(ordivo.desktop().pressKey(ordivo.window(), QStringLiteral("Escape")));
+    QVERIFY(ordivo.desktop().waitForVisible(ordivo.window(), false));
+    QVERIFY(ProgramRun::keepsRunning(ordivo.program(), 300));
 
     // The toolkit makes a new native window each time it shows a hidden one.
-    QVERIFY(ProgramRun::endsWith(run.start(), 0));
-    QVERIFY(!desktop.waitForWindow(QStringLiteral("^Ordivo$")).isEmpty());
-    QVERIFY(ProgramRun::stopsCleanlyOn(first, SIGTERM));
+    QVERIFY(ProgramRun::endsWith(ordivo.run().start(), 0));
+    QVERIFY(ordivo.waitForWindow());
+    QVERIFY(ProgramRun::stopsCleanlyOn(ordivo.program(), SIGTERM));
 }
 
 void TestWindow::secondStartRestoresTheMinimisedWindow()
 {
-    XServer x;
-    QVERIFY(x.start());
-    QVERIFY2(x.startWindowManager(), "no window manager");
-    ProgramRun run(x.environment());
-    QProcess* first = run.start();
-    const DesktopDriver desktop(x.environment());
-    const QString window = desktop.waitForWindow(QStringLiteral("^Ordivo$"));
-    QVERIFY(!window.isEmpty());
+    DesktopProgram ordivo(DesktopProgram::WindowManager);
+    QVERIFY2(ordivo.ready(), "no desktop with a window manager");
+    QVERIFY(ordivo.open());
+    const DesktopDriver& desktop = ordivo.desktop();
+    const QString window = ordivo.window();
 
     QVERIFY(desktop.minimise(window));
     QVERIFY(desktop.waitForVisible(window, false));
     QVERIFY(desktop.isIconic(window));
 
-    QVERIFY(ProgramRun::endsWith(run.start(), 0));
+    QVERIFY(ProgramRun::endsWith(ordivo.run().start(), 0));
     QVERIFY(desktop.waitForVisible(window, true));
     QVERIFY(!desktop.isIconic(window));
-    QVERIFY(ProgramRun::stopsCleanlyOn(first, SIGTERM));
+    QVERIFY(ProgramRun::stopsCleanlyOn(ordivo.program(), SIGTERM));
 }
 
 void TestWindow::groupAddedThroughTheMenuIsSaved()
 {
-    ProgramRun run(m_x.environment());
-    QProcess* program = run.start();
-    const DesktopDriver desktop(m_x.environment());
-    const QString window = desktop.waitForWindow(QStringLiteral("^Ordivo$"));
-    QVERIFY(!window.isEmpty());
+    DesktopProgram ordivo(m_x);
+    QVERIFY(ordivo.open());
+    const DesktopDriver& desktop = ordivo.desktop();
+    const QString window = ordivo.window();
 
     QVERIFY(!desktop.clickForPopup(window, MainWindowSpots::groupPanelSpace(), 3).isEmpty());
     // "Add group" is the first entry of the menu for empty space.
@@ -107,8 +93,8 @@ void TestWindow::groupAddedThroughTheMenuIsSaved()
     QVERIFY(desktop.pressKey(dialog, QStringLiteral("Return")));
     QVERIFY(desktop.waitForVisible(dialog, false));
 
-    QVERIFY(ProgramRun::stopsCleanlyOn(program, SIGTERM));
-    const SavedDatabase saved(run.dataFile(QStringLiteral("database.xml")));
+    QVERIFY(ProgramRun::stopsCleanlyOn(ordivo.program(), SIGTERM));
+    const SavedDatabase saved(ordivo.run().dataFile(QStringLiteral("database.xml")));
     QCOMPARE(saved.error(), TaskStorage::ErrorNone);
     QCOMPARE(saved.outline(), QStringLiteral("Inbox: | Completed: | Trash: | ") + name + QStringLiteral(":"));
     QVERIFY(TaskStorage::isCustom(saved.group(name).id()));
@@ -116,11 +102,10 @@ void TestWindow::groupAddedThroughTheMenuIsSaved()
 
 void TestWindow::typedTaskIsSavedAndEmptyOnesAreDropped()
 {
-    ProgramRun run(m_x.environment());
-    QProcess* program = run.start();
-    const DesktopDriver desktop(m_x.environment());
-    const QString window = desktop.waitForWindow(QStringLiteral("^Ordivo$"));
-    QVERIFY(!window.isEmpty());
+    DesktopProgram ordivo(m_x);
+    QVERIFY(ordivo.open());
+    const DesktopDriver& desktop = ordivo.desktop();
+    const QString window = ordivo.window();
 
     QVERIFY(desktop.click(window, MainWindowSpots::taskListSpace(), 1, 2));
     QVERIFY(desktop.typeText(QStringLiteral("Buy milk")));
@@ -130,8 +115,8 @@ void TestWindow::typedTaskIsSavedAndEmptyOnesAreDropped()
     QVERIFY(desktop.click(window, MainWindowSpots::taskListSpace()));
     QVERIFY(desktop.click(window, MainWindowSpots::taskListSpace(), 1, 2));
 
-    QVERIFY(ProgramRun::stopsCleanlyOn(program, SIGTERM));
-    const SavedDatabase saved(run.dataFile(QStringLiteral("database.xml")));
+    QVERIFY(ProgramRun::stopsCleanlyOn(ordivo.program(), SIGTERM));
+    const SavedDatabase saved(ordivo.run().dataFile(QStringLiteral("database.xml")));
     QCOMPARE(saved.outline(), QStringLiteral("Inbox: Buy milk | Completed: | Trash:"));
 }
 

@@ -185,13 +185,17 @@ void TestIconsHelper::knownIcons()
         {icons::CalendarReset, ":/calendar/icon_reset_16"},
         {icons::CalendarNextMonth, ":/calendar/icon_next_month_16"},
         {icons::CalendarPrevMonth, ":/calendar/icon_prev_month_16"},
+        {icons::Search, ":/icons_focus/search_20"},
+        {icons::Today, ":/icons_focus/today_20"},
+        {icons::Upcoming, ":/icons_focus/upcoming_20"},
     };
     for (const auto& [which, file] : known) {
         const QIcon icon = IconsHelper::knownIcon(which);
         QVERIFY2(!icon.isNull(), qPrintable(file));
-        QCOMPARE(imageOf(icon, 16), resourceImage(file));
+        const QImage picture = resourceImage(file);
+        QCOMPARE(imageOf(icon, picture.width()), picture);
     }
-    QVERIFY(IconsHelper::knownIcon(static_cast<icons::EKnownIcon>(3)).isNull());
+    QVERIFY(IconsHelper::knownIcon(static_cast<icons::EKnownIcon>(6)).isNull());
 }
 
 QTEST_MAIN(TestIconsHelper)

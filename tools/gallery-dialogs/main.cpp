@@ -4,46 +4,35 @@
 #include "dialogs/aboutdialog.h"
 #include "dialogs/exportdialog.h"
 #include "store/taskstorage.h"
-#include "store/taskstorageaccess.h"
+#include "storefixture.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 
-#include <memory>
-
 namespace {
 
-std::shared_ptr<TaskStorage> scratchStorage;
-
-std::shared_ptr<TaskStorage> provideStorage()
+void addTask(TaskStorage& storage, const FocusGroup::Id& group, const QString& name)
 {
-    return scratchStorage;
-}
-
-void addTask(const FocusGroup::Id& group, const QString& name)
-{
-    scratchStorage->renameTask(scratchStorage->createTask(group), name);
+    storage.renameTask(storage.createTask(group), name);
 }
 
 // Inbox and two custom groups with tasks, one empty custom group, one completed and one deleted task.
-void fillStore()
+void fillStore(TaskStorage& storage)
 {
-    addTask(TaskStorage::ms_inboxId, QStringLiteral("Buy milk"));
-    const FocusGroup::Id work = scratchStorage->createGroup(QStringLiteral("Work"), QStringLiteral("star"));
-    addTask(work, QStringLiteral("Quarterly report"));
-    const FocusGroup::Id home =
-        scratchStorage->createGroup(QStringLiteral("Home & garden"), QStringLiteral("star_green"));
-    addTask(home, QStringLiteral("Mow the lawn"));
-    scratchStorage->createGroup(QStringLiteral("Someday (empty)"), QStringLiteral("star_blue"));
-    const TodoTask::Id done = scratchStorage->createTask(TaskStorage::ms_inboxId);
-    scratchStorage->completeTask(done, true, QDateTime::currentDateTime());
-    scratchStorage->moveTasks(TaskStorage::ms_inboxId, TaskStorage::ms_completedId, {done});
-    const TodoTask::Id old = scratchStorage->createTask(TaskStorage::ms_inboxId);
-    scratchStorage->removeTask(TaskStorage::ms_inboxId, old, false);
+    addTask(storage, TaskStorage::ms_inboxId, QStringLiteral("Buy milk"));
+    const FocusGroup::Id work = storage.createGroup(QStringLiteral("Work"), QStringLiteral("star"));
+    addTask(storage, work, QStringLiteral("Quarterly report"));
+    const FocusGroup::Id home = storage.createGroup(QStringLiteral("Home & garden"), QStringLiteral("star_green"));
+    addTask(storage, home, QStringLiteral("Mow the lawn"));
+    storage.createGroup(QStringLiteral("Someday (empty)"), QStringLiteral("star_blue"));
+    const TodoTask::Id done = storage.createTask(TaskStorage::ms_inboxId);
+    storage.completeTask(done, true, QDateTime::currentDateTime());
+    storage.moveTasks(TaskStorage::ms_inboxId, TaskStorage::ms_completedId, {done});
+    const TodoTask::Id old = storage.createTask(TaskStorage::ms_inboxId);
+    storage.removeTask(TaskStorage::ms_inboxId, old, false);
 }
 
 void save(QWidget* window, const QString& path)
@@ -67,13 +56,10 @@ int main(int argc, char* argv[])
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
     out.mkpath(QStringLiteral("."));
 
-    QTemporaryDir scratch;
-    scratchStorage = std::make_shared<TaskStorage>(scratch.filePath(QStringLiteral("database.xml")));
-    scratchStorage->setCommitPeriod(3600000);
-    if (scratchStorage->init() != TaskStorage::ErrorNone)
+    const StoreFixture store;
+    if (!store.ready())
         return 1;
-    TaskStorageAccess::setProvider(&provideStorage);
-    fillStore();
+    fillStore(store.storage());
 
     ExportDialog::showMe(nullptr, FocusGroup::Id());
     ExportDialog::instance()->resize(400, 350);
@@ -101,6 +87,5 @@ int main(int argc, char* argv[])
     AboutDialog::instance()->accept();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
-    scratchStorage.reset();
     return 0;
 }

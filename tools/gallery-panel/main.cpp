@@ -3,7 +3,7 @@
 
 #include "dialogs/editgroupdialog.h"
 #include "store/taskstorage.h"
-#include "store/taskstorageaccess.h"
+#include "storefixture.h"
 #include "ui/focusgrouplistwidget.h"
 #include "ui/focusgroupwidget.h"
 
@@ -12,24 +12,10 @@
 #include <QDir>
 #include <QMenu>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QTextStream>
 #include <QTimer>
 
-#include <memory>
-
 namespace {
-
-std::shared_ptr<TaskStorage>& sampleStorage()
-{
-    static std::shared_ptr<TaskStorage> storage;
-    return storage;
-}
-
-std::shared_ptr<TaskStorage> provideStorage()
-{
-    return sampleStorage();
-}
 
 void addTasks(TaskStorage& storage, const FocusGroup::Id& group, const QList<int>& dueInDays)
 {
@@ -71,12 +57,10 @@ int main(int argc, char* argv[])
     const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
     QDir().mkpath(folder.path());
 
-    QTemporaryDir scratch;
-    sampleStorage() = std::make_shared<TaskStorage>(scratch.filePath(QStringLiteral("database.xml")));
-    if (!scratch.isValid() || sampleStorage()->init() != TaskStorage::ErrorNone)
+    const StoreFixture store;
+    if (!store.ready())
         return 1;
-    TaskStorageAccess::setProvider(&provideStorage);
-    const TodoTask::Id shared = fillSamples(*sampleStorage());
+    const TodoTask::Id shared = fillSamples(store.storage());
 
     FocusGroupListWidget panel(nullptr);
     panel.resize(230, 420);
@@ -119,7 +103,5 @@ int main(int argc, char* argv[])
     QApplication::processEvents();
     ok = save(fresh.grab(), folder, QStringLiteral("dialog-new.png")) && ok;
 
-    TaskStorageAccess::setProvider(nullptr);
-    sampleStorage().reset();
     return ok ? 0 : 1;
 }
