@@ -103,21 +103,27 @@ private slots:
     // In a text field the keys belong to the field: the program's history is left alone.
     void textFieldKeepsItsKeys()
     {
+        // A step undone, so that Redo has something to bring back.
+        storage().renameTask(list()->taskAt(2), QStringLiteral("renamed"));
+        QTest::keyClick(list(), Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(ActionsHelper::redo()->isEnabled());
         QTest::keyClick(list(), Qt::Key_Down);
         list()->editTask();
         QVERIFY(list()->editingEntry());
         HintedEditT<FancyLineEdit>* name = list()->editingEntry()->nameEdit();
         QTRY_COMPARE(QApplication::focusWidget(), name);
-        QTest::keyClicks(name, QStringLiteral("xy"));
-        const int steps = storage().history()->count();
-        QCOMPARE(steps, 1);
         QTest::keyClick(name, Qt::Key_Y, Qt::ControlModifier);
-        QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(storage().history()->count(), steps);
-        QVERIFY(storage().history()->canUndo());
+        QCOMPARE(storage().get(list()->taskAt(2)).name(), QStringLiteral("c"));
         QVERIFY(list()->editingEntry());
-        // The field's own undo took its typing back, and the storage followed the field.
+
+        QTest::keyClicks(name, QStringLiteral("xy"));
+        QCOMPARE(storage().history()->count(), 1);
+        QTest::keyClick(name, Qt::Key_Z, Qt::ControlModifier);
+        // The field's own undo took its typing back, and the storage followed the field; the task
+        // list's rows and the history's other steps stay.
         QCOMPARE(storage().get(list()->taskAt(0)).name(), QStringLiteral("a"));
+        QCOMPARE(list()->count(), 3);
+        QVERIFY(list()->editingEntry());
     }
 
     void barUndoesDeleteCleanupAndEmptyTrash_data()
