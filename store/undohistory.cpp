@@ -73,6 +73,9 @@ void UndoHistory::placed(const FocusGroup::Id& group, const QList<TodoTask::Id>&
 
 void UndoHistory::groupChanged(const FocusGroup& before, const FocusGroup& after)
 {
+    // A group renamed to its own name changes nothing worth a step.
+    if (before.id() == after.id() && before.name() == after.name() && before.iconName() == after.iconName())
+        return;
     _record(UndoStep::GroupChange{UndoStep::recordOf(before), UndoStep::recordOf(after)});
 }
 

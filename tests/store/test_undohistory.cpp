@@ -266,6 +266,7 @@ private Q_SLOTS:
         {
             const UndoScope nothing(m_storage, QStringLiteral("nothing"));
             m_storage->renameTask(m_tasks[0], QStringLiteral("t0"));
+            m_storage->renameGroup(m_work, QStringLiteral("Work"));
         }
         QCOMPARE(added.count(), 1);
         QCOMPARE(added.at(0).at(1).toString(), QStringLiteral("2 tasks"));
