@@ -78,6 +78,11 @@ void MainWindow::setTrayIcon(TrayIcon* trayIcon)
 
 void MainWindow::reject()
 {
+    // Escape among search results ends the search first.
+    if (m_searchBar->isVisible()) {
+        _closeSearch(true);
+        return;
+    }
     if (SystemTray::isAvailable())
         QDialog::reject();
     else
@@ -218,7 +223,8 @@ void MainWindow::_addShortcuts()
                                    ActionsHelper::redo()->shortcuts().value(1).toString(QKeySequence::NativeText)),
                   tr("Make the change taken back again"));
     _addShortcut(QKeySequence::Find, tr("Search all tasks"), [this] { openSearch(QString()); });
-    _addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), tr("Exit"), [] { QCoreApplication::quit(); });
+    // exit(), not quit(): quit() first asks the windows to close, which this one turns down without a tray.
+    _addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), tr("Exit"), [] { QCoreApplication::exit(0); });
     _addShortcut(QKeySequence(Qt::Key_F1), tr("This list of shortcuts"),
                  [this] { ShortcutsDialog::showMe(m_shortcuts, this); });
 }

@@ -46,7 +46,7 @@ public:
     const QList<QPair<QString, QString>>& shortcuts() const { return m_shortcuts; }
 
 public slots:
-    // Closing or Escape: hidden when a tray can bring it back, minimised otherwise.
+    // Closing or Escape: ends a search, else hidden when a tray can bring it back, minimised otherwise.
     void reject() override;
 
 signals:
