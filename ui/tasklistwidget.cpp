@@ -614,7 +614,7 @@ void TaskListWidget::moveSelectedTo(const FocusGroup::Id& target, bool add)
     QSet<TodoTask::Id> moved;
     {
         const OwnChange own(m_ownChanges);
-        const UndoScope step;
+        UndoScope step;
         for (const auto& [group, tasks] : byGroup.entries()) {
             if (adding)
                 storage->addTasks(target, tasks);
@@ -622,6 +622,8 @@ void TaskListWidget::moveSelectedTo(const FocusGroup::Id& target, bool add)
                 storage->moveTasks(group, target, tasks);
             moved.unite(QSet<TodoTask::Id>(tasks.cbegin(), tasks.cend()));
         }
+        if (target == TaskStorage::ms_trashId)
+            step.setNotice(UndoNotices::movedToTrash(int(moved.size())));
     }
     if (adding || m_view)
         return;

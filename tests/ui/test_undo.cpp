@@ -6,6 +6,8 @@
 #include "store/taskstoragewriter.h"
 #include "storefixture.h"
 #include "ui/actionshelper.h"
+#include "ui/draggroup.h"
+#include "ui/draghelper.h"
 #include "ui/focusgrouplistwidget.h"
 #include "ui/focusgroupwidget.h"
 #include "ui/mainwindow.h"
@@ -21,6 +23,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QTest>
 
 #include <memory>
@@ -133,6 +137,8 @@ private slots:
         QTest::newRow("delete") << 0 << QStringLiteral("2 tasks moved to the Trash");
         QTest::newRow("cleanup") << 1 << QStringLiteral("1 task moved to Completed");
         QTest::newRow("empty trash") << 2 << QStringLiteral("3 tasks deleted from the Trash");
+        QTest::newRow("moved to the trash") << 3 << QStringLiteral("1 task moved to the Trash");
+        QTest::newRow("dropped on the trash") << 4 << QStringLiteral("2 tasks moved to the Trash");
     }
 
     void barUndoesDeleteCleanupAndEmptyTrash()
@@ -155,9 +161,26 @@ private slots:
             QTest::keyClick(list(), Qt::Key_Delete);
         } else if (action == 1) {
             ActionsHelper::cleanup()->trigger();
-        } else {
+        } else if (action == 2) {
             MessageBoxes::answerNext(QMessageBox::Ok);
             QMetaObject::invokeMethod(m_window->groupPanel(), "_onEmptyTrash");
+        } else if (action == 3) {
+            QTest::keyClick(list(), Qt::Key_Down);
+            list()->moveSelectedTo(TaskStorage::ms_trashId, false);
+        } else {
+            auto drag = std::make_shared<DragGroup>(DragGroup::TaskDrag);
+            drag->addTask(TaskStorage::ms_inboxId, inbox.at(2));
+            drag->addTask(TaskStorage::ms_inboxId, inbox.at(0));
+            const int id = DragHelper::startDrag(drag);
+            const std::unique_ptr<QMimeData> data(DragHelper::createMimeData(id));
+            QWidget* trash = m_window->groupPanel()->entries().last();
+            // A drop reaches only the widget that took the drag's entry.
+            QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(trash, &enter);
+            QDropEvent drop(QPointF(5, 5), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(trash, &drop);
+            DragHelper::dragDone(id);
+            QVERIFY(drop.isAccepted());
         }
         QVERIFY(bar->isVisible());
         QCOMPARE(bar->text(), notice);
