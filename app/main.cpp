@@ -1,3 +1,6 @@
+#include "app/commandarguments.h"
+#include "app/commandlinetool.h"
+#include "app/commandservice.h"
 #include "app/language.h"
 #include "app/loghelper.h"
 #include "app/odvapp.h"
@@ -11,12 +14,15 @@
 #include "ui/draghelper.h"
 #include "ui/iconshelper.h"
 #include "ui/mainwindow.h"
+#include "ui/quickaddwindow.h"
 #include "ui/systemtray.h"
 #include "ui/trayicon.h"
 #include "widgets/programstyle.h"
 #include "widgets/stylehelper.h"
 
 #include <QLibraryInfo>
+
+#include <cstdlib>
 
 namespace {
 
@@ -27,6 +33,11 @@ const QString strApplicationId = QStringLiteral("FAC47CC7-8B64-42cd-87FA-6D4A0C5
 
 int main(int argc, char** argv)
 {
+    // Task commands work without a display: no window system is touched for them.
+    if (!CommandArguments::needsDisplay(argc, argv))
+        return CommandLineTool::run(strApplicationId, argc, argv);
+    const bool quickAdd = argc > 1 && qstrcmp(argv[1], "quick-add") == 0;
+
     int exitCode = 0;
     {
         OdvApp app(strApplicationId, argc, argv);
@@ -38,7 +49,7 @@ int main(int argc, char** argv)
 
         bool tookOverStaleLock = false;
         if (app.isRunning()) {
-            if (app.sendMessage(QStringLiteral("show"), 5000))
+            if (app.sendMessage(quickAdd ? QStringLiteral("quick-add") : QStringLiteral("show"), 5000))
                 return 0;
             // Nobody answered: the lock may be a leftover that the file alone cannot tell apart.
             tookOverStaleLock = app.takeOverStaleLock();
@@ -74,9 +85,21 @@ int main(int argc, char** argv)
 
         auto* window = new MainWindow(nullptr);
         // Without a tray a hidden window would be out of reach.
-        if (settings->m_openWindowOnStartup || !SystemTray::isAvailable())
+        if (!quickAdd && (settings->m_openWindowOnStartup || !SystemTray::isAvailable()))
             window->show();
         app.setActivationWindow(window, true);
+
+        QuickAddWindow quickAddWindow;
+        QObject::connect(&app, &SingleApplication::messageReceived, &quickAddWindow, [&](const QString& message) {
+            if (message == QLatin1String("quick-add"))
+                quickAddWindow.present();
+        });
+        // Started only for a quick add and with no tray to stay in: the task is written as the program ends.
+        if (quickAdd && !SystemTray::isAvailable())
+            QObject::connect(&quickAddWindow, &QuickAddWindow::closed, &app, &QCoreApplication::quit);
+        if (quickAdd)
+            quickAddWindow.present();
+        app.channel()->setRequestHandler(&CommandService::answer);
 
         auto* trayIcon = new TrayIcon(window, nullptr);
         trayIcon->setVisible(true);
@@ -96,7 +119,7 @@ int main(int argc, char** argv)
 
         // Stops the commit thread, which writes what is still pending.
         dynamic_singleton<TaskCore>::destroy();
-        NetServices::destroyShared();
+        const bool networkIdle = NetServices::destroyShared();
 
         dynamic_singleton<UserMetrics>::destroy();
         dynamic_singleton<ProgramSettings>::destroy();
@@ -105,6 +128,12 @@ int main(int argc, char** argv)
         dynamic_singleton<ActionsHelper>::destroy();
         dynamic_singleton<fancy::StyleHelper>::destroy();
         dynamic_singleton<logging::LogHelper>::destroy();
+        if (!networkIdle) {
+            // Everything is saved; only the toolkit's teardown is left, and it would wait for the
+            // resolver of a broken-off request (seconds when the network is gone or hangs).
+            app.release();
+            std::_Exit(exitCode);
+        }
     }
     return exitCode;
 }

@@ -25,6 +25,8 @@ public:
     bool m_openWindowOnStartup;
     bool m_runOnSystemStartup;
     bool m_showNotifications;
+    // Dates, times and repetitions typed into a new task's text become its due date and repeat.
+    bool m_quickAddPhrases;
     QString m_dateFormat;
     QString m_uiLanguage;
     QString m_version;

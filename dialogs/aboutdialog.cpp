@@ -45,7 +45,8 @@ void AboutDialog::showMe(QWidget* parent)
 AboutDialog::AboutDialog(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
-    setModal(true);
+    // Modal to its window only: the tray menu stays usable while it shows.
+    setWindowModality(Qt::WindowModal);
     setWindowTitle(tr("About %1").arg(ProductHelper::productName()));
 
     const DialogStrips strips(this);

@@ -44,6 +44,8 @@ EditGroupDialog::EditGroupDialog(const QString& groupName, const QString& iconKe
 void EditGroupDialog::_init()
 {
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
+    // Modal to its window only: the tray menu stays usable while it shows.
+    setWindowModality(Qt::WindowModal);
 
     const DialogStrips strips(this);
 

@@ -13,7 +13,8 @@
 EulaDialog::EulaDialog(QWidget* parent, const QString& text, bool askToAccept)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
 {
-    setModal(true);
+    // Modal to its window only: the tray menu stays usable while it shows.
+    setWindowModality(Qt::WindowModal);
     setWindowTitle(tr("%1 License Agreement").arg(ProductHelper::productDisplayName()));
 
     const DialogStrips strips(this);

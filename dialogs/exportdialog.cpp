@@ -6,6 +6,7 @@
 #include "dialogs/tasktextexport.h"
 #include "store/taskstorage.h"
 #include "store/taskstorageaccess.h"
+#include "ui/groupnames.h"
 #include "ui/iconshelper.h"
 #include "widgets/fancyscrollbar.h"
 #include "widgets/messageboxes.h"
@@ -68,7 +69,8 @@ ExportDialog::ExportDialog(QWidget* parent, const FocusGroup::Id& groupId)
               Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint
                   | Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint)
 {
-    setModal(true);
+    // Modal to its window only: the tray menu stays usable while it shows.
+    setWindowModality(Qt::WindowModal);
     setWindowTitle(tr("Export"));
     setSizeGripEnabled(true);
     setMinimumSize(400, 350);
@@ -128,13 +130,15 @@ void ExportDialog::_fillGroupList(const FocusGroup::Id& groupId)
     for (const FocusGroup::Id& id : displayOrder(storeOrder)) {
         const FocusGroup group = store->getGroup(id);
         const bool empty = group.tasks().isEmpty();
-        auto* item = new QListWidgetItem(IconsHelper::groupIcon(id, group.iconName(), empty), group.name());
+        auto* item =
+            new QListWidgetItem(IconsHelper::groupIcon(id, group.iconName(), empty), GroupNames::displayName(group));
         item->setData(groupIdRole, id.toString());
         if (empty) {
             item->setFlags(Qt::NoItemFlags);
             item->setCheckState(Qt::Unchecked);
         } else if (groupId.isNull()) {
-            item->setCheckState(Qt::Checked);
+            // Deleted tasks are rarely what an export of everything is for.
+            item->setCheckState(id == TaskStorage::ms_trashId ? Qt::Unchecked : Qt::Checked);
         } else {
             item->setCheckState(id == groupId ? Qt::Checked : Qt::Unchecked);
             if (id == groupId)
@@ -206,10 +210,14 @@ void ExportDialog::_updateButtons()
 
 void ExportDialog::accept()
 {
-    const QString path =
+    QString path =
         FileDialogs::getSaveFileName(this, tr("Export to"), QDir::homePath(), QStringLiteral("Text files (*.txt)"));
     if (path.isEmpty())
         return;
+    // A name typed without an extension gets the one the filter names.
+    const QFileInfo typed(path);
+    if (typed.suffix().isEmpty() && !typed.isDir())
+        path += QStringLiteral(".txt");
     if (!_writeFile(path)) {
         _showWriteFailure(path);
         return;

@@ -1,10 +1,14 @@
 #include "dialogs/selecticonwidget.h"
 
-#include "widgets/fancyscrollbar.h"
+#include <algorithm>
 
 namespace {
 
 const QString strDefaultKey = QStringLiteral("star_green");
+// All icons at once, in rows of this many.
+const int iconsPerRow = 5;
+const int iconSide = 48;
+const int cellPadding = 10;
 
 const QStringList& rowOrder()
 {
@@ -25,15 +29,12 @@ SelectIconWidget::SelectIconWidget(QWidget* parent)
 {
     setViewMode(QListView::IconMode);
     setMovement(QListView::Static);
-    setIconSize(QSize(48, 48));
+    setIconSize(QSize(iconSide, iconSide));
     setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setWrapping(false);
-    setSpacing(10);
-    setMinimumHeight(105);
+    setWrapping(true);
     setForegroundRole(QPalette::HighlightedText);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    setHorizontalScrollBar(new FancyScrollbar(Qt::Horizontal, this));
-    setVerticalScrollBar(new FancyScrollbar(Qt::Vertical, this));
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
     IconsHelper::fetchFocusGroupIcons(m_icons);
     for (const QString& key : rowOrder()) {
@@ -44,8 +45,24 @@ SelectIconWidget::SelectIconWidget(QWidget* parent)
         m_keys.append(key);
     }
 
+    _fitGrid();
+
     connect(this, &QListWidget::itemClicked, this, &SelectIconWidget::_onItemActivated);
     connect(this, &QListWidget::itemDoubleClicked, this, &SelectIconWidget::_onItemDoubleClicked);
+}
+
+void SelectIconWidget::_fitGrid()
+{
+    int textWidth = 0;
+    for (int row = 0; row < count(); ++row)
+        textWidth = std::max(textWidth, fontMetrics().horizontalAdvance(item(row)->text()));
+    const QSize cell(std::max(iconSide, textWidth) + 2 * cellPadding,
+                     iconSide + fontMetrics().height() + 2 * cellPadding);
+    setGridSize(cell);
+    const int rows = (count() + iconsPerRow - 1) / iconsPerRow;
+    const int frame = 2 * frameWidth();
+    // A pixel to spare in each direction, or the view wraps one icon earlier.
+    setFixedSize(iconsPerRow * cell.width() + frame + 1, rows * cell.height() + frame + 1);
 }
 
 QString SelectIconWidget::iconKey() const

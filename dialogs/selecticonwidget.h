@@ -5,7 +5,7 @@
 #include <QListWidget>
 #include <QStringList>
 
-// The row of large group icons the group dialog offers, in a fixed order.
+// The large group icons the group dialog offers, all at once in a grid, in a fixed order.
 class SelectIconWidget : public QListWidget
 {
     Q_OBJECT
@@ -30,6 +30,8 @@ private slots:
 
 private:
     QString _keyOf(QListWidgetItem* item) const;
+    // A cell wide enough for every name, and room for every cell.
+    void _fitGrid();
 
     IconsHelper::Catalogue m_icons;
     QStringList m_keys;

@@ -1,10 +1,19 @@
 #include "dialogs/tasktextexport.h"
 
 #include "store/taskstoragesnapsot.h"
+#include "ui/groupnames.h"
 
 namespace {
 
 const QString lineEnd = QStringLiteral("\r\n");
+
+// Notes typed on any system end their lines like every other line of the file.
+QString withFileLineEnds(QString text)
+{
+    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return text.replace(QLatin1Char('\n'), lineEnd);
+}
 
 } // namespace
 
@@ -16,12 +25,13 @@ QByteArray TaskTextExport::build(const TaskStorageSnapsot& snapshot, const QVect
         const auto group = snapshot.m_groupTable.constFind(groupId);
         if (group == snapshot.m_groupTable.constEnd())
             continue;
-        text += QLatin1Char('[') + group->name() + QLatin1Char(']') + lineEnd;
+        text += QLatin1Char('[') + GroupNames::displayName(*group) + QLatin1Char(']') + lineEnd;
         for (const TodoTask::Id& taskId : group->tasks()) {
             const auto task = snapshot.m_taskTable.constFind(taskId);
             if (task == snapshot.m_taskTable.constEnd())
                 continue;
-            text += (task->completed() ? QStringLiteral("= ") : QStringLiteral("- ")) + task->toString() + lineEnd;
+            text += (task->completed() ? QStringLiteral("= ") : QStringLiteral("- "))
+                + withFileLineEnds(task->toString()) + lineEnd;
         }
         text += lineEnd;
     }

@@ -6,6 +6,7 @@
 
 #include <QEventLoop>
 #include <QNetworkAccessManager>
+#include <QNetworkInterface>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 #include <QSslError>
@@ -16,6 +17,36 @@ namespace {
 
 // Taken literally, not as a wildcard pattern.
 const QString certificatePath = QStringLiteral(":/reg/cert");
+
+bool isUnreachable(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// No interface but the loopback one is up with an address: the machine is offline.
+bool networkAbsent()
+{
+    for (const QNetworkInterface& interface : QNetworkInterface::allInterfaces()) {
+        const QNetworkInterface::InterfaceFlags flags = interface.flags();
+        if ((flags & QNetworkInterface::IsUp) && (flags & QNetworkInterface::IsRunning)
+            && !(flags & QNetworkInterface::IsLoopBack) && !interface.addressEntries().isEmpty())
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -93,8 +124,10 @@ bool HttpConnectionQt::get(const QUrl& url, QByteArray& response, const HttpHead
     QString error;
     if (_request(Get, url, QByteArray(), response, headers, error))
         return true;
-    if (!error.isNull())
+    if (!error.isNull() && m_failure == RefusedHere)
         LOG_ERR(QStringLiteral("some error happened ") + error);
+    else if (!error.isNull() && _failureWorthLogging())
+        LOG_WARN(QStringLiteral("some error happened ") + error);
     return false;
 }
 
@@ -103,6 +136,7 @@ bool HttpConnectionQt::_request(EMethod method, const QUrl& url, const QByteArra
 {
     m_statusCode = -1;
     m_contentLength = -1;
+    m_failure = RefusedHere;
     // The manager lives in the thread of the first request, which is the connection's own.
     if (!m_manager)
         m_manager = std::make_unique<QNetworkAccessManager>();
@@ -130,6 +164,8 @@ bool HttpConnectionQt::_request(EMethod method, const QUrl& url, const QByteArra
         }
         if (!finished || reply->error() != QNetworkReply::NoError) {
             error = reply->errorString();
+            // Broken off unanswered (the program quits) counts as not reached.
+            m_failure = !finished || isUnreachable(reply->error()) ? ServerUnreachable : TransportFailed;
             return false;
         }
         const QUrl target = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
@@ -170,13 +206,20 @@ bool HttpConnectionQt::_waitForFinished(QNetworkReply* reply)
     return false;
 }
 
+bool HttpConnectionQt::_failureWorthLogging() const
+{
+    return m_failure != ServerUnreachable || !networkAbsent();
+}
+
 bool HttpConnectionQt::post(const QUrl& url, const QByteArray& body, QByteArray& response, const HttpHeaders& headers)
 {
     QString error;
     if (_request(Post, url, body, response, headers, error))
         return true;
-    if (!error.isNull())
+    if (!error.isNull() && m_failure == RefusedHere)
         LOG_ERR(QStringLiteral("some error happened ") + error);
+    else if (!error.isNull() && _failureWorthLogging())
+        LOG_WARN(QStringLiteral("some error happened ") + error);
     return false;
 }
 

@@ -47,6 +47,17 @@ private:
         Post,
     };
 
+    // How the last request failed, which decides how loud its log line is.
+    enum EFailure
+    {
+        RefusedHere, // an answer or redirect this connection does not take: an error
+        TransportFailed, // the server was reached, the exchange failed: a warning
+        ServerUnreachable, // a warning, and nothing at all while the machine has no network
+    };
+
+    // Whether the last failure is worth a line: not an unreachable server on a machine without network.
+    bool _failureWorthLogging() const;
+
     bool _request(EMethod method, const QUrl& url, const QByteArray& body, QByteArray& response,
                   const HttpHeaders& headers, QString& error);
     // The Authorization header goes only to the server the caller named.
@@ -60,6 +71,7 @@ private:
     QSslCertificate m_acceptedCertificate;
     int m_statusCode = -1;
     qint64 m_contentLength = -1;
+    EFailure m_failure = RefusedHere;
 };
 
 } // namespace net

@@ -7,6 +7,7 @@
 #include <QUrlQuery>
 
 std::shared_ptr<NetServices> NetServices::m_sharedInstance;
+std::atomic<bool> NetServices::ms_requestBrokenOff{false};
 
 NetServices::NetServices(const QUrl& serviceRoot, const ConnectionFactory& connectionFactory, int stopWaitMs)
     : m_serviceRoot(serviceRoot)
@@ -26,6 +27,7 @@ NetServices::~NetServices()
     if (!wait(QDeadlineTimer(m_stopWaitMs))) {
         // A request still blocks: end the thread's event loops, which fails the request,
         // and kill the thread only if even that does not bring it back.
+        ms_requestBrokenOff = true;
         quit();
         if (!wait(QDeadlineTimer(m_stopWaitMs))) {
             terminate();
@@ -47,9 +49,10 @@ std::shared_ptr<NetServices> NetServices::shared()
     return m_sharedInstance;
 }
 
-void NetServices::destroyShared()
+bool NetServices::destroyShared()
 {
     m_sharedInstance.reset();
+    return !ms_requestBrokenOff.exchange(false);
 }
 
 QString NetServices::httpReferer()

@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QUrl>
 
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -20,8 +21,9 @@ class NetServices : public QThread
 public:
     typedef std::function<net::HttpConnectionPtr()> ConnectionFactory;
 
-    // How long destruction lets a running job finish before the thread is stopped.
-    static const int defaultStopWaitMs = 10000;
+    // How long destruction lets a running job finish before its request is broken off, and then
+    // again before the thread is killed: quitting never waits long for the network.
+    static const int defaultStopWaitMs = 100;
 
     // serviceRoot gives the scheme, host and port of the update service.
     explicit NetServices(const QUrl& serviceRoot = defaultServiceRoot(),
@@ -31,7 +33,9 @@ public:
 
     // Called on the GUI thread only.
     static std::shared_ptr<NetServices> shared();
-    static void destroyShared();
+    // False when the runner had to break off a request: its host-name lookup may then still wait
+    // for the system's resolver, and the application object's teardown would wait with it.
+    static bool destroyShared();
 
     static QString httpReferer();
     static QUrl defaultServiceRoot();
@@ -85,4 +89,5 @@ private:
     const int m_stopWaitMs;
 
     static std::shared_ptr<NetServices> m_sharedInstance;
+    static std::atomic<bool> ms_requestBrokenOff;
 };

@@ -24,7 +24,8 @@ bool ReplyBody::isTooLarge() const
 
 void ReplyBody::_read()
 {
-    if (m_tooLarge)
+    // A reply broken off (the program quits) has nothing left to read.
+    if (m_tooLarge || !m_reply->isOpen())
         return;
     // One byte past the limit is enough to know.
     m_body += m_reply->read(m_limit + 1 - m_body.size());

@@ -3,6 +3,8 @@
 #include "store/taskstorage.h"
 #include "store/taskstorageaccess.h"
 
+#include <QSet>
+
 void FocusGroup::create()
 {
     clear();
@@ -47,18 +49,32 @@ void FocusGroup::_reorder(const TodoTask::Id& anchorId, bool before, const QList
 {
     if (anchorId.isNull() || taskIds.isEmpty())
         return;
-    for (const TodoTask::Id& id : taskIds)
-        m_tasks.removeAll(id);
-    qsizetype position = m_tasks.indexOf(anchorId);
+    // One pass to take the block out, one to put it back: thousands moved in a long group stay linear.
+    QList<TodoTask::Id> block;
+    QSet<TodoTask::Id> moving;
+    for (const TodoTask::Id& id : taskIds) {
+        if (!id.isNull() && !moving.contains(id)) {
+            moving.insert(id);
+            block.append(id);
+        }
+    }
+    QList<TodoTask::Id> kept;
+    kept.reserve(m_tasks.size());
+    for (const TodoTask::Id& id : qAsConst(m_tasks)) {
+        if (!moving.contains(id))
+            kept.append(id);
+    }
+    qsizetype position = kept.indexOf(anchorId);
     // An anchor that is not listed (or is one of the moved tasks) puts the block at the end.
     if (position < 0)
-        position = m_tasks.size();
+        position = kept.size();
     else if (!before)
         ++position;
-    for (const TodoTask::Id& id : taskIds) {
-        if (!id.isNull() && !m_tasks.contains(id))
-            m_tasks.insert(position++, id);
-    }
+    m_tasks.clear();
+    m_tasks.reserve(kept.size() + block.size());
+    m_tasks.append(kept.mid(0, position));
+    m_tasks.append(block);
+    m_tasks.append(kept.mid(position));
 }
 
 void FocusGroup::add(const TodoTask::Id& taskId)

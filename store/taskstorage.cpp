@@ -141,13 +141,15 @@ void TaskStorage::takeSnapshot(TaskStorageSnapsot& out) const
     out.m_taskTable = m_tasks;
 }
 
-TodoTask::Id TaskStorage::createTask(const FocusGroup::Id& group)
+TodoTask::Id TaskStorage::createTask(const FocusGroup::Id& group, const QString& name, const QDateTime& due)
 {
     const std::lock_guard locker(m_mutex);
     if (group.isNull())
         return TodoTask::Id();
     TodoTask task;
     task.create();
+    task.m_name = name;
+    task.m_timeDue = due;
     m_tasks.insert(task.m_id, task);
     m_history.taskChanged(TodoTask(), task);
     for (const FocusGroup::Id& target : {group, ms_inboxId}) {
@@ -455,11 +457,10 @@ void TaskStorage::commitDataRequest(QSessionManager& manager)
     commitNow();
 }
 
-void TaskStorage::commitNow()
+bool TaskStorage::commitNow()
 {
-    if (m_commiter)
-        m_commiter->forcedCommit();
     LOG_DEBUG(QStringLiteral("commitDataRequest() received"));
+    return m_commiter && m_commiter->forcedCommit();
 }
 
 void TaskStorage::beginStep(const QString& notice, quint64 mergeKey)

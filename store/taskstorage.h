@@ -56,7 +56,9 @@ public:
     static int nextModification(int value);
     void takeSnapshot(TaskStorageSnapsot& out) const;
 
-    TodoTask::Id createTask(const FocusGroup::Id& group);
+    // A task with its name and due time from the start, so that those watching see it whole.
+    TodoTask::Id createTask(const FocusGroup::Id& group, const QString& name = QString(),
+                            const QDateTime& due = QDateTime());
     void renameTask(const TodoTask::Id& id, const QString& name);
     void attachNotesToTask(const TodoTask::Id& id, const QString& notes);
     void setTaskDueTime(const TodoTask::Id& id, const QDateTime& time);
@@ -79,8 +81,8 @@ public:
     void moveGroup(int index, const FocusGroup::Id& group);
     void moveGroup(const FocusGroup::Id& target, const FocusGroup::Id& group);
 
-    // Writes the database at once on the calling thread (when the session ends).
-    void commitNow();
+    // Writes the database at once on the calling thread (when the session ends); false when the write failed.
+    bool commitNow();
 
     // Undo and redo of every change. What changes between beginStep and endStep is one step; outside
     // them every operation is one. Undo and redo send the signals of what they change.

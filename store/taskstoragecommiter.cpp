@@ -30,13 +30,17 @@ TaskStorageCommiter::~TaskStorageCommiter()
     const std::lock_guard locker(m_mutex);
 }
 
-void TaskStorageCommiter::forcedCommit()
+bool TaskStorageCommiter::forcedCommit()
 {
     const std::lock_guard storageLocker(m_storage->m_mutex);
     const std::lock_guard writeLocker(m_writeMutex);
     m_storage->takeSnapshot(m_snapshot);
-    _commit(m_snapshot);
+    const bool written = _commit(m_snapshot);
+    // Counted as committed, so that the thread's last cycle does not write the same again.
+    if (written)
+        m_lastCommitted = m_snapshot.m_modification;
     m_snapshot.clear();
+    return written;
 }
 
 void TaskStorageCommiter::run()

@@ -28,8 +28,8 @@ public:
     void setFileFactory(FileFactory factory) { m_fileFactory = std::move(factory); }
     void setClock(std::unique_ptr<CommitClock> clock) { m_clock = std::move(clock); }
 
-    // Writes the storage now on the calling thread, holding the storage's lock.
-    void forcedCommit();
+    // Writes the storage now on the calling thread, holding the storage's lock; true when it was written.
+    bool forcedCommit();
 
 protected:
     void run() override;

@@ -37,9 +37,12 @@ file -b "$usr/bin/ordivo" | grep -q '^ELF' || fail "bin/ordivo is not a program"
 
 desktop=$usr/share/applications/$app_id.desktop
 desktop-file-validate "$desktop" || fail "desktop entry does not validate"
-exec_name=$(sed -n 's/^Exec=\([^ ]*\).*/\1/p' "$desktop")
+exec_name=$(sed -n '/^\[Desktop Entry\]/,/^\[/s/^Exec=\([^ ]*\).*/\1/p' "$desktop")
 [ -x "$usr/bin/$exec_name" ] || fail "the desktop entry starts '$exec_name', which is not installed in bin/"
 [ "$(sed -n 's/^Icon=//p' "$desktop")" = "$app_id" ] || fail "the desktop entry names another icon"
+# The "New task" action opens the quick-add window of the installed program.
+[ "$(sed -n '/^\[Desktop Action new-task\]/,/^\[/s/^Exec=//p' "$desktop")" = "$exec_name quick-add" ] ||
+  fail "the desktop entry has no 'New task' action that runs '$exec_name quick-add'"
 
 for size in 16 32 48 256; do
   icon=$usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png
@@ -74,6 +77,14 @@ HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/runtime QT_QPA_PLATFORM=xcb "$usr/bi
 program_pid=$!
 main_window() { xdotool search --onlyvisible --name "^Ordivo\$" >/dev/null 2>&1; }
 poll 150 main_window || fail "the installed program shows no main window"
+HOME=$scratch/home XDG_RUNTIME_DIR=$scratch/runtime QT_QPA_PLATFORM=xcb "$usr/bin/ordivo" quick-add ||
+  fail "the desktop entry's action could not reach the installed program"
+quick_add_window() { xdotool search --onlyvisible --name "^New Task - Ordivo\$" >/dev/null 2>&1; }
+poll 100 quick_add_window || fail "the installed program shows no quick-add window"
+task_id=$(env -u DISPLAY HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime" "$usr/bin/ordivo" add Check the install) ||
+  fail "the installed program's 'add' command failed"
+env -u DISPLAY HOME="$scratch/home" XDG_RUNTIME_DIR="$scratch/runtime" "$usr/bin/ordivo" list | grep -q "^$task_id" ||
+  fail "the installed program does not list the task it added"
 kill -TERM "$program_pid"
 stopped() { ! kill -0 "$program_pid" 2>/dev/null; }
 poll 100 stopped || fail "the installed program did not end on SIGTERM"

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Makes the README's screenshots from the running program: a private Xvfb with a compositor (the
-# calendar is a translucent window), a fresh HOME holding the sample database of
+# calendar is a translucent window) and a tray, a fresh HOME holding the sample database of
 # tools/screenshot-data.py, and xdotool clicks for the second picture.
 #   tools/screenshots.sh [output folder, default docs/screenshots]
 set -euo pipefail
@@ -30,6 +30,9 @@ xvfb_pid=
 start_private_display "$scratch" 1280x800x24 || fail "Xvfb did not start"
 pids+=("$xvfb_pid")
 xcompmgr >/dev/null 2>&1 &
+pids+=($!)
+# A tray, as most desktops have: without one the tool bar ends in a menu button.
+trayer --edge top --align right --widthtype pixel --width 120 --height 24 >/dev/null 2>&1 &
 pids+=($!)
 
 data="$scratch/home/.Ordivo/User Data"

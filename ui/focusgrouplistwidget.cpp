@@ -8,6 +8,7 @@
 #include "store/undoscope.h"
 #include "ui/draghelper.h"
 #include "ui/focusgroupwidget.h"
+#include "ui/groupnames.h"
 #include "ui/undonotices.h"
 #include "widgets/fancyscrollbar.h"
 #include "widgets/messageboxes.h"
@@ -19,9 +20,11 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -51,8 +54,8 @@ FocusGroupListWidget::FocusGroupListWidget(QWidget* parent)
     viewport()->setMouseTracking(true);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
-    setHorizontalScrollBar(new FancyScrollbar(Qt::Horizontal, this));
     setVerticalScrollBar(new FancyScrollbar(Qt::Vertical, this));
+    _neverScrollSideways();
 
     QPalette contentPalette = m_content->palette();
     contentPalette.setColor(QPalette::AlternateBase, Qt::transparent);
@@ -114,14 +117,21 @@ void FocusGroupListWidget::refresh()
     setCurrentGroup(_entryOf(remembered) ? remembered : TaskStorage::ms_inboxId);
 }
 
-void FocusGroupListWidget::_onHighlightGroups(const TodoTask::Id& taskId)
+void FocusGroupListWidget::_onHighlightGroups(const QList<TodoTask::Id>& tasks)
 {
-    for (FocusGroupWidget* entry : std::as_const(m_entries))
-        entry->setHighlighted(entry->group().contains(taskId));
+    // One pass over each group, whatever the number of dragged tasks.
+    const QSet<TodoTask::Id> dragged(tasks.cbegin(), tasks.cend());
+    for (FocusGroupWidget* entry : std::as_const(m_entries)) {
+        const QList<TodoTask::Id>& listed = entry->group().tasks();
+        entry->setHighlighted(!dragged.isEmpty()
+                              && std::any_of(listed.cbegin(), listed.cend(),
+                                             [&](const TodoTask::Id& id) { return dragged.contains(id); }));
+    }
 }
 
 void FocusGroupListWidget::_onAddGroup()
 {
+    const auto refreshHover = qScopeGuard([this] { _refreshHover(); });
     EditGroupDialog dialog(this);
     const auto storage = TaskStorageAccess::storage();
     if (dialog.run() != QDialog::Accepted || !storage)
@@ -133,6 +143,7 @@ void FocusGroupListWidget::_onAddGroup()
 
 void FocusGroupListWidget::_onEditGroup()
 {
+    const auto refreshHover = qScopeGuard([this] { _refreshHover(); });
     FocusGroupWidget* entry = _currentCustomEntry();
     if (!entry)
         return;
@@ -146,14 +157,18 @@ void FocusGroupListWidget::_onEditGroup()
 
 void FocusGroupListWidget::_onRemoveGroup()
 {
+    const auto refreshHover = qScopeGuard([this] { _refreshHover(); });
     FocusGroupWidget* entry = _currentCustomEntry();
     if (!entry)
         return;
-    const QMessageBox::StandardButton answer = MessageBoxes::show(
-        QMessageBox::Question, this, ProductHelper::productDisplayName(),
-        tr("Do you really want to remove the selected group?"), QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    // The name is the user's text: the box shows it as typed.
+    const QMessageBox::StandardButton answer =
+        MessageBoxes::show(QMessageBox::Question, this, ProductHelper::productDisplayName(),
+                           tr("Remove the group \"%1\"? Its tasks go to the Trash.").arg(entry->group().name()),
+                           QMessageBox::Yes | QMessageBox::No, QMessageBox::No, Qt::PlainText);
     if (answer != QMessageBox::Yes)
         return;
+    emit aboutToRemove(entry->groupId());
     m_entries.removeOne(entry);
     m_customLayout->removeWidget(entry);
     entry->hide();
@@ -168,6 +183,7 @@ void FocusGroupListWidget::_onRemoveGroup()
 
 void FocusGroupListWidget::_onExport()
 {
+    const auto refreshHover = qScopeGuard([this] { _refreshHover(); });
     const FocusGroup::Id groupId = m_contextTargetId;
     m_contextTargetId = FocusGroup::Id();
     ExportDialog::showMe(this, groupId);
@@ -175,6 +191,7 @@ void FocusGroupListWidget::_onExport()
 
 void FocusGroupListWidget::_onEmptyTrash()
 {
+    const auto refreshHover = qScopeGuard([this] { _refreshHover(); });
     const QMessageBox::StandardButton answer =
         MessageBoxes::show(QMessageBox::Question, this, ProductHelper::productDisplayName(),
                            tr("Once your tasks leave the trash group you can't get them back. Continue?"),
@@ -242,7 +259,7 @@ void FocusGroupListWidget::contextMenuEvent(QContextMenuEvent* event)
     } else if (targetId == TaskStorage::ms_trashId) {
         m_addAction->setVisible(false);
         m_emptyAction->setVisible(true);
-        m_emptyAction->setText(menuText(tr("Empty %1").arg(target->group().name())));
+        m_emptyAction->setText(menuText(tr("Empty %1").arg(GroupNames::displayName(target->group()))));
         m_emptyAction->setEnabled(!target->group().tasks().isEmpty());
     }
 
@@ -271,6 +288,40 @@ void FocusGroupListWidget::paintEvent(QPaintEvent* event)
     Q_UNUSED(event)
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), fancy::StyleHelper::color(fancy::StyleHelper::LaterDaysTint));
+}
+
+QSize FocusGroupListWidget::minimumSizeHint() const
+{
+    // As wide as the entries can be: the panel widens rather than scrolls sideways.
+    const int frame = 2 * frameWidth();
+    const int bar = verticalScrollBar()->isVisible() ? verticalScrollBar()->width() : 0;
+    return QSize(m_content->minimumSizeHint().width() + frame + bar, QScrollArea::minimumSizeHint().height());
+}
+
+bool FocusGroupListWidget::event(QEvent* event)
+{
+    const bool handled = QScrollArea::event(event);
+    // The entries' minimum changed, for instance with their counters: the splitter asks again.
+    if (event->type() == QEvent::LayoutRequest)
+        updateGeometry();
+    return handled;
+}
+
+void FocusGroupListWidget::_refreshHover()
+{
+    for (FocusGroupWidget* entry : std::as_const(m_entries))
+        entry->refreshHover();
+}
+
+void FocusGroupListWidget::_neverScrollSideways()
+{
+    // The entries shorten their names to the panel's width, and the panel grows to the narrowest
+    // they can be; should there be no room even for that, the rest is cut at the right.
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(horizontalScrollBar(), &QScrollBar::valueChanged, this, [this](int value) {
+        if (value != 0)
+            horizontalScrollBar()->setValue(0);
+    });
 }
 
 FocusGroupWidget* FocusGroupListWidget::_addEntry(const FocusGroup::Id& id)
@@ -331,6 +382,7 @@ void FocusGroupListWidget::_createMenu()
     if (m_menu)
         m_menu->deleteLater();
     m_menu = new QMenu(this);
+    connect(m_menu, &QMenu::aboutToHide, this, &FocusGroupListWidget::_refreshHover);
     m_editAction = m_menu->addAction(tr("Edit"), this, &FocusGroupListWidget::_onEditGroup);
     QFont editFont = m_editAction->font();
     editFont.setWeight(QFont::Bold);
@@ -341,6 +393,11 @@ void FocusGroupListWidget::_createMenu()
     m_removeAction = m_menu->addAction(tr("Remove"), this, &FocusGroupListWidget::_onRemoveGroup);
     m_menu->addSeparator();
     m_menu->addAction(tr("Export..."), this, &FocusGroupListWidget::_onExport);
+}
+
+Qt::DropAction FocusGroupListWidget::_execDrag(QDrag* drag)
+{
+    return drag->exec(Qt::MoveAction);
 }
 
 void FocusGroupListWidget::_startGroupDrag(FocusGroupWidget* entry)
@@ -356,7 +413,7 @@ void FocusGroupListWidget::_startGroupDrag(FocusGroupWidget* entry)
     drag->setHotSpot(entry->mapFrom(m_content, contentPos));
 
     m_groupDragRunning = true;
-    if (drag->exec(Qt::MoveAction) == Qt::MoveAction)
+    if (_execDrag(drag) == Qt::MoveAction)
         refresh();
     m_groupDragRunning = false;
     // The drag loop took the release: without this, the next plain move would start another drag.

@@ -10,6 +10,7 @@
 
 class FocusGroupWidget;
 class QAction;
+class QDrag;
 class QMenu;
 class QVBoxLayout;
 
@@ -30,14 +31,18 @@ public:
     // The entries from top to bottom.
     const QList<FocusGroupWidget*>& entries() const { return m_entries; }
 
+    QSize minimumSizeHint() const override;
+
 signals:
     void activated(const FocusGroup::Id& groupId);
     void changed(const FocusGroup::Id& groupId);
+    // The user chose to remove the group; it is still there.
+    void aboutToRemove(const FocusGroup::Id& groupId);
     // Text typed while the panel has the keyboard.
     void typed(const QString& text);
 
 public slots:
-    void _onHighlightGroups(const TodoTask::Id& taskId);
+    void _onHighlightGroups(const QList<TodoTask::Id>& tasks);
 
 private slots:
     void _onAddGroup();
@@ -47,6 +52,10 @@ private slots:
     void _onExport();
 
 protected:
+    // Runs the toolkit's drag loop; tests stand in for the user's drop.
+    virtual Qt::DropAction _execDrag(QDrag* drag);
+
+    bool event(QEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -64,6 +73,9 @@ private:
     int _entryAt(const QPoint& viewportPos) const;
     FocusGroupWidget* _entryOf(const FocusGroup::Id& id) const;
     FocusGroupWidget* _currentCustomEntry() const;
+    void _neverScrollSideways();
+    // After a menu or a dialog, which take the pointer's leave events, only the entry under it stays hovered.
+    void _refreshHover();
     void _createMenu();
     void _startGroupDrag(FocusGroupWidget* entry);
 

@@ -4,19 +4,23 @@
 #include "store/taskstorageaccess.h"
 #include "store/undoscope.h"
 #include "ui/draghelper.h"
+#include "ui/groupnames.h"
 #include "ui/iconshelper.h"
 #include "ui/undonotices.h"
 #include "widgets/countwidget.h"
+#include "widgets/elidedlabel.h"
 #include "widgets/stylehelper.h"
 #include "widgets/today.h"
 
+#include <QCursor>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
-#include <QResizeEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -26,6 +30,8 @@ const int iconSize = 20;
 const qreal cornerRadius = 5;
 const qreal highlightOpacity = 0.6;
 const qreal dragPictureOpacity = 0.8;
+// However wide the counters grow, this much of the name stays readable.
+const int nameMinimumLetters = 3;
 
 enum ECountSection
 {
@@ -48,7 +54,7 @@ FocusGroupWidget::FocusGroupWidget(const FocusGroup::Id& id, QWidget* parent)
     : QWidget(parent)
     , m_groupId(id)
     , m_iconLabel(new QLabel(this))
-    , m_nameLabel(new QLabel(this))
+    , m_nameLabel(new ElidedLabel(this))
     , m_counter(new CountWidget(SectionCount, this))
 {
     setAcceptDrops(true);
@@ -65,10 +71,9 @@ FocusGroupWidget::FocusGroupWidget(const FocusGroup::Id& id, QWidget* parent)
     m_iconLabel->setFixedSize(iconSize, iconSize);
     _updateIcon();
 
-    // Group names are the user's own text: never rich text.
     m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
-    m_nameLabel->setTextFormat(Qt::PlainText);
-    m_nameLabel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
+    m_nameLabel->setMinimumLetters(nameMinimumLetters);
+    m_nameLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     QPalette namePalette = m_nameLabel->palette();
     namePalette.setColor(QPalette::All, QPalette::WindowText, StyleHelper::color(StyleHelper::Text));
     m_nameLabel->setPalette(namePalette);
@@ -89,7 +94,7 @@ FocusGroupWidget::FocusGroupWidget(const FocusGroup::Id& id, QWidget* parent)
     layout->addWidget(m_nameLabel, 1);
     layout->addWidget(m_counter, 0, Qt::AlignVCenter);
 
-    _elideName();
+    _showName();
     _updateTaskCounts();
 }
 
@@ -112,6 +117,15 @@ void FocusGroupWidget::setHighlighted(bool highlighted)
     update();
 }
 
+void FocusGroupWidget::refreshHover()
+{
+    const bool over = isVisible() && rect().contains(mapFromGlobal(QCursor::pos()));
+    if (over == m_hovered)
+        return;
+    m_hovered = over;
+    update();
+}
+
 void FocusGroupWidget::edited(const QString& name, const QString& iconName)
 {
     m_group.rename(name);
@@ -119,7 +133,7 @@ void FocusGroupWidget::edited(const QString& name, const QString& iconName)
         m_group.setIconName(iconName);
         _updateIcon();
     }
-    _elideName();
+    _showName();
 }
 
 QPixmap FocusGroupWidget::dragPicture()
@@ -144,6 +158,8 @@ void FocusGroupWidget::_onGroupChanged(const FocusGroup::Id& groupId)
         return;
     m_group = fresh;
     _updateTaskCounts();
+    // The Trash shows whether it holds anything.
+    _updateIcon();
 }
 
 void FocusGroupWidget::_onTaskChanged(const TodoTask::Id& taskId)
@@ -166,11 +182,11 @@ void FocusGroupWidget::leaveEvent(QEvent* event)
     QWidget::leaveEvent(event);
 }
 
-void FocusGroupWidget::resizeEvent(QResizeEvent* event)
+void FocusGroupWidget::changeEvent(QEvent* event)
 {
-    QWidget::resizeEvent(event);
-    if (event->size().width() != event->oldSize().width())
-        _elideName();
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        _showName();
 }
 
 void FocusGroupWidget::paintEvent(QPaintEvent* event)
@@ -254,13 +270,10 @@ bool FocusGroupWidget::_acceptsDrop(const DragGroup& drag) const
         return isCustom() && drag.m_groupId != m_groupId;
     if (drag.m_tasks.contains(m_groupId))
         return false;
-    for (const QList<TodoTask::Id>& tasks : drag.m_tasks) {
-        for (const TodoTask::Id& task : tasks) {
-            if (!task.isNull() && m_group.contains(task))
-                return false;
-        }
-    }
-    return true;
+    // One pass over this group: a drag of thousands onto a group of thousands stays linear.
+    const QList<TodoTask::Id>& listed = m_group.tasks();
+    return std::none_of(listed.cbegin(), listed.cend(),
+                        [&](const TodoTask::Id& id) { return drag.m_taskSet.contains(id); });
 }
 
 void FocusGroupWidget::_setDragOver(bool over)
@@ -294,7 +307,8 @@ void FocusGroupWidget::_updateIcon()
     m_iconLabel->setPixmap(icon.pixmap(QSize(iconSize, iconSize), QIcon::Normal, QIcon::Off));
 }
 
-void FocusGroupWidget::_elideName()
+void FocusGroupWidget::_showName()
 {
-    m_nameLabel->setText(m_nameLabel->fontMetrics().elidedText(m_group.name(), Qt::ElideRight, m_nameLabel->width()));
+    // The label shortens the name itself whenever its width changes, also when the counters do.
+    m_nameLabel->setFullText(GroupNames::displayName(m_group));
 }

@@ -8,6 +8,7 @@
 
 class CountWidget;
 class DragGroup;
+class ElidedLabel;
 class QLabel;
 
 // One row of the group panel: the group's icon, its name and its open tasks counted by urgency.
@@ -26,6 +27,9 @@ public:
     bool selected() const { return m_selected; }
     void setSelected(bool selected);
     bool highlighted() const { return m_highlighted; }
+    bool hovered() const { return m_hovered; }
+    // Hovered again only if the pointer is over the entry: a menu or a box may have taken its leave.
+    void refreshHover();
     void setHighlighted(bool highlighted);
 
     // Applies what the group dialog returned.
@@ -41,7 +45,7 @@ public slots:
 protected:
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragLeaveEvent(QDragLeaveEvent* event) override;
@@ -52,7 +56,7 @@ private:
     void _setDragOver(bool over);
     void _updateTaskCounts();
     void _updateIcon();
-    void _elideName();
+    void _showName();
 
     const FocusGroup::Id m_groupId;
     FocusGroup m_group;
@@ -61,6 +65,6 @@ private:
     bool m_dragOver = false;
     bool m_highlighted = false;
     QLabel* m_iconLabel;
-    QLabel* m_nameLabel;
+    ElidedLabel* m_nameLabel;
     CountWidget* m_counter;
 };

@@ -4,6 +4,7 @@
 #include "store/taskmatcher.h"
 #include "store/taskstorage.h"
 #include "store/taskstorageaccess.h"
+#include "ui/groupnames.h"
 #include "ui/iconshelper.h"
 #include "widgets/fancylineedit.h"
 #include "widgets/nextanswers.h"
@@ -97,10 +98,11 @@ void GroupChooser::_fill(const QString& filter)
     const TaskMatcher matcher(filter);
     for (const FocusGroup::Id& id : groupsInPanelOrder(*storage, true)) {
         const FocusGroup group = storage->getGroup(id);
-        if (!matcher.matches(group.name()))
+        const QString name = GroupNames::displayName(group);
+        if (!matcher.matches(name))
             continue;
-        auto* item = new QListWidgetItem(IconsHelper::groupIcon(id, group.iconName(), group.tasks().isEmpty()),
-                                         group.name(), m_list);
+        auto* item =
+            new QListWidgetItem(IconsHelper::groupIcon(id, group.iconName(), group.tasks().isEmpty()), name, m_list);
         item->setData(idRole, id);
     }
     m_list->setCurrentRow(0);

@@ -3,6 +3,7 @@
 #include "store/taskstorage.h"
 #include "widgets/resourcepicture.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 namespace {
@@ -14,22 +15,22 @@ const QString strAppIconSmall = QStringLiteral(":/icons/one_16");
 
 IconsHelper::IconsHelper()
 {
-    // The order is the one the group dialog offers them in; display names stay untranslated here.
-    _addResourceIcon(QStringLiteral("Starred"), QStringLiteral("star"));
-    _addResourceIcon(QStringLiteral("Blue Star"), QStringLiteral("star_blue"));
-    _addResourceIcon(QStringLiteral("Green Star"), QStringLiteral("star_green"));
-    _addResourceIcon(QStringLiteral("Red Star"), QStringLiteral("star_red"));
-    _addResourceIcon(QStringLiteral("Yellow Star"), QStringLiteral("star_yellow"));
-    _addResourceIcon(QStringLiteral("Inbox"), QStringLiteral("inbox"));
-    _addResourceIcon(QStringLiteral("Completed"), QStringLiteral("completed"));
-    _addResourceIcon(QStringLiteral("To Check"), QStringLiteral("completed2"));
-    _addResourceIcon(QStringLiteral("Trash"), QStringLiteral("trash_empty"));
-    _addResourceIcon(QStringLiteral("Home"), QStringLiteral("home"));
-    _addResourceIcon(QStringLiteral("Internet"), QStringLiteral("internet"));
-    _addResourceIcon(QStringLiteral("Some Day"), QStringLiteral("someday"));
-    _addResourceIcon(QStringLiteral("Party Time"), QStringLiteral("party"));
-    _addResourceIcon(QStringLiteral("Calls"), QStringLiteral("mobile"));
-    _addResourceIcon(QStringLiteral("Money"), QStringLiteral("money"));
+    // The order is the one the group dialog offers them in; the names are translated when fetched.
+    _addResourceIcon(QStringLiteral(QT_TRANSLATE_NOOP("IconsHelper", "Starred")), QStringLiteral("star"));
+    _addResourceIcon(QStringLiteral(QT_TRANSLATE_NOOP("IconsHelper", "Blue Star")), QStringLiteral("star_blue"));
+    _addResourceIcon(QStringLiteral(QT_TRANSLATE_NOOP("IconsHelper", "Green Star")), QStringLiteral("star_green"));
+    _addResourceIcon(QStringLiteral(QT_TRANSLATE_NOOP("IconsHelper", "Red Star")), QStringLiteral("star_red"));
+    _addResourceIcon(QStringLiteral(QT_TRANSLATE_NOOP("IconsHelper", "Yellow Star")), QStringLiteral("star_yellow"));
+    _addResourceIcon(QStringLiteral(QT_TRANSLATE_NOOP("IconsHelper", "Inbox")), QStringLiteral("inbox"));
+    _addResourceIcon(QStringLiteral(QT_TRANSLATE_NOOP("IconsHelper", "Completed")), QStringLiteral("completed"));
+    _addResourceIcon(QStringLiteral(QT_TRANSLATE_NOOP("IconsHelper", "To Check")), QStringLiteral("completed2"));
+    _addResourceIcon(QStringLiteral(QT_TRANSLATE_NOOP("IconsHelper", "Trash")), QStringLiteral("trash_empty"));
+    _addResourceIcon(QStringLiteral(QT_TRANSLATE_NOOP("IconsHelper", "Home")), QStringLiteral("home"));
+    _addResourceIcon(QStringLiteral(QT_TRANSLATE_NOOP("IconsHelper", "Internet")), QStringLiteral("internet"));
+    _addResourceIcon(QStringLiteral(QT_TRANSLATE_NOOP("IconsHelper", "Some Day")), QStringLiteral("someday"));
+    _addResourceIcon(QStringLiteral(QT_TRANSLATE_NOOP("IconsHelper", "Party Time")), QStringLiteral("party"));
+    _addResourceIcon(QStringLiteral(QT_TRANSLATE_NOOP("IconsHelper", "Calls")), QStringLiteral("mobile"));
+    _addResourceIcon(QStringLiteral(QT_TRANSLATE_NOOP("IconsHelper", "Money")), QStringLiteral("money"));
 }
 
 void IconsHelper::_addResourceIcon(const QString& displayName, const QString& key)
@@ -65,6 +66,8 @@ QIcon IconsHelper::icon(const QString& key)
 bool IconsHelper::fetchFocusGroupIcons(Catalogue& out)
 {
     out = dynamic_singleton<IconsHelper>::object()->m_icons;
+    for (auto entry = out.begin(); entry != out.end(); ++entry)
+        entry->first = QCoreApplication::translate("IconsHelper", entry->first.toUtf8().constData());
     return true;
 }
 

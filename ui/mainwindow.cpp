@@ -2,6 +2,8 @@
 
 #include "app/producthelper.h"
 #include "app/programsettings.h"
+#include "dialogs/aboutdialog.h"
+#include "dialogs/exportdialog.h"
 #include "dialogs/shortcutsdialog.h"
 #include "store/taskstorage.h"
 #include "store/taskstorageaccess.h"
@@ -21,11 +23,13 @@
 #include "widgets/resourcepicture.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QEasingCurve>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeySequence>
+#include <QMenu>
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QTimer>
@@ -120,6 +124,8 @@ void MainWindow::_createWidgets()
     m_groupPanel->setMinimumWidth(paneMinimumWidth);
     connect(m_groupPanel, &FocusGroupListWidget::activated, this, &MainWindow::_onGroupSelected);
     connect(m_groupPanel, &FocusGroupListWidget::changed, this, &MainWindow::_onGroupChanged);
+    // A new task still empty must not go to the Trash with its group's tasks.
+    connect(m_groupPanel, &FocusGroupListWidget::aboutToRemove, this, [this] { m_taskList->endEditing(); });
     connect(m_groupPanel, &FocusGroupListWidget::typed, this, &MainWindow::openSearch);
 
     m_taskSide = new QWidget(m_splitter);
@@ -149,7 +155,9 @@ void MainWindow::_createWidgets()
     sideLayout->addWidget(m_taskList, 1);
     m_undoBar = new UndoBar(m_taskSide);
     sideLayout->addWidget(m_undoBar, 0);
-    sideLayout->addWidget(new Toolbar(m_taskSide), 0);
+    auto* toolbar = new Toolbar(m_taskSide);
+    _addProgramMenuWithoutTray(toolbar);
+    sideLayout->addWidget(toolbar, 0);
 
     m_splitter->addWidget(m_groupPanel);
     m_splitter->addWidget(m_taskSide);
@@ -223,8 +231,7 @@ void MainWindow::_addShortcuts()
                                    ActionsHelper::redo()->shortcuts().value(1).toString(QKeySequence::NativeText)),
                   tr("Make the change taken back again"));
     _addShortcut(QKeySequence::Find, tr("Search all tasks"), [this] { openSearch(QString()); });
-    // exit(), not quit(): quit() first asks the windows to close, which this one turns down without a tray.
-    _addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), tr("Exit"), [] { QCoreApplication::exit(0); });
+    _addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), tr("Exit"), &MainWindow::_exitProgram);
     _addShortcut(QKeySequence(Qt::Key_F1), tr("This list of shortcuts"),
                  [this] { ShortcutsDialog::showMe(m_shortcuts, this); });
 }
@@ -307,6 +314,24 @@ void MainWindow::_onShowInGroup(const TaskRow& row)
     m_groupPanel->setCurrentGroup(row.group);
     m_taskList->showTask(row.task);
     m_taskList->setFocus(Qt::OtherFocusReason);
+}
+
+void MainWindow::_addProgramMenuWithoutTray(Toolbar* toolbar)
+{
+    if (SystemTray::isAvailable())
+        return;
+    auto* menu = new QMenu(this);
+    menu->addAction(tr("Export..."), this, [this] { ExportDialog::showMe(this, FocusGroup::Id()); });
+    menu->addAction(tr("About"), this, [this] { AboutDialog::showMe(this); });
+    menu->addSeparator();
+    menu->addAction(tr("Exit"), this, &MainWindow::_exitProgram);
+    toolbar->addMenuButton(tr("Menu"), ResourcePicture::icon(QStringLiteral(":/icons/one_32")), menu);
+}
+
+void MainWindow::_exitProgram()
+{
+    // Not quit(): that first closes the windows, and without a tray this one minimises and stays.
+    QCoreApplication::exit(0);
 }
 
 void MainWindow::_restoreGeometry()

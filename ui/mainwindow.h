@@ -15,6 +15,7 @@ class SearchBar;
 class SearchView;
 struct TaskRow;
 class TaskListWidget;
+class Toolbar;
 class TrayIcon;
 class UndoBar;
 
@@ -71,6 +72,9 @@ private slots:
 private:
     void _createWidgets();
     void _connectActions();
+    // Without a tray its menu's entries would be out of reach: the tool bar gets them.
+    void _addProgramMenuWithoutTray(Toolbar* toolbar);
+    static void _exitProgram();
     void _restoreGeometry();
     void _setView(bool compact, bool immediate);
     void _animateTaskSide(const QRect& from, const QRect& to);

@@ -7,8 +7,10 @@
 #include "ui/actionshelper.h"
 #include "ui/draghelper.h"
 #include "ui/grouphintwidget.h"
+#include "ui/groupnames.h"
 #include "ui/grouptag.h"
 #include "ui/iconshelper.h"
+#include "ui/taskdragdata.h"
 #include "ui/taskdragpicture.h"
 #include "ui/taskview.h"
 #include "ui/taskwidget.h"
@@ -74,14 +76,15 @@ TaskListWidget::TaskListWidget(const FocusGroup::Id& groupId, QWidget* parent)
     setHorizontalScrollBar(new FancyScrollbar(Qt::Horizontal, this));
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 
-    // Rows are placed by hand; the layout only centres the banner above its final stretch.
-    m_content = new QWidget;
+    // Rows are placed by hand on a content widget the size of the viewport, the scroll bar ranging
+    // over all rows: a widget as tall as every row would stop at the toolkit's largest height
+    // (about 620,000 rows). The layout only centres the banner above its final stretch.
+    m_content = new QWidget(viewport());
     m_contentLayout = new QVBoxLayout(m_content);
     m_contentLayout->setContentsMargins(TaskRowLayout::ms_margin, TaskRowLayout::ms_margin, TaskRowLayout::ms_margin,
                                         TaskRowLayout::ms_margin);
     m_contentLayout->setSpacing(TaskRowLayout::ms_spacing);
     m_contentLayout->addStretch(1);
-    setWidget(m_content);
     m_content->setAutoFillBackground(false);
 
     // Every entry in view mode has the height of an entry for no task.
@@ -242,20 +245,20 @@ void TaskListWidget::_onStorageGroupChanged(const FocusGroup::Id& id)
 
 void TaskListWidget::_onStorageTaskChanged(const TodoTask::Id& id)
 {
+    // Changed elsewhere (a command line, a quick add): an entry that shows an older copy is made anew.
+    // An entry's own changes reach its copy first, and the one being edited is left to its editor.
     const auto storage = TaskStorageAccess::storage();
     if (!storage)
         return;
-    bool released = false;
-    for (auto it = m_entries.begin(); it != m_entries.end();) {
-        if (it.key().task == id && it.value() != m_editing && it.value()->task() != storage->get(id)) {
-            _release(it.value());
-            it = m_entries.erase(it);
-            released = true;
-        } else {
-            ++it;
-        }
+    const TodoTask stored = storage->get(id);
+    QList<TaskRow> stale;
+    for (auto it = m_entries.cbegin(); it != m_entries.cend(); ++it) {
+        if (it.key().task == id && it.value() != m_editing && it.value()->task() != stored)
+            stale << it.key();
     }
-    if (released)
+    for (const TaskRow& row : std::as_const(stale))
+        _release(m_entries.take(row));
+    if (!stale.isEmpty())
         _placeRows();
 }
 
@@ -309,7 +312,7 @@ TaskWidget* TaskListWidget::entryAt(int index) const
 
 QRect TaskListWidget::entryRect(int index) const
 {
-    return _rowFrame(index).translated(m_content->pos());
+    return _rowFrame(index).translated(0, -verticalScrollBar()->value());
 }
 
 QRect TaskListWidget::_rowFrame(int index) const
@@ -320,7 +323,7 @@ QRect TaskListWidget::_rowFrame(int index) const
 
 int TaskListWidget::_rowAtViewport(const QPoint& pos) const
 {
-    const QPoint inContent = pos - m_content->pos();
+    const QPoint inContent = pos + QPoint(0, verticalScrollBar()->value());
     const int index = m_layout.rowAt(inContent.y());
     return index >= 0 && _rowFrame(index).contains(inContent) ? index : -1;
 }
@@ -334,9 +337,13 @@ void TaskListWidget::_placeRows()
     const int editedRow = m_editing ? m_rows.indexOf(m_editedRow) : -1;
     m_layout.setCount(count());
     m_layout.setEditedRow(editedRow, m_editing ? m_editing->height() : 0);
-    m_content->resize(viewport()->width(), qMax(viewport()->height(), m_layout.contentHeight()));
+    m_content->setGeometry(viewport()->rect());
+    QScrollBar* bar = verticalScrollBar();
+    bar->setRange(0, qMax(0, m_layout.contentHeight() - viewport()->height()));
+    bar->setPageStep(qMax(1, viewport()->height()));
+    bar->setSingleStep(m_layout.rowHeight());
 
-    const int top = verticalScrollBar()->value();
+    const int top = bar->value();
     const auto [first, last] = m_layout.rowsIn(top - overscan, top + viewport()->height() + overscan);
     // Only the entries that exist and the band are visited, whatever the number of rows.
     for (auto it = m_entries.begin(); it != m_entries.end();) {
@@ -347,7 +354,7 @@ void TaskListWidget::_placeRows()
             it = m_entries.erase(it);
             continue;
         }
-        it.value()->setGeometry(_rowFrame(i));
+        it.value()->setGeometry(entryRect(i));
         ++it;
     }
     for (int i = first; i <= last; ++i)
@@ -364,11 +371,12 @@ TaskWidget* TaskListWidget::_materialise(int index)
     if (m_view) {
         const FocusGroup group =
             TaskStorageAccess::storage() ? TaskStorageAccess::storage()->getGroup(row.group) : FocusGroup();
-        entry->setGroupTag(IconsHelper::groupIcon(row.group, group.iconName(), group.tasks().isEmpty()), group.name());
+        entry->setGroupTag(IconsHelper::groupIcon(row.group, group.iconName(), group.tasks().isEmpty()),
+                           GroupNames::displayName(group));
     }
     entry->setSelected(m_rows.isSelected(index));
     entry->setFocusFrame(hasFocus() && index == m_rows.current());
-    entry->setGeometry(_rowFrame(index));
+    entry->setGeometry(entryRect(index));
     entry->show();
     m_entries.insert(row, entry);
     return entry;
@@ -387,7 +395,6 @@ void TaskListWidget::_scrollToRow(int index)
     _placeRows();
     const QRect frame = _rowFrame(index);
     QScrollBar* bar = verticalScrollBar();
-    bar->setRange(0, qMax(0, m_content->height() - viewport()->height()));
     const int margin = TaskRowLayout::ms_margin;
     if (frame.top() - margin < bar->value())
         bar->setValue(frame.top() - margin);
@@ -518,6 +525,12 @@ void TaskListWidget::newTask()
     if (m_editing && m_editing->taskId() == id)
         m_editing->setMarkedNew(true);
     _scrollToRow(m_rows.indexOf(TaskRow{id, group}));
+}
+
+void TaskListWidget::endEditing()
+{
+    if (m_editing)
+        _stopEditing(m_editing, false);
 }
 
 void TaskListWidget::editTask()
@@ -922,30 +935,24 @@ void TaskListWidget::_startTaskDrag(bool shiftHeld)
         return;
     auto group = std::make_shared<DragGroup>(DragGroup::TaskDrag);
     const QVector<int> dragged = m_rows.selectedIndexes();
-    QStringList texts;
-    for (int i : dragged) {
-        const TaskRow& row = m_rows.at(i);
-        texts.append(storage->get(row.task).toString());
-        group->addTask(row.group, row.task);
-    }
+    for (int i : dragged)
+        group->addTask(m_rows.at(i).group, m_rows.at(i).task);
     // Finished and deleted tasks can only be moved out, never added elsewhere as well.
     const bool fixedSource =
         group->m_tasks.contains(TaskStorage::ms_trashId) || group->m_tasks.contains(TaskStorage::ms_completedId);
     group->m_addInstead = !fixedSource && shiftHeld;
 
     const int number = DragHelper::startDrag(group);
-    QMimeData* data = DragHelper::createMimeData(number);
-    data->setText(texts.join(QLatin1Char('\n')));
+    auto* data = new TaskDragData(number, m_rows.selectedTasks());
     auto* drag = new QDrag(this);
     drag->setMimeData(data);
     drag->setPixmap(TaskDragPicture::compose(dragged, [this](int row) { return _renderRow(row); }));
     const int underPress = _rowAtViewport(m_pressPos);
-    const QPoint pressInContent = m_pressPos - m_content->pos();
+    const QPoint pressInContent = m_pressPos + QPoint(0, verticalScrollBar()->value());
     drag->setHotSpot(pressInContent - _rowFrame(underPress >= 0 ? underPress : dragged.first()).topLeft());
 
     m_dragRunning = true;
-    for (int index : dragged)
-        emit highlightGroups(m_rows.taskAt(index));
+    emit highlightGroups(m_rows.selectedTasks());
     Qt::DropAction action;
     {
         // The drop target changes this group itself; the outcome below says what became of the rows.
@@ -962,7 +969,7 @@ void TaskListWidget::_startTaskDrag(bool shiftHeld)
         _selectionChanged();
         _showHint();
     }
-    emit highlightGroups(TodoTask::Id());
+    emit highlightGroups({});
     m_dragRunning = false;
     DragHelper::dragDone(number);
     _syncWithStorage();
@@ -1002,7 +1009,7 @@ void TaskListWidget::_updateDropPosition(const QPoint& pos)
     const int index = _rowAtViewport(pos);
     if (index >= 0)
         _setDropPosition(index, true);
-    else if (count() > 0 && pos.y() - m_content->pos().y() > _rowFrame(count() - 1).bottom())
+    else if (count() > 0 && pos.y() + verticalScrollBar()->value() > _rowFrame(count() - 1).bottom())
         _setDropPosition(count() - 1, false);
 }
 

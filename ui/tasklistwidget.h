@@ -44,6 +44,8 @@ public:
 
     void newTask();
     void editTask();
+    // Ends an editing in progress as leaving the entry would: an empty new task is dropped.
+    void endEditing();
     void cleanup();
     void deleteTasks();
     // Ticks the selected tasks off, or back on when all of them are ticked already.
@@ -67,7 +69,8 @@ public:
     GroupHintWidget* hint() const { return m_hint; }
 
 signals:
-    void highlightGroups(const TodoTask::Id& taskId);
+    // The tasks of a drag as it starts, none when it ends: the groups holding them light up.
+    void highlightGroups(const QList<TodoTask::Id>& tasks);
     // A row of a view asked to be shown in its own group (Return, its group tag, its menu).
     void showInGroupRequested(const TaskRow& row);
 
@@ -99,7 +102,6 @@ private:
     void _clear();
     void _reload();
     void _onStorageGroupChanged(const FocusGroup::Id& id);
-    // Makes the entries of a task that changed elsewhere (an undo) again; its own entry's changes match.
     void _onStorageTaskChanged(const TodoTask::Id& id);
     void _syncWithStorage();
     QVector<TaskRow> _storedRows() const;

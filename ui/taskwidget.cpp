@@ -6,6 +6,7 @@
 #include "ui/grouptag.h"
 #include "ui/tasklistwidget.h"
 #include "widgets/datewidget.h"
+#include "widgets/elidedlabel.h"
 #include "widgets/notestextedit.h"
 #include "widgets/resourcepicture.h"
 #include "widgets/stylehelper.h"
@@ -63,9 +64,8 @@ QWidget* TaskWidget::_buildViewPage()
     layout->setSpacing(5);
     m_viewBox = new TaskCheckbox(page);
     m_viewBox->setFocusPolicy(Qt::NoFocus);
-    m_nameLabel = new QLabel(page);
-    // Names are the user's text: "<b>x</b>" is shown as typed.
-    m_nameLabel->setTextFormat(Qt::PlainText);
+    // Names are the user's text: "<b>x</b>" is shown as typed; a long one ends in "…".
+    m_nameLabel = new ElidedLabel(page);
     m_nameLabel->setMargin(0);
     m_nameLabel->setIndent(0);
     m_nameLabel->setFrameShape(QFrame::NoFrame);
@@ -155,7 +155,7 @@ void TaskWidget::setEditing(bool on, bool force, bool noFocus)
     if (!on) {
         m_pages->setCurrentWidget(m_viewPage);
         m_editing = false;
-        m_nameLabel->setText(oneLine(m_task.name()));
+        m_nameLabel->setFullText(oneLine(m_task.name()));
         _setBoxChecked(m_viewBox, m_task.completed());
         if (m_editPage) {
             m_editPage->hide();
@@ -256,7 +256,7 @@ void TaskWidget::_updateVisuals()
     palette.setColor(QPalette::All, QPalette::WindowText, unnamed || done ? Qt::darkGray : Qt::black);
     m_nameLabel->setPalette(palette);
     if (unnamed)
-        m_nameLabel->setText(tr("<Unnamed task>"));
+        m_nameLabel->setFullText(tr("<Unnamed task>"));
 }
 
 QColor TaskWidget::_backgroundCol() const

@@ -9,9 +9,9 @@
 #include <QWidget>
 
 class DateWidget;
+class ElidedLabel;
 class GroupTag;
 class NotesTextEdit;
-class QLabel;
 class QStackedLayout;
 class TaskCheckbox;
 class TaskListWidget;
@@ -82,7 +82,7 @@ private:
     QStackedLayout* m_pages = nullptr;
     QWidget* m_viewPage = nullptr;
     TaskCheckbox* m_viewBox = nullptr;
-    QLabel* m_nameLabel = nullptr;
+    ElidedLabel* m_nameLabel = nullptr;
     GroupTag* m_groupTag = nullptr;
     QWidget* m_editPage = nullptr;
     TaskCheckbox* m_editBox = nullptr;

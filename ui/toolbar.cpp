@@ -22,6 +22,18 @@ Toolbar::Toolbar(QWidget* parent)
     _addButton(ActionsHelper::switchView(), 60);
 }
 
+void Toolbar::addMenuButton(const QString& text, const QIcon& icon, QMenu* menu)
+{
+    auto* button = new FancyToolBtn(this);
+    button->setObjectName(QStringLiteral("menuButton"));
+    button->setToolButtonStyle(Qt::ToolButtonTextUnderIcon);
+    button->setText(text);
+    button->setIcon(icon);
+    button->setMenu(menu);
+    button->setPopupMode(QToolButton::InstantPopup);
+    addWidget(button);
+}
+
 void Toolbar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);

@@ -9,6 +9,7 @@
 #include "ui/mainwindow.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -33,6 +34,7 @@ TrayIcon::TrayIcon(MainWindow* window, QObject* parent)
     _buildMenu();
     setContextMenu(m_menu);
     connect(this, &QSystemTrayIcon::messageClicked, this, &TrayIcon::_onMessageClicked);
+    connect(this, &QSystemTrayIcon::activated, this, &TrayIcon::_onActivated);
 
     m_netServices = NetServices::shared();
     // The answer comes from the runner's thread.
@@ -86,6 +88,21 @@ void TrayIcon::_onShow()
     else
         m_window->show();
     m_window->activateWindow();
+    // A dialog open over the window keeps the keyboard, so that Escape still closes it.
+    if (QWidget* dialog = QApplication::activeModalWidget()) {
+        dialog->raise();
+        dialog->activateWindow();
+    }
+}
+
+void TrayIcon::_onActivated(QSystemTrayIcon::ActivationReason reason)
+{
+    if (reason != QSystemTrayIcon::Trigger)
+        return;
+    if (m_window->isVisible() && !m_window->isMinimized() && m_window->isActiveWindow())
+        m_window->hide();
+    else
+        _onShow();
 }
 
 void TrayIcon::_onExport()

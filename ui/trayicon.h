@@ -28,6 +28,8 @@ public:
 
 private slots:
     void _onShow();
+    // A left click: shows the window, or hides it when it is shown and active.
+    void _onActivated(QSystemTrayIcon::ActivationReason reason);
     void _onExport();
     void _onDonate();
     void _onPreferences();

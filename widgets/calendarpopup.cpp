@@ -1,9 +1,11 @@
 #include "calendarpopup.h"
 
+#include "widgets/compositor.h"
 #include "widgets/mycalendar.h"
 #include "widgets/stylehelper.h"
 
 #include <QPainter>
+#include <QPainterPath>
 #include <QVBoxLayout>
 
 namespace {
@@ -18,7 +20,9 @@ CalendarPopup::CalendarPopup(QWidget* parent)
     // Without WindowDoesNotAcceptFocus a click into it takes the keyboard from the field on X11.
     : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
 {
-    setAttribute(Qt::WA_TranslucentBackground);
+    // Rounded corners: see-through where windows are composited, cut out by a mask where they are not.
+    if (Compositor::isRunning())
+        setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
 
@@ -30,6 +34,20 @@ CalendarPopup::CalendarPopup(QWidget* parent)
     connect(m_calendar, &MyCalendar::dateChanged, this, &CalendarPopup::_calendarDateChanged);
 
     setFixedSize(m_calendar->minimumSizeHint() + QSize(2 * sideMargin, 2 * endMargin));
+    if (!testAttribute(Qt::WA_TranslucentBackground))
+        setMask(_outline());
+}
+
+QRegion CalendarPopup::_outline() const
+{
+    QPainterPath path;
+    path.addRoundedRect(_outlineRect(), cornerRadius, cornerRadius);
+    return QRegion(path.toFillPolygon().toPolygon());
+}
+
+QRectF CalendarPopup::_outlineRect() const
+{
+    return QRectF(1, 1, width() - 2, height() - 2);
 }
 
 void CalendarPopup::setDateTime(const QDateTime& dateTime)
@@ -58,5 +76,5 @@ void CalendarPopup::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
     painter.setBrush(fancy::StyleHelper::color(fancy::StyleHelper::CalendarWindow));
-    painter.drawRoundedRect(QRectF(1, 1, width() - 2, height() - 2), cornerRadius, cornerRadius);
+    painter.drawRoundedRect(_outlineRect(), cornerRadius, cornerRadius);
 }

@@ -5,7 +5,8 @@
 
 class MyCalendar;
 
-// The floating calendar under a date field: a frameless tool window that never takes focus.
+// The floating calendar under a date field: a frameless tool window with rounded corners that
+// never takes focus.
 class CalendarPopup : public QWidget
 {
     Q_OBJECT
@@ -27,5 +28,8 @@ private slots:
     void _calendarDateChanged(const QDate& date);
 
 private:
+    QRectF _outlineRect() const;
+    QRegion _outline() const;
+
     MyCalendar* m_calendar = nullptr;
 };

@@ -5,7 +5,16 @@
 #include "widgets/stylehelper.h"
 #include "widgets/today.h"
 
+#include <QEvent>
+#include <QFocusEvent>
 #include <QHBoxLayout>
+
+namespace {
+
+// Text the field could not read as a date.
+const QColor notUnderstoodColor(0xC0, 0x1B, 0x1B);
+
+} // namespace
 
 DateWidget::DateWidget(const QDateTime& value, QWidget* parent)
     : QWidget(parent)
@@ -21,6 +30,7 @@ DateWidget::DateWidget(const QDateTime& value, QWidget* parent)
     connect(m_edit, &FancyLineEdit::textEdited, this, &DateWidget::_onTextEdited);
     connect(m_edit, &FancyLineEdit::returnPressed, this, &DateWidget::_onReturn);
     connect(m_edit, &FancyLineEdit::gotFocus, this, &DateWidget::_onEditGotFocus);
+    m_edit->installEventFilter(this);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -60,7 +70,30 @@ void DateWidget::_setEditorNormal()
 {
     m_edit->m_hintShown = false;
     m_edit->m_defaultTextShown = false;
-    m_edit->setPalette(m_edit->m_normalPalette);
+    _markNotUnderstood(false);
+}
+
+void DateWidget::_markNotUnderstood(bool notUnderstood)
+{
+    QPalette palette = m_edit->m_normalPalette;
+    if (notUnderstood)
+        palette.setColor(QPalette::All, QPalette::Text, notUnderstoodColor);
+    m_edit->setPalette(palette);
+    const QDate example = Today::date();
+    m_edit->setToolTip(notUnderstood ? tr("Not a date. Type it as %1 or %2.")
+                                           .arg(example.toString(fixedDateFormat()), example.toString(Qt::ISODate))
+                                     : QString());
+}
+
+bool DateWidget::eventFilter(QObject* watched, QEvent* event)
+{
+    // Tab leaves the task's fields for another one: the calendar belongs to this one.
+    if (watched == m_edit && event->type() == QEvent::FocusOut) {
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        if (reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason)
+            showCalendarPopup(false);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QString DateWidget::_unpaddedFormat(const QString& format)
@@ -87,8 +120,11 @@ QDate DateWidget::_parsed(const QString& text)
 {
     // The text as the field shows it first, so that any locale's own format reads back.
     const QString format = fixedDateFormat();
-    const QDate date = QDate::fromString(text, format);
-    return date.isValid() ? date : QDate::fromString(text, _unpaddedFormat(format));
+    QDate date = QDate::fromString(text, format);
+    if (!date.isValid())
+        date = QDate::fromString(text, _unpaddedFormat(format));
+    // The one form that reads the same under every date format.
+    return date.isValid() ? date : QDate::fromString(text, Qt::ISODate);
 }
 
 void DateWidget::_onTextEdited(const QString&)
@@ -104,8 +140,10 @@ void DateWidget::_onTextEdited(const QString&)
     }
 
     const QDateTime parsed = _parsed(text).startOfDay();
-    if (!parsed.isValid())
+    if (!parsed.isValid()) {
+        _markNotUnderstood(true);
         return;
+    }
     m_value = parsed;
     if (m_popup)
         m_popup->setDateTime(m_value);
@@ -114,6 +152,13 @@ void DateWidget::_onTextEdited(const QString&)
 
 void DateWidget::_onReturn()
 {
+    // Return takes the suggested date as the task's.
+    if (m_edit->m_defaultTextShown) {
+        setValue(_parsed(m_edit->text()).startOfDay());
+        if (m_popup)
+            m_popup->setDateTime(m_value);
+        return;
+    }
     _setEditorNormal();
     if (m_value.isValid())
         m_edit->setText(_formatted(m_value));
@@ -162,8 +207,18 @@ void DateWidget::_placePopup()
 
 void DateWidget::_onEditGotFocus(bool focused)
 {
-    if (focused)
-        showCalendarPopup(true);
+    if (!focused)
+        return;
+    // The offered date is a suggestion until Return or a click in the calendar takes it: grey,
+    // selected or not.
+    if (m_edit->m_defaultTextShown) {
+        QPalette suggestion = m_edit->m_hintPalette;
+        suggestion.setColor(QPalette::All, QPalette::Highlight,
+                            fancy::StyleHelper::color(fancy::StyleHelper::CalendarWindow).lighter(115));
+        suggestion.setColor(QPalette::All, QPalette::HighlightedText, suggestion.color(QPalette::Text));
+        m_edit->setPalette(suggestion);
+    }
+    showCalendarPopup(true);
 }
 
 void DateWidget::_onCalendarDateChanged(const QDateTime& value)

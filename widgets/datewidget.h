@@ -9,7 +9,8 @@
 class CalendarPopup;
 
 // The due-date field: a borderless editor with the hint "Due date" and, while it has focus,
-// a calendar hanging under it. Typing a date or picking one changes the value at once.
+// a calendar hanging under it. Typing a date or picking one changes the value at once; an empty
+// field offers tomorrow in the hint's colour, which Return takes and leaving the field drops.
 class DateWidget : public QWidget
 {
     Q_OBJECT
@@ -30,6 +31,9 @@ public:
 signals:
     void valueChanged(const QDateTime& value);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private slots:
     void _onTextEdited(const QString& text);
     void _onReturn();
@@ -40,6 +44,8 @@ private slots:
 private:
     // From here on the editor's text counts as the user's.
     void _setEditorNormal();
+    // Text that is no date shows in the error colour, with the expected form as its tool tip.
+    void _markNotUnderstood(bool notUnderstood);
     void _placePopup();
     static QString _formatted(const QDateTime& value);
     // The date in a text in the fixed format, with or without leading zeros in day and month.

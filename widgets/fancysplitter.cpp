@@ -2,6 +2,7 @@
 
 #include "widgets/fancysplitterhandle.h"
 
+#include <QEvent>
 #include <QMouseEvent>
 
 #include <algorithm>
@@ -50,13 +51,27 @@ void FancySplitter::resizeEvent(QResizeEvent* event)
     _layout(event->size());
 }
 
+bool FancySplitter::event(QEvent* event)
+{
+    // A pane's size hints changed (this splitter has no layout to tell).
+    if (event->type() == QEvent::LayoutRequest)
+        _layout(size());
+    return QWidget::event(event);
+}
+
+int FancySplitter::_firstMinimum() const
+{
+    return m_first ? std::max(m_first->minimumWidth(), m_first->minimumSizeHint().width()) : 0;
+}
+
 void FancySplitter::_layout(const QSize& size)
 {
     if (m_orientation != Qt::Horizontal)
         return;
     const int w = size.width();
     const int h = size.height();
-    const int p = m_handlePos;
+    // The first pane is never laid out narrower than it can be; a hidden one (0) stays hidden.
+    const int p = m_handlePos > 0 ? std::min(std::max(m_handlePos, _firstMinimum()), w) : m_handlePos;
 
     if (m_first) {
         if (p > 0)
@@ -64,8 +79,12 @@ void FancySplitter::_layout(const QSize& size)
         m_first->setVisible(p > 0);
     }
     const bool handleShown = p > 0 && p < w;
-    if (handleShown)
-        m_handle->setGeometry(p, 0, m_handleWidth, h);
+    if (handleShown) {
+        // Wider than the line it paints, over the panes' edges, so that the pointer finds it.
+        m_handle->setGeometry(p - FancySplitterHandle::grabMargin, 0,
+                              m_handleWidth + 2 * FancySplitterHandle::grabMargin, h);
+        m_handle->raise();
+    }
     m_handle->setVisible(handleShown);
     if (m_second) {
         if (p < w)
@@ -78,7 +97,7 @@ int FancySplitter::_limitedHandlePos(int x) const
 {
     const int w = width();
     x = std::clamp(x, 0, w);
-    const int firstMinimum = m_first ? m_first->minimumWidth() : 0;
+    const int firstMinimum = _firstMinimum();
     const int secondMinimum = m_second ? m_second->minimumWidth() : 0;
     x = std::max(x, firstMinimum);
     // The second pane's minimum wins over the first's.

@@ -5,7 +5,8 @@
 class FancySplitterHandle;
 
 // Two panes side by side with a one-pixel handle between them. The handle position is the
-// width of the first pane. Only horizontal splitting is laid out.
+// width of the first pane, which is never laid out narrower than it can be (the second pane's
+// room permitting). Only horizontal splitting is laid out.
 class FancySplitter : public QWidget
 {
     Q_OBJECT
@@ -23,6 +24,7 @@ public:
     void setStretchFactor(int index, int stretch);
 
 protected:
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
@@ -31,6 +33,8 @@ protected:
 private:
     void _layout(const QSize& size);
     int _limitedHandlePos(int x) const;
+    // The larger of the first pane's minimum width and its minimum size hint.
+    int _firstMinimum() const;
 
     int m_handlePos = 0;
     int m_handleWidth = 1;

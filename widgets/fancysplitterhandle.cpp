@@ -15,5 +15,6 @@ FancySplitterHandle::FancySplitterHandle(Qt::Orientation orientation, FancySplit
 void FancySplitterHandle::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.fillRect(rect(), fancy::StyleHelper::color(fancy::StyleHelper::Outline));
+    painter.fillRect(rect().adjusted(grabMargin, 0, -grabMargin, 0),
+                     fancy::StyleHelper::color(fancy::StyleHelper::Outline));
 }

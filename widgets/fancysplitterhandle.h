@@ -4,12 +4,15 @@
 
 class FancySplitter;
 
-// The one-pixel handle of a FancySplitter. Mouse presses go on to the splitter, which drags it.
+// The handle of a FancySplitter: a one-pixel line in the middle of a grab area that reaches
+// grabMargin pixels over either pane. Mouse presses go on to the splitter, which drags it.
 class FancySplitterHandle : public QWidget
 {
     Q_OBJECT
 
 public:
+    static const int grabMargin = 2;
+
     FancySplitterHandle(Qt::Orientation orientation, FancySplitter* parent);
 
 protected:

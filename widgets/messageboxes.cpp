@@ -16,11 +16,13 @@ QMessageBox::StandardButton MessageBoxes::show(QMessageBox::Icon icon, QWidget* 
                                                const QString& text, QMessageBox::StandardButtons buttons,
                                                QMessageBox::StandardButton defaultButton, Qt::TextFormat format)
 {
-    if (const auto answer = nextAnswers().take({icon, title, text, buttons, defaultButton}))
+    if (const auto answer = nextAnswers().take({icon, title, text, buttons, defaultButton, format}))
         return *answer;
     QMessageBox box(icon, title, text, buttons, parent);
     box.setTextFormat(format);
     box.setDefaultButton(defaultButton);
+    // Modal to its window only: the tray menu stays usable while it shows.
+    box.setWindowModality(Qt::WindowModal);
     return static_cast<QMessageBox::StandardButton>(box.exec());
 }
 

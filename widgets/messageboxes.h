@@ -19,6 +19,8 @@ public:
         QString text;
         QMessageBox::StandardButtons buttons;
         QMessageBox::StandardButton defaultButton;
+        // A text holding a user's file or group name must be shown as plain text.
+        Qt::TextFormat format;
     };
 
     static QMessageBox::StandardButton show(QMessageBox::Icon icon, QWidget* parent, const QString& title,

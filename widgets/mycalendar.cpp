@@ -144,8 +144,10 @@ void MyCalendar::_updateMonthYearLabel()
         m_monthYearLabel->clear();
         return;
     }
-    // The name as a title, not inside a date: Russian "март, 2013", not "марта, 2013".
-    m_monthYearLabel->setText(QStringLiteral("%1, %2")
-                                  .arg(calendarLocale().standaloneMonthName(date.month(), QLocale::LongFormat))
-                                  .arg(date.year()));
+    // The name as a title, not inside a date: Russian "Март, 2013", not "марта, 2013".
+    const QLocale locale = calendarLocale();
+    m_monthYearLabel->setText(
+        QStringLiteral("%1, %2")
+            .arg(capitalised(locale, locale.standaloneMonthName(date.month(), QLocale::LongFormat)))
+            .arg(date.year()));
 }

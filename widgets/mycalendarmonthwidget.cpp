@@ -158,11 +158,10 @@ void MyCalendarMonthWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     const QSize cell = _weekDaySize();
-    const QLocale locale = calendarLocale();
-    for (int weekday = 1; weekday <= daysInWeek; ++weekday) {
-        const QString letter = locale.dayName(weekday, QLocale::NarrowFormat).left(1);
-        _drawEngraved(painter, QRect(cell.width() * (weekday - 1), 0, cell.width(), cell.height()), letter);
-    }
+    const QStringList heads = weekdayHeads(calendarLocale());
+    for (int weekday = 1; weekday <= daysInWeek; ++weekday)
+        _drawEngraved(painter, QRect(cell.width() * (weekday - 1), 0, cell.width(), cell.height()),
+                      heads.at(weekday - 1));
     if (!m_date.isValid())
         return;
 

@@ -68,10 +68,204 @@
     </message>
 </context>
 <context>
+    <name>CommandArguments</name>
+    <message>
+        <source>Argument %1 is not valid UTF-8 text.</source>
+        <translation>Аргумент %1 не является текстом в UTF-8.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; takes no arguments.</source>
+        <translation>Команда «%1» не принимает аргументов.</translation>
+    </message>
+    <message>
+        <source>Unknown command &quot;%1&quot;.</source>
+        <translation>Неизвестная команда «%1».</translation>
+    </message>
+    <message>
+        <source>The option %1 needs a value.</source>
+        <translation>Параметру %1 нужно значение.</translation>
+    </message>
+    <message>
+        <source>Unknown option &quot;%1&quot; for &quot;%2&quot;.</source>
+        <translation>Неизвестный параметр «%1» для «%2».</translation>
+    </message>
+    <message>
+        <source>&quot;done&quot; takes one task id.</source>
+        <translation>Команде «done» нужен один идентификатор задачи.</translation>
+    </message>
+    <message>
+        <source>&quot;list&quot; takes no text: &quot;%1&quot;.</source>
+        <translation>Команда «list» не принимает текста: «%1».</translation>
+    </message>
+    <message>
+        <source>Usage: ordivo [COMMAND]
+
+Without a command the program starts, or brings its window forward.
+
+Commands:
+  add [--group NAME] [--due WHEN] TEXT...
+                   add a task and print its id; dates, times and repetitions
+                   in TEXT (&quot;tomorrow 9am&quot;, &quot;every monday&quot;) are taken out of it
+  list [--group NAME] [--today] [--json]
+                   list the open tasks: id, due date, name and groups;
+                   --today only those due today or overdue, --json one object a line
+  done ID          tick a task off; the beginning of its id is enough
+  show             bring the window forward
+  quick-add        open the small window that adds a task to the Inbox
+
+Options:
+  -h, --help       show this text
+  --version        show the version
+
+Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error.
+</source>
+        <translation>Использование: ordivo [КОМАНДА]
+
+Без команды программа запускается или выводит своё окно вперёд.
+
+Команды:
+  add [--group ГРУППА] [--due КОГДА] ТЕКСТ...
+                   добавить задачу и вывести её идентификатор; даты, время и повторы
+                   в ТЕКСТЕ («завтра в 9:00», «каждый понедельник») берутся из него
+  list [--group ГРУППА] [--today] [--json]
+                   список открытых задач: идентификатор, срок, название и группы;
+                   --today только на сегодня и просроченные, --json по объекту в строке
+  done ИД          отметить задачу выполненной; достаточно начала идентификатора
+  show             вывести окно вперёд
+  quick-add        открыть маленькое окно, которое добавляет задачу в Inbox
+
+Параметры:
+  -h, --help       показать этот текст
+  --version        показать версию
+
+Код возврата: 0, если команда выполнена, 1, если она не удалась, 2 при ошибке в вызове.
+</translation>
+    </message>
+</context>
+<context>
+    <name>CommandExecutor</name>
+    <message>
+        <source>&quot;%1&quot; holds no open tasks: use the Inbox or a group of your own.</source>
+        <translation>В «%1» не бывает открытых задач: укажите Inbox или свою группу.</translation>
+    </message>
+    <message>
+        <source>There is no group named &quot;%1&quot;.</source>
+        <translation>Группы с названием «%1» нет.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n groups are named &quot;%1&quot;; rename one of them.</source>
+        <translation>
+            <numerusform>%n группа называется «%1»; переименуйте одну из них.</numerusform>
+            <numerusform>%n группы называются «%1»; переименуйте одну из них.</numerusform>
+            <numerusform>%n групп называются «%1»; переименуйте одну из них.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a date or time (try &quot;tomorrow 9:00&quot; or &quot;2027-05-05&quot;).</source>
+        <translation>«%1» — не дата и не время (например, «завтра в 9:00» или «2027-05-05»).</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a task&apos;s id.</source>
+        <translation>«%1» — не идентификатор задачи.</translation>
+    </message>
+    <message>
+        <source>No open task has an id beginning with &quot;%1&quot;.</source>
+        <translation>Нет открытой задачи, идентификатор которой начинается с «%1».</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n open tasks have ids beginning with &quot;%1&quot;; give more of the id.</source>
+        <translation>
+            <numerusform>Идентификатор %n открытой задачи начинается с «%1»; укажите идентификатор подробнее.</numerusform>
+            <numerusform>Идентификаторы %n открытых задач начинаются с «%1»; укажите идентификатор подробнее.</numerusform>
+            <numerusform>Идентификаторы %n открытых задач начинаются с «%1»; укажите идентификатор подробнее.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>CommandLineTool</name>
+    <message>
+        <source>Try &quot;ordivo --help&quot;.</source>
+        <translation>Справка: «ordivo --help».</translation>
+    </message>
+    <message>
+        <source>The command is too long to hand to the running program.</source>
+        <translation>Команда слишком длинная, чтобы передать её запущенной программе.</translation>
+    </message>
+    <message>
+        <source>The running program is an older version that takes no commands; quit it and try again.</source>
+        <translation>Запущенная программа — старая версия, которая не принимает команд; закройте её и повторите.</translation>
+    </message>
+    <message>
+        <source>The running program gave an answer that cannot be read.</source>
+        <translation>Запущенная программа дала ответ, который не удаётся прочитать.</translation>
+    </message>
+    <message>
+        <source>Another instance holds the data folder but does not answer; nothing was changed.</source>
+        <translation>Папку данных занимает другой экземпляр программы, но он не отвечает; ничего не изменено.</translation>
+    </message>
+</context>
+<context>
+    <name>CommandRequest</name>
+    <message>
+        <source>The task&apos;s text is empty.</source>
+        <translation>Текст задачи пуст.</translation>
+    </message>
+    <message>
+        <source>The task&apos;s text is %1 characters long; a task&apos;s name takes at most %2.</source>
+        <translation>Текст задачи длиной %1 символов; название задачи вмещает не больше %2.</translation>
+    </message>
+    <message>
+        <source>The group&apos;s name is too long.</source>
+        <translation>Название группы слишком длинное.</translation>
+    </message>
+    <message>
+        <source>The due date is too long.</source>
+        <translation>Срок слишком длинный.</translation>
+    </message>
+    <message>
+        <source>The task&apos;s id is empty.</source>
+        <translation>Идентификатор задачи пуст.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a task&apos;s id.</source>
+        <translation>«%1» — не идентификатор задачи.</translation>
+    </message>
+</context>
+<context>
+    <name>CommandService</name>
+    <message>
+        <source>The program did not understand the command.</source>
+        <translation>Программа не поняла команду.</translation>
+    </message>
+    <message>
+        <source>The program has no task database open.</source>
+        <translation>У программы не открыта база задач.</translation>
+    </message>
+</context>
+<context>
     <name>DateWidget</name>
     <message>
         <source>Due date</source>
         <translation>Срок</translation>
+    </message>
+    <message>
+        <source>Not a date. Type it as %1 or %2.</source>
+        <translation>Это не дата. Введите её в виде %1 или %2.</translation>
+    </message>
+</context>
+<context>
+    <name>DirectCommand</name>
+    <message>
+        <source>The task database %1 was written by a newer version; it is left as it is.</source>
+        <translation>База задач %1 записана более новой версией; она оставлена как есть.</translation>
+    </message>
+    <message>
+        <source>The task database %1 cannot be read; it is left as it is.</source>
+        <translation>Базу задач %1 не удаётся прочитать; она оставлена как есть.</translation>
+    </message>
+    <message>
+        <source>The task database %1 could not be written.</source>
+        <translation>Базу задач %1 не удалось записать.</translation>
     </message>
 </context>
 <context>
@@ -166,12 +360,8 @@
 <context>
     <name>FocusGroupListWidget</name>
     <message>
-        <source>Do you really want to remove the selected group?</source>
-        <translation>Вы действительно хотите удалить выбранную группу?</translation>
-    </message>
-    <message>
         <source>Once your tasks leave the trash group you can&apos;t get them back. Continue?</source>
-        <translation>Задачи, удалённые из группы Trash, восстановить уже не получится. Продолжить?</translation>
+        <translation>Задачи, удалённые из корзины, восстановить уже не получится. Продолжить?</translation>
     </message>
     <message>
         <source>Empty %1</source>
@@ -197,6 +387,10 @@
         <source>Export...</source>
         <translation>Экспорт...</translation>
     </message>
+    <message>
+        <source>Remove the group &quot;%1&quot;? Its tasks go to the Trash.</source>
+        <translation>Удалить группу «%1»? Её задачи попадут в корзину.</translation>
+    </message>
 </context>
 <context>
     <name>GroupChooser</name>
@@ -213,11 +407,11 @@
     <name>GroupHintWidget</name>
     <message>
         <source>&lt;html&gt;&lt;head&gt;&lt;style&gt;a { color: #1b75bb; text-decoration: none; } &lt;/style&gt;&lt;/head&gt;&lt;body&gt;This is Inbox, a default group to hold all new incoming tasks.&lt;br&gt;Looks like it&apos;s empty right now. Lets have some fun, &lt;a href=inboxheadstart&gt;click here&lt;/a&gt; to fill it up with some predefined tasks.&lt;br&gt;&lt;br&gt;Use &quot;Add group&quot; from the context menu on the group panel to add another group.&lt;/body&gt;&lt;/html&gt;</source>
-        <translation>&lt;html&gt;&lt;head&gt;&lt;style&gt;a { color: #1b75bb; text-decoration: none; } &lt;/style&gt;&lt;/head&gt;&lt;body&gt;Это Inbox — группа, куда попадают все новые задачи.&lt;br&gt;Похоже, сейчас она пуста. Давайте развлечёмся: &lt;a href=inboxheadstart&gt;нажмите сюда&lt;/a&gt;, и в ней появятся несколько готовых задач.&lt;br&gt;&lt;br&gt;Другие группы добавляются командой «Добавить группу» из контекстного меню панели групп.&lt;/body&gt;&lt;/html&gt;</translation>
+        <translation>&lt;html&gt;&lt;head&gt;&lt;style&gt;a { color: #1b75bb; text-decoration: none; } &lt;/style&gt;&lt;/head&gt;&lt;body&gt;Это «Входящие» — группа, куда попадают все новые задачи.&lt;br&gt;Похоже, сейчас она пуста. Давайте развлечёмся: &lt;a href=inboxheadstart&gt;нажмите сюда&lt;/a&gt;, и в ней появятся несколько готовых задач.&lt;br&gt;&lt;br&gt;Другие группы добавляются командой «Добавить группу» из контекстного меню панели групп.&lt;/body&gt;&lt;/html&gt;</translation>
     </message>
     <message>
         <source>Trash group holds all the tasks that you have ever deleted.&lt;br&gt;You can restore deleted tasks by dragging them back to one of the existing groups.&lt;br&gt;&lt;br&gt;If you delete a task from Trash - it&apos;s gone...</source>
-        <translation>В группе Trash лежат все задачи, которые вы когда-либо удаляли.&lt;br&gt;Чтобы восстановить задачу, перетащите её обратно в одну из групп.&lt;br&gt;&lt;br&gt;Задача, удалённая из Trash, исчезает навсегда...</translation>
+        <translation>В корзине лежат все задачи, которые вы когда-либо удаляли.&lt;br&gt;Чтобы восстановить задачу, перетащите её обратно в одну из групп.&lt;br&gt;&lt;br&gt;Задача, удалённая из корзины, исчезает навсегда...</translation>
     </message>
     <message>
         <source>This group holds all the tasks that were completed by you and logged.</source>
@@ -229,6 +423,84 @@
     </message>
 </context>
 <context>
+    <name>GroupNames</name>
+    <message>
+        <source>Inbox</source>
+        <translation>Входящие</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>Выполненные</translation>
+    </message>
+    <message>
+        <source>Trash</source>
+        <translation>Корзина</translation>
+    </message>
+</context>
+<context>
+    <name>IconsHelper</name>
+    <message>
+        <source>Starred</source>
+        <translation>Избранное</translation>
+    </message>
+    <message>
+        <source>Blue Star</source>
+        <translation>Синяя звезда</translation>
+    </message>
+    <message>
+        <source>Green Star</source>
+        <translation>Зелёная звезда</translation>
+    </message>
+    <message>
+        <source>Red Star</source>
+        <translation>Красная звезда</translation>
+    </message>
+    <message>
+        <source>Yellow Star</source>
+        <translation>Жёлтая звезда</translation>
+    </message>
+    <message>
+        <source>Inbox</source>
+        <translation>Входящие</translation>
+    </message>
+    <message>
+        <source>Completed</source>
+        <translation>Выполненные</translation>
+    </message>
+    <message>
+        <source>To Check</source>
+        <translation>Проверить</translation>
+    </message>
+    <message>
+        <source>Trash</source>
+        <translation>Корзина</translation>
+    </message>
+    <message>
+        <source>Home</source>
+        <translation>Дом</translation>
+    </message>
+    <message>
+        <source>Internet</source>
+        <translation>Интернет</translation>
+    </message>
+    <message>
+        <source>Some Day</source>
+        <translation>Когда-нибудь</translation>
+    </message>
+    <message>
+        <source>Party Time</source>
+        <translation>Праздник</translation>
+    </message>
+    <message>
+        <source>Calls</source>
+        <translation>Звонки</translation>
+    </message>
+    <message>
+        <source>Money</source>
+        <translation>Деньги</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow</name>
     <message>
         <source>Normal</source>
@@ -237,6 +509,14 @@
     <message>
         <source>Compact</source>
         <translation>Компактный</translation>
+    </message>
+    <message>
+        <source>Export...</source>
+        <translation>Экспорт...</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
     </message>
     <message>
         <source>New task</source>
@@ -299,6 +579,10 @@
         <translation>Выход</translation>
     </message>
     <message>
+        <source>Menu</source>
+        <translation>Меню</translation>
+    </message>
+    <message>
         <source>This list of shortcuts</source>
         <translation>Этот список сочетаний клавиш</translation>
     </message>
@@ -347,6 +631,17 @@
     <message>
         <source>&lt;p&gt;Task database failed to load for some reason. %1 can not continue to avoid further database corruption.&lt;/p&gt;&lt;p&gt;Please visit &lt;a href=&quot;%2&quot;&gt;%3&lt;/a&gt; and request help.&lt;/p&gt;</source>
         <translation>&lt;p&gt;Не удалось загрузить базу задач. %1 не может продолжить работу, чтобы не повредить базу ещё сильнее.&lt;/p&gt;&lt;p&gt;Зайдите на &lt;a href=&quot;%2&quot;&gt;%3&lt;/a&gt; и обратитесь за помощью.&lt;/p&gt;</translation>
+    </message>
+</context>
+<context>
+    <name>QuickAddWindow</name>
+    <message>
+        <source>New Task - Ordivo</source>
+        <translation>Новая задача - Ordivo</translation>
+    </message>
+    <message>
+        <source>A task for the Inbox, such as &quot;Call Ann tomorrow 9am&quot;</source>
+        <translation>Задача в Inbox, например «Позвонить Ане завтра в 9:00»</translation>
     </message>
 </context>
 <context>

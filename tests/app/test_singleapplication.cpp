@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLocalServer>
+#include <QLocalSocket>
 #include <QLockFile>
 #include <QProcess>
 #include <QSignalSpy>
@@ -22,9 +23,11 @@ private Q_SLOTS:
     void uncheckableLockIsTakenOver_data();
     void uncheckableLockIsTakenOver();
     void unreachableLiveInstanceKeepsItsLock();
+    void requestIsAnswered();
+    void oversizedMessageIsNotRead();
 
 private:
-    int runProbe(const QString& message, const QString& home = QString());
+    int runProbe(const QString& message, const QString& home = QString(), QByteArray* output = nullptr);
 };
 
 namespace {
@@ -56,7 +59,7 @@ bool writeLock(const QString& home, const QByteArray& content)
 
 } // namespace
 
-int TestSingleApplication::runProbe(const QString& message, const QString& home)
+int TestSingleApplication::runProbe(const QString& message, const QString& home, QByteArray* output)
 {
     QProcess probe;
     if (!home.isEmpty()) {
@@ -68,6 +71,8 @@ int TestSingleApplication::runProbe(const QString& message, const QString& home)
     // The probe blocks while it waits for our answer: keep our event loop turning.
     if (!QTest::qWaitFor([&probe]() { return probe.state() == QProcess::NotRunning; }, 20000))
         return -1;
+    if (output)
+        *output = probe.readAllStandardOutput();
     return probe.exitStatus() == QProcess::NormalExit ? probe.exitCode() : -2;
 }
 
@@ -144,6 +149,38 @@ void TestSingleApplication::unreachableLiveInstanceKeepsItsLock()
     server->close();
     QVERIFY(server->listen(name));
     QCOMPARE(runProbe(QStringLiteral("show")), 0);
+}
+
+void TestSingleApplication::requestIsAnswered()
+{
+    InstanceChannel* channel = qobject_cast<SingleApplication*>(qApp)->channel();
+    QSignalSpy received(channel, &InstanceChannel::messageReceived);
+    // Without a handler a request goes unanswered; with one its answer travels back whole.
+    channel->setRequestHandler(nullptr);
+    QCOMPARE(runProbe(QStringLiteral("{\"ping\":1}")), 3);
+    channel->setRequestHandler([](const QByteArray& request) { return request + QByteArray(100000, 'x'); });
+    QByteArray answer;
+    QCOMPARE(runProbe(QStringLiteral("{\"ping\":2}"), QString(), &answer), 0);
+    QCOMPARE(answer, QByteArray("{\"ping\":2}") + QByteArray(100000, 'x'));
+    channel->setRequestHandler(nullptr);
+    // Requests are no messages: nothing was shown.
+    QCOMPARE(received.size(), 0);
+}
+
+void TestSingleApplication::oversizedMessageIsNotRead()
+{
+    InstanceChannel* channel = qobject_cast<SingleApplication*>(qApp)->channel();
+    QSignalSpy received(channel, &InstanceChannel::messageReceived);
+    QLocalSocket socket;
+    socket.connectToServer(qApp->findChild<QLocalServer*>()->serverName());
+    QVERIFY(socket.waitForConnected(1000));
+    // Announces one byte more than the limit, then sends that much: the instance hangs up unread.
+    const quint32 size = InstanceChannel::ms_maxMessageBytes + 1;
+    const char length[] = {char(size >> 24), char(size >> 16), char(size >> 8), char(size)};
+    socket.write(length, 4);
+    socket.write(QByteArray(int(size), 's'));
+    QTRY_COMPARE(socket.state(), QLocalSocket::UnconnectedState);
+    QCOMPARE(received.size(), 0);
 }
 
 int main(int argc, char** argv)

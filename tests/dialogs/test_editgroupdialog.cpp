@@ -5,6 +5,7 @@
 #include "widgets/messageboxes.h"
 
 #include <QPushButton>
+#include <QScrollBar>
 #include <QtTest>
 
 class TestEditGroupDialog : public QObject
@@ -14,6 +15,7 @@ class TestEditGroupDialog : public QObject
 private slots:
     void cleanup();
     void iconRows();
+    void allIconsShowAtOnce();
     void newForm();
     void nameFollowsIcon();
     void editForm_data();
@@ -72,6 +74,28 @@ void TestEditGroupDialog::iconRows()
     icons.setIconKey(QString());
     QCOMPARE(icons.iconKey(), QStringLiteral("star_green"));
     QCOMPARE(changed.count(), 0);
+}
+
+void TestEditGroupDialog::allIconsShowAtOnce()
+{
+    EditGroupDialog dialog(nullptr);
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    SelectIconWidget* icons = dialog.iconWidget();
+    // Five to a row, three rows, every icon and its whole name inside the view, nothing to scroll.
+    QSet<int> rows;
+    QSet<int> columns;
+    for (int row = 0; row < icons->count(); ++row) {
+        const QRect rect = icons->visualItemRect(icons->item(row));
+        QVERIFY2(icons->viewport()->rect().contains(rect), qPrintable(icons->item(row)->text()));
+        QVERIFY(icons->fontMetrics().horizontalAdvance(icons->item(row)->text()) <= icons->gridSize().width());
+        rows.insert(rect.center().y() / icons->gridSize().height());
+        columns.insert(rect.center().x() / icons->gridSize().width());
+    }
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(columns.size(), 5);
+    QCOMPARE(icons->horizontalScrollBar()->maximum(), 0);
+    QCOMPARE(icons->verticalScrollBar()->maximum(), 0);
 }
 
 void TestEditGroupDialog::newForm()

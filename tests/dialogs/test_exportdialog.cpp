@@ -163,13 +163,13 @@ private Q_SLOTS:
     }
 
     // Placeholders in names and notes stay as typed; blank notes give no parentheses; line breaks in
-    // notes are kept; groups follow the row order (Inbox, custom, Completed, Trash); an existing
-    // file is replaced whole.
+    // notes, of whatever kind, become the file's CRLF; groups follow the row order (Inbox, custom,
+    // Completed, Trash); an existing file is replaced whole.
     void writesTextsLiterally()
     {
         const FocusGroup::Id plans =
             m_store->storage().createGroup(QStringLiteral("Plans %1 & <b>"), QStringLiteral("star"));
-        addTask(plans, QStringLiteral("  Pay %1 "), QStringLiteral(" %2 of %1\nthen %3 "));
+        addTask(plans, QStringLiteral("  Pay %1 "), QStringLiteral(" %2 of %1\nthen %3\r\nor %4\rlast "));
         addTask(plans, QStringLiteral("Ring %2"), QStringLiteral(" \n\t "), true);
         addTask(TaskStorage::ms_inboxId, QStringLiteral("Ünïcode ✓"), QString());
         const TodoTask::Id trashed = addTask(TaskStorage::ms_inboxId, QStringLiteral("Old"), QString());
@@ -178,12 +178,15 @@ private Q_SLOTS:
         writeAll(path, QByteArray(4096, 'x'));
 
         ExportDialog::showMe(nullptr, FocusGroup::Id());
+        // The Trash is not preselected; ticked, it comes last.
+        QListWidget* list = ExportDialog::instance()->findChild<QListWidget*>();
+        list->item(list->count() - 1)->setCheckState(Qt::Checked);
         FileDialogs::answerNext(path);
         button(ExportDialog::instance(), QStringLiteral("Export"))->click();
 
         const QByteArray expected = QStringLiteral("[Inbox]\r\n- Ünïcode ✓\r\n\r\n"
                                                    "[Plans %1 & <b>]\r\n"
-                                                   "- Pay %1 (%2 of %1\nthen %3)\r\n"
+                                                   "- Pay %1 (%2 of %1\r\nthen %3\r\nor %4\r\nlast)\r\n"
                                                    "= Ring %2\r\n\r\n"
                                                    "[Trash]\r\n- Old\r\n\r\n")
                                         .toUtf8();
@@ -191,6 +194,33 @@ private Q_SLOTS:
     }
 
     // The rows are read when the dialog opens, the tasks when the user confirms.
+    void nameWithoutExtensionGetsTxt_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("written");
+        QTest::newRow("no extension") << "tasks"
+                                      << "tasks.txt";
+        QTest::newRow("own extension") << "tasks.md"
+                                       << "tasks.md";
+        QTest::newRow("dot in a folder name") << "v1.2/tasks"
+                                              << "v1.2/tasks.txt";
+    }
+
+    void nameWithoutExtensionGetsTxt()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, written);
+        QVERIFY(QDir().mkpath(m_store->filePath(QStringLiteral("v1.2"))));
+        addTask(TaskStorage::ms_inboxId, QStringLiteral("Buy milk"), QString());
+        ExportDialog::showMe(nullptr, FocusGroup::Id());
+        FileDialogs::answerNext(m_store->filePath(typed));
+        button(ExportDialog::instance(), QStringLiteral("Export"))->click();
+        QCOMPARE(fileBytes(m_store->filePath(written)), QByteArray("[Inbox]\r\n- Buy milk\r\n\r\n"));
+        QCOMPARE(m_opened.m_urls, QList<QUrl>{QUrl::fromLocalFile(m_store->filePath(written))});
+        if (typed != written)
+            QVERIFY(!QFile::exists(m_store->filePath(typed)));
+    }
+
     void writesFromTheStoreAtConfirmation()
     {
         const FocusGroup::Id work = m_store->storage().createGroup(QStringLiteral("Work"), QStringLiteral("star"));
@@ -210,23 +240,30 @@ private Q_SLOTS:
     void rowsAndPreselection_data()
     {
         QTest::addColumn<bool>("fromGroup");
+        QTest::addColumn<bool>("trashFull");
         QTest::addColumn<QString>("marks");
         QTest::addColumn<QString>("buttons");
         QTest::addColumn<int>("currentRow");
         // Rows: Inbox, Work, Empty, Completed, Trash.
-        QTest::newRow("every group") << false << "++xxx"
+        QTest::newRow("every group") << false << false << "++xxx"
                                      << "aNE" << -1;
-        QTest::newRow("one group") << true << "-+xxx"
+        QTest::newRow("every group but the Trash") << false << true << "++xx-"
+                                                   << "ANE" << -1;
+        QTest::newRow("one group") << true << false << "-+xxx"
                                    << "ANE" << 1;
     }
 
     void rowsAndPreselection()
     {
         QFETCH(bool, fromGroup);
+        QFETCH(bool, trashFull);
         QFETCH(QString, marks);
         QFETCH(QString, buttons);
         QFETCH(int, currentRow);
         const FocusGroup::Id work = threeGroups();
+        if (trashFull)
+            m_store->storage().removeTask(TaskStorage::ms_inboxId, addTask(TaskStorage::ms_inboxId, "Old", QString()),
+                                          false);
 
         ExportDialog::showMe(nullptr, fromGroup ? work : FocusGroup::Id());
         ExportDialog* dialog = ExportDialog::instance();
@@ -404,6 +441,8 @@ private:
         QCOMPARE(box.title, QStringLiteral("Ordivo"));
         QCOMPARE(box.text, QStringLiteral("Failed to open file \"%1\" for writing.").arg(path));
         QCOMPARE(box.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
+        // The path is the user's: "<b>" in it is shown as typed.
+        QCOMPARE(box.format, Qt::PlainText);
     }
 
     std::unique_ptr<StoreFixture> m_store;

@@ -15,10 +15,17 @@
 
 namespace {
 
+// The caller's signature; the line number that follows it is left out.
 const char getSignature[] =
-    "virtual bool net::HttpConnectionQt::get(const QUrl&, QByteArray&, const net::HttpHeaders&),97: ";
+    "virtual bool net::HttpConnectionQt::get(const QUrl&, QByteArray&, const net::HttpHeaders&),";
 const char postSignature[] = "virtual bool net::HttpConnectionQt::post(const QUrl&, const QByteArray&, QByteArray&, "
-                             "const net::HttpHeaders&),179: ";
+                             "const net::HttpHeaders&),";
+
+bool namesCallerAndMessage(const QString& line, const QString& signature, const QString& message)
+{
+    const qsizetype at = line.indexOf(signature);
+    return at >= 0 && line.indexOf(QStringLiteral(": some error happened ") + message, at + signature.size()) > at;
+}
 
 // Paths of the form /chain/N redirect to /chain/N-1; /chain/0 answers.
 LocalHttpServer::Response chainHandler(const LocalHttpServer::Request& request)
@@ -185,8 +192,7 @@ void TestHttpConnection::checkOneCriticalLine(const QString& signature, const QS
     const QStringList lines = logLines(m_logPath);
     QCOMPARE(lines.size(), 1);
     QVERIFY2(lines.first().startsWith(QLatin1String("Critical")), qPrintable(lines.first()));
-    QVERIFY2(lines.first().contains(signature + QStringLiteral("some error happened ") + message),
-             qPrintable(lines.first()));
+    QVERIFY2(namesCallerAndMessage(lines.first(), signature, message), qPrintable(lines.first()));
 }
 
 void TestHttpConnection::redirectSchemes_data()
@@ -439,10 +445,11 @@ void TestHttpConnection::failures()
     QVERIFY(!ok);
     QCOMPARE(connection.statusCode(), status);
 
+    // Not reaching a server, or its refusal, is a warning, not an error of the program's.
     const QStringList lines = logLines(m_logPath);
     QCOMPARE(lines.size(), 1);
-    QVERIFY2(lines.first().startsWith(QLatin1String("Critical")), qPrintable(lines.first()));
-    QVERIFY2(lines.first().contains(signature + QStringLiteral("some error happened ")), qPrintable(lines.first()));
+    QVERIFY2(lines.first().startsWith(QLatin1String("Warning")), qPrintable(lines.first()));
+    QVERIFY2(namesCallerAndMessage(lines.first(), signature, QString()), qPrintable(lines.first()));
 }
 
 QTEST_GUILESS_MAIN(TestHttpConnection)

@@ -181,13 +181,16 @@ private Q_SLOTS:
         QCOMPARE(QDir(m_scratch.folder()).entryList(QDir::Files | QDir::System),
                  QStringList{QStringLiteral("database.xml")});
 
-        // Should the linked file go, its own backup is what the next start loads.
+        // A forced write counts as committed: stopping writes the same content no second time.
         storage.reset();
+        QCOMPARE(fileBytes(real + QStringLiteral(".bak")), first);
+        // Should the linked file go, its own backup, the version before the last write, is what the next start loads.
         QVERIFY(QFile::remove(real));
         TaskStorage reloaded(m_path);
         reloaded.setCommitPeriod(3600000);
         QCOMPARE(reloaded.init(), TaskStorage::ErrorNone);
-        QCOMPARE(reloaded.get(task).name(), QStringLiteral("through the link"));
+        QCOMPARE(reloaded.get(task).id(), task);
+        QCOMPARE(reloaded.get(task).name(), QString());
     }
 
     void unopenableTemporaryFile()

@@ -64,5 +64,10 @@ inline QPoint undoBarButton()
 {
     return QPoint(767, 380);
 }
+// Only where there is no tray: the menu button at the tool bar's end.
+inline QPoint menuButton()
+{
+    return QPoint(770, 425);
+}
 
 } // namespace MainWindowSpots

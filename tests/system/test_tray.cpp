@@ -34,6 +34,11 @@ private Q_SLOTS:
     void closingTheWindowKeepsTheProgramInTheTray();
     void exitFromTheTrayMenuWritesPendingChanges();
     void withoutATrayTheWindowShowsAndMinimisesOnClose();
+    void withoutATrayExitIsInTheToolBarMenu();
+    void ctrlQQuits_data();
+    void ctrlQQuits();
+    void leftClickOnTheIconShowsAndHidesTheWindow();
+    void trayMenuWorksWhileADialogIsOpen();
 };
 
 void TestTray::startsInTheTrayAndShowsFromItsMenu()
@@ -112,6 +117,87 @@ void TestTray::withoutATrayTheWindowShowsAndMinimisesOnClose()
     QVERIFY(ProgramRun::endsWith(ordivo.run().start(), 0));
     QVERIFY(desktop.waitForVisible(window, true));
     QVERIFY(ProgramRun::stopsCleanlyOn(ordivo.program(), SIGTERM));
+}
+
+void TestTray::withoutATrayExitIsInTheToolBarMenu()
+{
+    DesktopProgram ordivo(DesktopProgram::WindowManager);
+    QVERIFY(ordivo.ready());
+    QVERIFY(ordivo.open());
+    const DesktopDriver& desktop = ordivo.desktop();
+
+    QVERIFY2(!desktop.clickForPopup(ordivo.window(), MainWindowSpots::menuButton()).isEmpty(),
+             "no menu at the tool bar's end");
+    // Exit is the menu's last entry.
+    QVERIFY(desktop.pressKeys({QStringLiteral("Up"), QStringLiteral("Return")}));
+    QVERIFY(ProgramRun::endsWith(ordivo.program(), 0));
+}
+
+void TestTray::ctrlQQuits_data()
+{
+    QTest::addColumn<bool>("tray");
+    QTest::newRow("with a tray") << true;
+    // Without a tray the window only minimises when closed: quitting must not go through closing it.
+    QTest::newRow("without") << false;
+}
+
+void TestTray::ctrlQQuits()
+{
+    QFETCH(bool, tray);
+    DesktopProgram ordivo(tray ? DesktopProgram::Tray : DesktopProgram::WindowManager);
+    QVERIFY(ordivo.ready());
+    QVERIFY(ordivo.open());
+    QVERIFY(ordivo.desktop().pressKey(ordivo.window(), QStringLiteral("ctrl+q")));
+    QVERIFY(ProgramRun::endsWith(ordivo.program(), 0));
+}
+
+void TestTray::leftClickOnTheIconShowsAndHidesTheWindow()
+{
+    DesktopProgram ordivo(DesktopProgram::Tray | DesktopProgram::WindowManager);
+    QVERIFY(ordivo.ready());
+    QVERIFY(ordivo.run().writeDataFile(QStringLiteral("settings.ini"), startInTray));
+    ordivo.start();
+    QVERIFY2(ordivo.waitForTrayIcon(), "no tray icon");
+    const DesktopDriver& desktop = ordivo.desktop();
+    QVERIFY(desktop.visibleWindows(DesktopDriver::programTitle).isEmpty());
+
+    QVERIFY(desktop.click(ordivo.trayIcon(), trayIconMiddle));
+    QVERIFY2(ordivo.waitForWindow(), "a left click on the tray icon did not show the window");
+    // Shown and active: the next click hides it.
+    QTest::qWait(300);
+    QVERIFY(desktop.click(ordivo.trayIcon(), trayIconMiddle));
+    QVERIFY(desktop.waitForVisible(ordivo.window(), false));
+    QVERIFY(ProgramRun::stopsCleanlyOn(ordivo.program(), SIGTERM));
+}
+
+void TestTray::trayMenuWorksWhileADialogIsOpen()
+{
+    DesktopProgram ordivo(DesktopProgram::Tray | DesktopProgram::WindowManager);
+    QVERIFY(ordivo.ready());
+    QVERIFY(ordivo.open());
+    const DesktopDriver& desktop = ordivo.desktop();
+    const auto openGroupDialog = [&] {
+        // "Add group" is the first entry of the panel's menu for empty space.
+        return !desktop.clickForPopup(ordivo.window(), MainWindowSpots::groupPanelSpace(), 3).isEmpty()
+                && desktop.pressKeys({QStringLiteral("Down"), QStringLiteral("Return")})
+            ? desktop.waitForWindow(QStringLiteral("^New group$"))
+            : QString();
+    };
+
+    // Show from the menu; the dialog keeps the keyboard, so Escape still closes it.
+    QString dialog = openGroupDialog();
+    QVERIFY2(!dialog.isEmpty(), "no group dialog");
+    QVERIFY2(chooseFromTrayMenu(ordivo, showEntry), "the tray menu did not open over the dialog");
+    QTest::qWait(300);
+    QVERIFY(desktop.pressKey(QString(), QStringLiteral("Escape")));
+    QVERIFY2(desktop.waitForVisible(dialog, false), "Escape no longer closed the dialog");
+    QVERIFY(desktop.isVisible(ordivo.window()));
+
+    // Exit from the menu ends the program with the dialog still open.
+    dialog = openGroupDialog();
+    QVERIFY(!dialog.isEmpty());
+    QVERIFY(chooseFromTrayMenu(ordivo, exitEntry));
+    QVERIFY(ProgramRun::endsWith(ordivo.program(), 0));
 }
 
 QTEST_GUILESS_MAIN(TestTray)

@@ -4,7 +4,9 @@
 // unchanged, host name and certificate checks included.
 #include "desktopdriver.h"
 #include "filebytes.h"
+#include "mainwindowspots.h"
 #include "programrun.h"
+#include "saveddatabase.h"
 #include "xserver.h"
 
 #include "app/producthelper.h"
@@ -18,6 +20,8 @@
 #include <QJsonObject>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <unistd.h>
 
 namespace {
 
@@ -101,9 +105,12 @@ private Q_SLOTS:
     void initTestCase();
     void newerVersionReachesTheAboutBox();
     void serviceWithAnUntrustedCertificateIsRefused();
+    void quittingDoesNotWaitForAHangingService();
+    void offlineCheckLogsNothing();
 
 private:
-    QProcess* startWithService(ProgramRun& run, const QTemporaryDir& scratch, const QString& trust) const;
+    QProcess* startWithService(ProgramRun& run, const QTemporaryDir& scratch, const QString& trust,
+                               const QByteArray& answer = answerNaming(newerVersion)) const;
     QString trayIconWindow() const;
     QStringList otherWindows(const QStringList& known) const;
     bool chooseFromTrayMenu(int entry) const;
@@ -129,13 +136,14 @@ void TestUpdateCheck::initTestCase()
     m_driver = std::make_unique<DesktopDriver>(m_x.environment());
 }
 
-QProcess* TestUpdateCheck::startWithService(ProgramRun& run, const QTemporaryDir& scratch, const QString& trust) const
+QProcess* TestUpdateCheck::startWithService(ProgramRun& run, const QTemporaryDir& scratch, const QString& trust,
+                                            const QByteArray& answer) const
 {
-    const QString answer = scratch.filePath(QStringLiteral("answer.json"));
-    if (!writeFile(answer, answerNaming(newerVersion)))
+    const QString answerFile = scratch.filePath(QStringLiteral("answer.json"));
+    if (!writeFile(answerFile, answer))
         return nullptr;
     return run.startThrough({systemTestFile(QStringLiteral("in-service-namespace.sh")), scratch.path(),
-                             ProductHelper::serviceHost(), answer, trust});
+                             ProductHelper::serviceHost(), answerFile, trust});
 }
 
 // The icon docked in the tray is the program's small window.
@@ -280,6 +288,50 @@ void TestUpdateCheck::serviceWithAnUntrustedCertificateIsRefused()
     // The connection broke off in the handshake: the service answered nothing, and the log says why.
     QVERIFY(answeredRequests(scratch).isEmpty());
     QVERIFY(fileBytes(run.dataFile(QStringLiteral("log.txt"))).contains("some error happened SSL handshake failed"));
+}
+
+void TestUpdateCheck::quittingDoesNotWaitForAHangingService()
+{
+    QTemporaryDir scratch;
+    ProgramRun run(withoutProxies(m_x.environment()));
+    // An empty answer: the service takes the request and never answers.
+    QProcess* program = startWithService(run, scratch, QStringLiteral("trusted"), QByteArray());
+    QVERIFY(program);
+    QTRY_COMPARE_WITH_TIMEOUT(answeredRequests(scratch).size(), 1, 20000);
+    // A change still pending when Exit comes.
+    const QString window = m_driver->waitForWindow(DesktopDriver::programTitle);
+    QVERIFY(!window.isEmpty());
+    QVERIFY(m_driver->click(window, MainWindowSpots::taskListSpace(), 1, 2));
+    QVERIFY(m_driver->typeText(QStringLiteral("Buy milk")));
+    QVERIFY(m_driver->pressKey(window, QStringLiteral("Return")));
+
+    // Waiting out the request took 10 s and more; a person sees the program end at once, the
+    // change written.
+    QVERIFY(chooseFromTrayMenu(4));
+    QVERIFY2(ProgramRun::endsWith(program, 0, 3000), "quitting waited for the hanging update check");
+    QVERIFY(!fileBytes(run.dataFile(QStringLiteral("log.txt"))).contains("Critical"));
+    QCOMPARE(SavedDatabase(run.dataFile(QStringLiteral("database.xml"))).outline(),
+             QStringLiteral("Inbox: Buy milk | Completed: | Trash:"));
+}
+
+// Without any network (a namespace with a loopback device only, and no service) the failed check
+// leaves no line in the log.
+void TestUpdateCheck::offlineCheckLogsNothing()
+{
+    ProgramRun run(withoutProxies(m_x.environment()));
+    QStringList offline{QStringLiteral("unshare"), QStringLiteral("--net")};
+    if (getuid() != 0)
+        offline.insert(1, QStringLiteral("--map-root-user"));
+    QProcess* program = run.startThrough(offline);
+    QVERIFY(program);
+    QVERIFY(run.waitUntilReady());
+    QVERIFY(!trayIconWindow().isEmpty());
+    // The name lookup fails at once without a network; give the check ample time to end.
+    QTest::qWait(2000);
+    QVERIFY(chooseFromTrayMenu(4));
+    QVERIFY(ProgramRun::endsWith(program, 0, 15000));
+    const QByteArray log = fileBytes(run.dataFile(QStringLiteral("log.txt")));
+    QVERIFY2(!log.contains("some error happened"), log.constData());
 }
 
 QTEST_GUILESS_MAIN(TestUpdateCheck)

@@ -17,6 +17,7 @@ private Q_SLOTS:
     void secondStartRestoresTheMinimisedWindow();
     void groupAddedThroughTheMenuIsSaved();
     void typedTaskIsSavedAndEmptyOnesAreDropped();
+    void dueDateSuggestionTakenWithReturnIsSaved();
 
 private:
     XServer m_x;
@@ -118,6 +119,29 @@ void TestWindow::typedTaskIsSavedAndEmptyOnesAreDropped()
     QVERIFY(ProgramRun::stopsCleanlyOn(ordivo.program(), SIGTERM));
     const SavedDatabase saved(ordivo.run().dataFile(QStringLiteral("database.xml")));
     QCOMPARE(saved.outline(), QStringLiteral("Inbox: Buy milk | Completed: | Trash:"));
+}
+
+void TestWindow::dueDateSuggestionTakenWithReturnIsSaved()
+{
+    ProgramRun run(m_x.environment());
+    QProcess* program = run.start();
+    const DesktopDriver desktop(m_x.environment());
+    const QString window = desktop.waitForWindow(QStringLiteral("^Ordivo$"));
+    QVERIFY(!window.isEmpty());
+
+    QVERIFY(desktop.click(window, MainWindowSpots::taskListSpace(), 1, 2));
+    QVERIFY(desktop.typeText(QStringLiteral("Call Ann")));
+    // The empty due field suggests tomorrow; Return takes it.
+    QVERIFY2(!desktop.clickForPopup(window, MainWindowSpots::editedTaskDueDate(0)).isEmpty(), "no calendar");
+    const QDate tomorrow = QDate::currentDate().addDays(1);
+    QVERIFY(desktop.pressKey(window, QStringLiteral("Return")));
+    // The key is handled before the stop signal's turn comes.
+    QTest::qWait(300);
+
+    QVERIFY(ProgramRun::stopsCleanlyOn(program, SIGTERM));
+    const SavedDatabase saved(run.dataFile(QStringLiteral("database.xml")));
+    QCOMPARE(saved.outline(), QStringLiteral("Inbox: Call Ann | Completed: | Trash:"));
+    QCOMPARE(saved.task(QStringLiteral("Call Ann")).timeDue().date(), tomorrow);
 }
 
 QTEST_GUILESS_MAIN(TestWindow)

@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """A stand-in for the update service: HTTPS on 127.0.0.1:443, one answer for GET /updates.
 
+An empty answer file makes it a hanging service: it logs the request and never answers.
+
 Every request is appended to the log as one JSON line once it is answered. The server ends with the process that
 started it (the program, which the launcher runs in its place), so nothing outlives a test.
 """
@@ -23,6 +25,10 @@ def main():
     class Handler(http.server.BaseHTTPRequestHandler):
         def do_GET(self):
             url = urllib.parse.urlsplit(self.path)
+            if not answer:
+                self.log_request_record(url)
+                while True:
+                    time.sleep(1)
             if url.path == "/updates":
                 self.send_response(200)
                 self.send_header("Content-Type", "application/json")
@@ -33,6 +39,9 @@ def main():
             else:
                 self.send_error(404)
             # Logged once answered, so that a reader of the log knows the answer is on its way.
+            self.log_request_record(url)
+
+        def log_request_record(self, url):
             record = {"path": url.path, "query": urllib.parse.parse_qsl(url.query, keep_blank_values=True),
                       "user_agent": self.headers.get("User-Agent", "")}
             with log_lock, open(log_path, "a", encoding="utf-8") as log:

@@ -11,6 +11,7 @@
 #include "widgets/messageboxes.h"
 
 #include <QContextMenuEvent>
+#include <QDrag>
 #include <QDragEnterEvent>
 #include <QLabel>
 #include <QMenu>
@@ -140,6 +141,8 @@ private slots:
     void groupDragOverPanel();
     void highlightGroups();
     void keysConsumed();
+    void fiveDigitCountersKeepTheNames();
+    void hoverEndsWithTheMenusAction();
 
 private:
     void _makePanel();
@@ -402,7 +405,7 @@ void TestFocusGroupListWidget::removeGroup()
     actionNamed(rightClick(*m_panel, pointOf(*m_panel, m_first)), QStringLiteral("Remove"))->trigger();
     const QList<MessageBoxes::Shown> asked = MessageBoxes::takeShown();
     QCOMPARE(asked.size(), 1);
-    QCOMPARE(asked.at(0).text, QStringLiteral("Do you really want to remove the selected group?"));
+    QCOMPARE(asked.at(0).text, QStringLiteral("Remove the group \"First\"? Its tasks go to the Trash."));
     QCOMPARE(asked.at(0).buttons, QMessageBox::Yes | QMessageBox::No);
     QCOMPARE(asked.at(0).defaultButton, QMessageBox::No);
     QVERIFY(!asked.at(0).title.isEmpty());
@@ -449,26 +452,40 @@ void TestFocusGroupListWidget::emptyTrash()
 void TestFocusGroupListWidget::groupDragReorders()
 {
     const FocusGroup::Id third = m_store->storage().createGroup(QStringLiteral("Third"), QString());
-    _makePanel();
-    QTest::mousePress(m_panel->viewport(), Qt::LeftButton, Qt::NoModifier, pointOf(*m_panel, third));
+    // A panel whose drag loop is played here: the drop lands on the first custom group's entry.
+    class DragProbePanel : public FocusGroupListWidget
+    {
+    public:
+        using FocusGroupListWidget::FocusGroupListWidget;
+        FocusGroupWidget* m_target = nullptr;
+        bool m_accepted = false;
+
+    protected:
+        Qt::DropAction _execDrag(QDrag* drag) override
+        {
+            QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, drag->mimeData(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(m_target, &enter);
+            QDropEvent drop(QPointF(5, 5), Qt::MoveAction, drag->mimeData(), Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(m_target, &drop);
+            m_accepted = enter.isAccepted() && drop.isAccepted();
+            return m_accepted ? Qt::MoveAction : Qt::IgnoreAction;
+        }
+    };
+    auto* probe = new DragProbePanel(nullptr);
+    m_panel.reset(probe);
+    m_panel->resize(220, 500);
+    m_panel->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_panel.get()));
+    probe->m_target = entryOf(*m_panel, m_first);
+    const QPoint from = pointOf(*m_panel, third);
+    QTest::mousePress(m_panel->viewport(), Qt::LeftButton, Qt::NoModifier, from);
     QSignalSpy activated(m_panel.get(), &FocusGroupListWidget::activated);
+    QMouseEvent move(QEvent::MouseMove, from + QPoint(0, QApplication::startDragDistance() + 2),
+                     m_panel->viewport()->mapToGlobal(from), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(m_panel->viewport(), &move);
+    QVERIFY(probe->m_accepted);
 
-    auto drag = std::make_shared<DragGroup>(DragGroup::GroupDrag);
-    drag->m_groupId = third;
-    const int dragId = DragHelper::startDrag(drag);
-    std::unique_ptr<QMimeData> data(DragHelper::createMimeData(dragId));
-
-    FocusGroupWidget* target = entryOf(*m_panel, m_first);
-    QDragEnterEvent enter(QPoint(5, 5), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &enter);
-    QVERIFY(enter.isAccepted());
-    QDropEvent drop(QPointF(5, 5), Qt::MoveAction, data.get(), Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(target, &drop);
-    QVERIFY(drop.isAccepted());
-    DragHelper::dragDone(dragId);
-
-    // What the panel does when its drag loop ends with a move.
-    m_panel->refresh();
+    // The panel shows the new order by itself once its drag loop ends with a move.
     const GroupIds expected = {TaskStorage::ms_inboxId, third, m_first, m_second, TaskStorage::ms_completedId,
                                TaskStorage::ms_trashId};
     QCOMPARE(idsOf(*m_panel), expected);
@@ -512,6 +529,7 @@ void TestFocusGroupListWidget::highlightGroups()
 {
     const TodoTask::Id task = m_store->addTask(TaskStorage::ms_inboxId);
     m_store->storage().addTask(m_second, task);
+    const TodoTask::Id done = m_store->addTask(TaskStorage::ms_completedId);
     _makePanel();
     auto highlighted = [this] {
         GroupIds ids;
@@ -521,9 +539,12 @@ void TestFocusGroupListWidget::highlightGroups()
         }
         return ids;
     };
-    m_panel->_onHighlightGroups(task);
+    m_panel->_onHighlightGroups({task});
     QCOMPARE(highlighted(), (GroupIds{TaskStorage::ms_inboxId, m_second}));
-    m_panel->_onHighlightGroups(TodoTask::Id());
+    // Every group holding any of the dragged tasks, not only the last one's.
+    m_panel->_onHighlightGroups({task, done});
+    QCOMPARE(highlighted(), (GroupIds{TaskStorage::ms_inboxId, m_second, TaskStorage::ms_completedId}));
+    m_panel->_onHighlightGroups({});
     QVERIFY(highlighted().isEmpty());
 }
 
@@ -542,6 +563,57 @@ void TestFocusGroupListWidget::keysConsumed()
     m_panel->setCurrentGroup(TaskStorage::ms_trashId);
     const FocusGroupWidget* trash = entryOf(*m_panel, TaskStorage::ms_trashId);
     QVERIFY(m_panel->viewport()->rect().contains(trash->mapTo(m_panel->viewport(), trash->rect().bottomLeft())));
+}
+
+void TestFocusGroupListWidget::fiveDigitCountersKeepTheNames()
+{
+    // 12,345 tasks in each section of a group, in a panel too narrow for all of it.
+    const QString fullName = QStringLiteral("Kitchen renovation");
+    const FocusGroup::Id group = m_store->storage().createGroup(fullName, QString());
+    for (const int days : {0, 2, 9}) {
+        for (int i = 0; i < 12345; ++i)
+            m_store->addTask(group, QDate::currentDate().addDays(days));
+    }
+    _makePanel();
+    m_panel->resize(130, 500);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+    const QLabel* name = entryOf(*m_panel, group)->findChild<QLabel*>(QStringLiteral("nameLabel"));
+    QCOMPARE(name->text(), QStringLiteral("Kit") + QChar(0x2026));
+    QVERIFY(name->fontMetrics().horizontalAdvance(name->text()) <= name->contentsRect().width());
+    QCOMPARE(name->toolTip(), fullName);
+    // The panel asks for the room its entries need, which the window's splitter gives it.
+    QVERIFY(m_panel->minimumSizeHint().width() >= entryOf(*m_panel, group)->minimumSizeHint().width() + 30);
+
+    // Neither a scroll bar nor a sideways wheel, nor bringing an entry into view, scrolls sideways.
+    QVERIFY(!m_panel->horizontalScrollBar()->isVisible());
+    QWheelEvent wheel(QPointF(20, 20), m_panel->mapToGlobal(QPointF(20, 20)), QPoint(), QPoint(-120, 0), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(m_panel->viewport(), &wheel);
+    m_panel->setCurrentGroup(group);
+    QCOMPARE(m_panel->horizontalScrollBar()->value(), 0);
+    QCOMPARE(entryOf(*m_panel, group)->mapTo(m_panel.get(), QPoint()).x(), 15);
+}
+
+void TestFocusGroupListWidget::hoverEndsWithTheMenusAction()
+{
+    m_store->storage().removeTask(TaskStorage::ms_inboxId, m_store->addTask(TaskStorage::ms_inboxId), false);
+    _makePanel();
+    FocusGroupWidget* trash = entryOf(*m_panel, TaskStorage::ms_trashId);
+    QCursor::setPos(trash->mapToGlobal(trash->rect().center()));
+    QEnterEvent enter(trash->rect().center(), trash->rect().center(), trash->mapToGlobal(trash->rect().center()));
+    QApplication::sendEvent(trash, &enter);
+    QVERIFY(trash->hovered());
+
+    // The box took the pointer, which ended up over the Inbox; the Trash never heard of its leave.
+    const QPoint inbox = pointOf(*m_panel, TaskStorage::ms_inboxId);
+    QAction* empty =
+        actionNamed(rightClick(*m_panel, pointOf(*m_panel, TaskStorage::ms_trashId)), QStringLiteral("Empty"));
+    QCursor::setPos(m_panel->viewport()->mapToGlobal(inbox));
+    MessageBoxes::answerNext(QMessageBox::Ok);
+    empty->trigger();
+    QVERIFY(!trash->hovered());
+    QVERIFY(entryOf(*m_panel, TaskStorage::ms_inboxId)->hovered());
 }
 
 QTEST_MAIN(TestFocusGroupListWidget)

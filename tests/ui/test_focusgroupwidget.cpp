@@ -10,6 +10,8 @@
 #include <QDropEvent>
 #include <QLabel>
 #include <QMimeData>
+#include <QScopeGuard>
+#include <QTranslator>
 #include <QtTest>
 
 #include <memory>
@@ -29,6 +31,19 @@ QVector<int> countsOf(FocusGroupWidget& entry)
 QLabel* nameLabel(FocusGroupWidget& entry)
 {
     return entry.findChild<QLabel*>(QStringLiteral("nameLabel"));
+}
+
+// The name fits its label: whole, or a start of it ending in "…" with the whole name as tool tip.
+bool nameFits(FocusGroupWidget& entry, const QString& name)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QLabel* label = nameLabel(entry);
+    const QString shown = label->text();
+    if (label->fontMetrics().horizontalAdvance(shown) > label->contentsRect().width())
+        return false;
+    if (shown == name)
+        return label->toolTip().isEmpty();
+    return shown.endsWith(QChar(0x2026)) && name.startsWith(shown.chopped(1)) && label->toolTip() == name;
 }
 
 // A registered drag and its drag data, released again when it goes.
@@ -73,6 +88,8 @@ private slots:
     void countsByUrgency();
     void countsFollowChanges();
     void nameElided();
+    void nameShortenedAsCountersChange();
+    void fixedGroupsShowTranslatedNames();
     void nameShownAsTyped_data();
     void nameShownAsTyped();
     void iconKeptUntilEdited();
@@ -169,6 +186,65 @@ void TestFocusGroupWidget::nameElided()
     QCOMPARE(nameLabel(entry)->text(), name);
 }
 
+void TestFocusGroupWidget::nameShortenedAsCountersChange()
+{
+    TaskStorage& storage = m_store->storage();
+    const QString name = QStringLiteral("Renovation of the kitchen");
+    const FocusGroup::Id group = storage.createGroup(name, QString());
+    FocusGroupWidget entry(group, m_host.get());
+    m_host->show();
+    // Just wide enough for the whole name while there are no counters.
+    entry.resize(entry.sizeHint().width(), 27);
+    QVERIFY(nameFits(entry, name));
+    QCOMPARE(nameLabel(entry)->text(), name);
+
+    // The counters appear, then grow: the name gives way each time.
+    Ids tasks{m_store->addTask(group, pinnedDay)};
+    QVERIFY(nameFits(entry, name));
+    const QString withOneCounter = nameLabel(entry)->text();
+    QVERIFY(withOneCounter != name);
+    for (int i = 0; i < 120; ++i)
+        tasks << m_store->addTask(group, pinnedDay.addDays(i % 3 == 0 ? 0 : i % 3 == 1 ? 2 : 9));
+    QVERIFY(nameFits(entry, name));
+    QVERIFY(nameLabel(entry)->text().size() < withOneCounter.size());
+
+    // They vanish: the whole name is back.
+    storage.removeTasks(group, tasks, true);
+    QVERIFY(nameFits(entry, name));
+    QCOMPARE(nameLabel(entry)->text(), name);
+}
+
+void TestFocusGroupWidget::fixedGroupsShowTranslatedNames()
+{
+    const FocusGroup::Id own = m_store->storage().createGroup(QStringLiteral("Inbox"), QString());
+    FocusGroupWidget inbox(TaskStorage::ms_inboxId, m_host.get());
+    FocusGroupWidget completed(TaskStorage::ms_completedId, m_host.get());
+    FocusGroupWidget trash(TaskStorage::ms_trashId, m_host.get());
+    FocusGroupWidget custom(own, m_host.get());
+    for (FocusGroupWidget* entry : {&inbox, &completed, &trash, &custom})
+        entry->resize(400, 27);
+    QCOMPARE(nameLabel(inbox)->text(), QStringLiteral("Inbox"));
+
+    // Installed after the entries exist: they follow the language change.
+    QTranslator russian;
+    QVERIFY(russian.load(QStringLiteral(":/Language/ru_RU/translation")));
+    QCoreApplication::installTranslator(&russian);
+    const auto uninstall = qScopeGuard([&] { QCoreApplication::removeTranslator(&russian); });
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    QCOMPARE(nameLabel(inbox)->text(), QStringLiteral("Входящие"));
+    QCOMPARE(nameLabel(completed)->text(), QStringLiteral("Выполненные"));
+    QCOMPARE(nameLabel(trash)->text(), QStringLiteral("Корзина"));
+    // A group of the user's keeps the name as typed, and the database keeps the English names.
+    QCOMPARE(nameLabel(custom)->text(), QStringLiteral("Inbox"));
+    QCOMPARE(m_store->storage().getGroup(TaskStorage::ms_inboxId).name(), QStringLiteral("Inbox"));
+    QCOMPARE(m_store->storage().getGroup(TaskStorage::ms_trashId).name(), QStringLiteral("Trash"));
+
+    IconsHelper::Catalogue icons;
+    IconsHelper::fetchFocusGroupIcons(icons);
+    QCOMPARE(icons.value(QStringLiteral("home")).first, QStringLiteral("Дом"));
+    QCOMPARE(icons.value(QStringLiteral("star_green")).first, QStringLiteral("Зелёная звезда"));
+}
+
 void TestFocusGroupWidget::nameShownAsTyped_data()
 {
     QTest::addColumn<QString>("name");
@@ -201,6 +277,9 @@ void TestFocusGroupWidget::iconKeptUntilEdited()
     const TodoTask::Id task = m_store->addTask(TaskStorage::ms_inboxId);
     m_store->storage().removeTask(TaskStorage::ms_inboxId, task, false);
     QCOMPARE(countsOf(trash), (QVector<int>{0, 0, 1}));
+    // Full as soon as a task is in it, empty again once it is emptied.
+    QCOMPARE(iconImage(trash), fullTrash);
+    m_store->storage().emptyTrash();
     QCOMPARE(iconImage(trash), emptyTrash);
 
     trash.edited(QStringLiteral("Trash"), QStringLiteral("home"));

@@ -1,15 +1,21 @@
 #include "app/programsettings.h"
 #include "app/taskcore.h"
+#include "dialogs/editgroupdialog.h"
+#include "dialogs/selecticonwidget.h"
 #include "store/taskstorage.h"
 #include "ui/actionshelper.h"
 #include "ui/focusgrouplistwidget.h"
+#include "ui/grouphintwidget.h"
 #include "ui/mainwindow.h"
 #include "ui/systemtray.h"
 #include "ui/tasklistwidget.h"
+#include "ui/taskwidget.h"
 #include "widgets/fancysplitter.h"
+#include "widgets/messageboxes.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QLabel>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -171,6 +177,55 @@ private slots:
         window.close();
         QVERIFY(window.isVisible());
         QTRY_VERIFY(window.isMinimized());
+    }
+
+    void removingAGroupDropsItsEmptyNewTask()
+    {
+        const auto storage = TaskCore::store();
+        const FocusGroup::Id group = storage->createGroup(QStringLiteral("Errands"), QString());
+        MainWindow window(nullptr);
+        window.show();
+        window.groupPanel()->refresh();
+        window.groupPanel()->setCurrentGroup(group);
+        const TodoTask::Id kept = storage->createTask(group);
+        storage->renameTask(kept, QStringLiteral("post the letter"));
+        window.taskList()->updateGroup();
+        window.taskList()->newTask();
+        const TodoTask::Id empty = window.taskList()->editingEntry()->taskId();
+
+        MessageBoxes::answerNext(QMessageBox::Yes);
+        QVERIFY(QMetaObject::invokeMethod(window.groupPanel(), "_onRemoveGroup"));
+        QCOMPARE(storage->getGroup(TaskStorage::ms_trashId).tasks(), QList<TodoTask::Id>({kept}));
+        for (const FocusGroup::Id& id : {TaskStorage::ms_inboxId, TaskStorage::ms_completedId, TaskStorage::ms_trashId})
+            QVERIFY(!storage->getGroup(id).contains(empty));
+        QVERIFY(!window.taskList()->editingEntry());
+    }
+
+    void editingTheShownGroupUpdatesItsBanner()
+    {
+        const auto storage = TaskCore::store();
+        const FocusGroup::Id group = storage->createGroup(QStringLiteral("Errands"), QStringLiteral("star_blue"));
+        MainWindow window(nullptr);
+        window.show();
+        window.groupPanel()->refresh();
+        window.groupPanel()->setCurrentGroup(group);
+        const auto bannerPicture = [&window] {
+            for (const QLabel* label : window.taskList()->hint()->findChildren<QLabel*>()) {
+                if (!label->pixmap().isNull())
+                    return label->pixmap().toImage();
+            }
+            return QImage();
+        };
+        const QImage before = bannerPicture();
+        QVERIFY(!before.isNull());
+
+        EditGroupDialog::answerNext([](EditGroupDialog& dialog) {
+            dialog.iconWidget()->setIconKey(QStringLiteral("money"));
+            dialog.accept();
+        });
+        QVERIFY(QMetaObject::invokeMethod(window.groupPanel(), "_onEditGroup"));
+        QCOMPARE(storage->getGroup(group).iconName(), QStringLiteral("money"));
+        QVERIFY(bannerPicture() != before);
     }
 
     void movingTellsListeners()

@@ -112,14 +112,19 @@ private slots:
     void noSampleLinkElsewhere();
     void urgencyColours_data();
     void urgencyColours();
+    void longNamesEndInAnEllipsis();
     void namesArePlainText();
     void tickingOffEndsEditing();
     void notesGrowAndShrink();
     void calendarClosesOnFocus();
+    void notesHintIsNeverStored();
+    void editedRowSurvivesScrolling();
     void followsStorageWhenTrashEmptied();
     void selectionFollowsChangeElsewhere();
+    void entriesFollowTaskChangedElsewhere();
     void lazyRowsSelectionAndKeys();
     void lazyRowsDelete();
+    void rowsBeyondTheTallestWidget();
 
 private:
     std::unique_ptr<TaskListWidget> makeList(const FocusGroup::Id& group);
@@ -499,10 +504,10 @@ void TestTaskList::dragSource()
     QCOMPARE(text, QStringLiteral("first\nsecond (with notes)"));
     const QRect entry = list.entryRect(0);
     QCOMPARE(picture, QSize(entry.width(), 2 * entry.height() + 1));
-    QCOMPARE(highlights.count(), 3);
-    QCOMPARE(highlights.at(0).at(0).value<TodoTask::Id>(), ids.at(0));
-    QCOMPARE(highlights.at(1).at(0).value<TodoTask::Id>(), ids.at(1));
-    QVERIFY(highlights.at(2).at(0).value<TodoTask::Id>().isNull());
+    // Announced once as the drag starts, every dragged task at once, and cleared as it ends.
+    QCOMPARE(highlights.count(), 2);
+    QCOMPARE(highlights.at(0).at(0).value<Ids>(), ids.mid(0, 2));
+    QVERIFY(highlights.at(1).at(0).value<Ids>().isEmpty());
     QVERIFY(!DragHelper::dragGroup(0)); // released
     QCOMPARE(shownTasks(list), removed ? Ids{ids.at(2)} : ids);
     QCOMPARE(shownTasks(list), groupTasks(source));
@@ -527,6 +532,17 @@ void TestTaskList::dragPictureStacksFour()
     const QRect entry = list.entryRect(0);
     QCOMPARE(picture, QSize(entry.width() + 20, entry.height() + 20));
     QCOMPARE(list.count(), 5);
+
+    // The drag loop took the release: the next move, with no button held, starts nothing.
+    int drags = 0;
+    list.m_onDrag = [&](QDrag*) {
+        ++drags;
+        return Qt::IgnoreAction;
+    };
+    QMouseEvent hover(QEvent::MouseMove, from + QPoint(40, 0), list.viewport()->mapToGlobal(from + QPoint(40, 0)),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(list.viewport(), &hover);
+    QCOMPARE(drags, 0);
 }
 
 void TestTaskList::cleanupCompletedAndEmpty()
@@ -625,6 +641,30 @@ void TestTaskList::urgencyColours()
     QCOMPARE(image.pixelColor(image.width() - 8, image.height() / 2), colour);
 }
 
+void TestTaskList::longNamesEndInAnEllipsis()
+{
+    const QString name = QStringLiteral("Write to the insurance about the water damage in the cellar, with photos");
+    makeTasks(TaskStorage::ms_inboxId, {name, "short"});
+    auto list = makeList(TaskStorage::ms_inboxId);
+    list->resize(220, list->height());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+    QLabel* label = nameLabel(list->entryAt(0));
+    QVERIFY2(label->text().endsWith(QChar(0x2026)), qPrintable(label->text()));
+    QVERIFY(name.startsWith(label->text().chopped(1)));
+    QVERIFY(label->geometry().right() < list->entryAt(0)->width());
+    QVERIFY(label->fontMetrics().horizontalAdvance(label->text()) <= label->contentsRect().width());
+    QCOMPARE(label->toolTip(), name);
+    // A name that fits is whole and has no tool tip.
+    QCOMPARE(nameLabel(list->entryAt(1))->text(), QStringLiteral("short"));
+    QVERIFY(nameLabel(list->entryAt(1))->toolTip().isEmpty());
+
+    list->resize(2000, list->height());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(label->text(), name);
+    QVERIFY(label->toolTip().isEmpty());
+}
+
 void TestTaskList::namesArePlainText()
 {
     const Ids ids = makeTasks(TaskStorage::ms_inboxId, {"<b>x</b>", ""});
@@ -685,6 +725,44 @@ void TestTaskList::notesGrowAndShrink()
     QCOMPARE(list->entryRect(1).top(), list->entryRect(0).bottom() + 2);
 }
 
+void TestTaskList::notesHintIsNeverStored()
+{
+    const TodoTask::Id id = makeTasks(TaskStorage::ms_inboxId, {"task"}).first();
+    auto list = makeList(TaskStorage::ms_inboxId);
+    click(*list, 0);
+    list->editTask();
+    TaskWidget* entry = list->editingEntry();
+    // In and out of the empty notes: the field shows its grey hint again, which is no text.
+    entry->notesEdit()->setFocus();
+    entry->nameEdit()->setFocus();
+    QVERIFY(entry->notesEdit()->m_hintShown);
+    QCOMPARE(storage()->get(id).notes(), QString());
+    QTest::keyClick(entry->nameEdit(), Qt::Key_Return);
+    QCOMPARE(storage()->get(id).notes(), QString());
+}
+
+void TestTaskList::editedRowSurvivesScrolling()
+{
+    QStringList names;
+    for (int i = 0; i < 300; ++i)
+        names.append(QStringLiteral("task %1").arg(i));
+    const TodoTask::Id first = makeTasks(TaskStorage::ms_inboxId, names).first();
+    auto list = makeList(TaskStorage::ms_inboxId);
+    click(*list, 0);
+    list->editTask();
+    TaskWidget* edited = list->editingEntry();
+    // Far off screen, the edited entry is kept: it holds the keyboard and the typed text.
+    list->verticalScrollBar()->setValue(list->verticalScrollBar()->maximum());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCOMPARE(list->editingEntry(), edited);
+    QCOMPARE(list->entryAt(0), edited);
+    edited->nameEdit()->selectAll();
+    QTest::keyClicks(edited->nameEdit(), QStringLiteral("renamed"));
+    QCOMPARE(storage()->get(first).name(), QStringLiteral("renamed"));
+    list->verticalScrollBar()->setValue(0);
+    QCOMPARE(list->entryAt(0), edited);
+}
+
 void TestTaskList::calendarClosesOnFocus()
 {
     makeTasks(TaskStorage::ms_inboxId, {"task"});
@@ -733,6 +811,24 @@ void TestTaskList::selectionFollowsChangeElsewhere()
     QVERIFY(!list->entryAt(1)->selected());
 }
 
+// A tick or a rename from the command line reaches the rows on screen; the row being edited keeps its editor.
+void TestTaskList::entriesFollowTaskChangedElsewhere()
+{
+    const Ids ids = makeTasks(TaskStorage::ms_inboxId, {"a", "b"});
+    auto list = makeList(TaskStorage::ms_inboxId);
+    storage()->completeTask(ids.at(0), true, QDateTime::currentDateTime());
+    storage()->renameTask(ids.at(1), QStringLiteral("renamed"));
+    QVERIFY(list->entryAt(0)->task().completed());
+    QCOMPARE(nameLabel(list->entryAt(1))->text(), QStringLiteral("renamed"));
+
+    click(*list, 1);
+    list->editTask();
+    TaskWidget* edited = list->editingEntry();
+    QVERIFY(edited);
+    storage()->renameTask(ids.at(1), QStringLiteral("from elsewhere"));
+    QCOMPARE(list->editingEntry(), edited);
+}
+
 void TestTaskList::lazyRowsSelectionAndKeys()
 {
     const int total = 10000;
@@ -765,6 +861,25 @@ void TestTaskList::lazyRowsSelectionAndKeys()
     }
     QTest::keyClick(list.get(), Qt::Key_Down);
     QCOMPARE(list->currentIndex(), total - 1);
+}
+
+void TestTaskList::rowsBeyondTheTallestWidget()
+{
+    // More rows than a widget as tall as all of them could be (16,777,215 pixels).
+    const int total = 700000;
+    for (int i = 0; i < total; ++i)
+        storage()->createTask(TaskStorage::ms_completedId);
+    auto list = makeList(TaskStorage::ms_completedId);
+    QScrollBar* bar = list->verticalScrollBar();
+    QVERIFY(bar->maximum() > QWIDGETSIZE_MAX);
+    bar->setValue(bar->maximum());
+    QVERIFY(list->entryAt(total - 1));
+    const QRect last = list->entryRect(total - 1);
+    QVERIFY(list->viewport()->rect().contains(last));
+    QCOMPARE(list->entryAt(total - 1)->geometry(), last);
+    click(*list, total - 1);
+    QCOMPARE(list->currentIndex(), total - 1);
+    QVERIFY(liveEntries(*list) < 40);
 }
 
 void TestTaskList::lazyRowsDelete()

@@ -2,6 +2,7 @@
 #include "widgetinput.h"
 #include "widgets/calendarlocale.h"
 #include "widgets/calendarpopup.h"
+#include "widgets/compositor.h"
 #include "widgets/datewidget.h"
 #include "widgets/fancytoolbtn.h"
 #include "widgets/mycalendar.h"
@@ -45,7 +46,7 @@ void edit(DateWidget& field, const QString& text)
 
 void sendFocus(QWidget* widget, QEvent::Type type)
 {
-    QFocusEvent event(type, Qt::TabFocusReason);
+    QFocusEvent event(type, Qt::OtherFocusReason);
     QApplication::sendEvent(widget, &event);
 }
 
@@ -115,6 +116,11 @@ private slots:
     void clearingSelectsPresentDateInCalendar();
     void returnRestoresLastValidText();
     void focusFlow();
+    void suggestionTakenFromTheCalendar();
+    void notUnderstoodText_data();
+    void notUnderstoodText();
+    void tabClosesTheCalendar_data();
+    void tabClosesTheCalendar();
     void setValueAndGetValue();
     void popupPlacementAndLifetime();
 
@@ -122,6 +128,10 @@ private slots:
     void nextMonthFromEndOfJanuary();
     void navigationWithoutSelection();
     void title();
+    void popupCorners_data();
+    void popupCorners();
+    void calendarLanguage_data();
+    void calendarLanguage();
 
     void gridGeometryAndHitTest();
     void gridClicksOutsideDaysChangeNothing();
@@ -375,15 +385,17 @@ void TestDateWidget::focusFlow()
     DateWidget field((QDateTime()));
     HintedEditT<FancyLineEdit>* editor = field.editor();
     QSignalSpy spy(&field, &DateWidget::valueChanged);
+    const QColor hintColor = editor->m_hintPalette.color(QPalette::Text);
 
-    // Focusing an empty field offers tomorrow and opens the calendar on it.
+    // Focusing an empty field suggests tomorrow, in the hint's colour, and opens the calendar on it.
     sendFocus(editor, QEvent::FocusIn);
     QCOMPARE(editor->text(), QStringLiteral("06.03.2013"));
     QVERIFY(editor->m_defaultTextShown);
+    QCOMPARE(editor->palette().color(QPalette::Text), hintColor);
     QVERIFY(field.popup());
     QCOMPARE(field.popup()->dateTime().date(), tomorrow);
 
-    // Leaving without editing brings the hint back; the calendar stays, the value stays null.
+    // Leaving without accepting brings the hint back; the calendar stays, the value stays null.
     sendFocus(editor, QEvent::FocusOut);
     QVERIFY(editor->m_hintShown);
     QCOMPARE(editor->text(), QStringLiteral("Due date"));
@@ -391,13 +403,97 @@ void TestDateWidget::focusFlow()
     QVERIFY(!field.getValue().isValid());
     QCOMPARE(spy.count(), 0);
 
-    // Return on the offered text keeps it as text without changing the value.
+    // Return accepts the suggestion: it becomes the value, in the normal colour, and stays.
     sendFocus(editor, QEvent::FocusIn);
     QTest::keyClick(editor, Qt::Key_Return);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toDateTime(), midnight(tomorrow));
+    QVERIFY(!editor->m_defaultTextShown);
+    QVERIFY(editor->palette().color(QPalette::Text) != hintColor);
+    QCOMPARE(field.popup()->dateTime().date(), tomorrow);
     sendFocus(editor, QEvent::FocusOut);
     QCOMPARE(editor->text(), QStringLiteral("06.03.2013"));
     QVERIFY(!editor->m_hintShown);
-    QCOMPARE(spy.count(), 0);
+    QCOMPARE(spy.count(), 1);
+}
+
+void TestDateWidget::suggestionTakenFromTheCalendar()
+{
+    DateWidget field((QDateTime()));
+    QSignalSpy spy(&field, &DateWidget::valueChanged);
+    sendFocus(field.editor(), QEvent::FocusIn);
+    auto* grid = field.popup()->calendar()->findChild<MyCalendarMonthWidget*>();
+    grid->resize(grid->sizeHint());
+    // The suggested day is marked already; a click on it is what makes it the task's.
+    QCOMPARE(grid->selectedDate(), tomorrow);
+    sendMouse(grid, QEvent::MouseButtonRelease, grid->cellRect(tomorrow).center());
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toDateTime(), midnight(tomorrow));
+    sendFocus(field.editor(), QEvent::FocusOut);
+    QCOMPARE(field.editor()->text(), QStringLiteral("06.03.2013"));
+}
+
+void TestDateWidget::notUnderstoodText_data()
+{
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDate>("value");
+    QTest::newRow("dots under a month name") << "d MMM yyyy"
+                                             << "18.12.2026" << QDate();
+    QTest::newRow("the format's own") << "d MMM yyyy"
+                                      << "18 Dec 2026" << QDate(2026, 12, 18);
+    QTest::newRow("ISO under a month name") << "d MMM yyyy"
+                                            << "2026-12-18" << QDate(2026, 12, 18);
+    QTest::newRow("ISO under slashes") << "M/d/yy"
+                                       << "2026-12-18" << QDate(2026, 12, 18);
+    QTest::newRow("ISO, no such day") << "dd.MM.yyyy"
+                                      << "2026-02-30" << QDate();
+}
+
+void TestDateWidget::notUnderstoodText()
+{
+    QFETCH(QString, format);
+    QFETCH(QString, text);
+    QFETCH(QDate, value);
+    setDateFormat(format);
+    DateWidget field((QDateTime()));
+    QSignalSpy spy(&field, &DateWidget::valueChanged);
+    const QColor normalColor = field.editor()->m_normalPalette.color(QPalette::Text);
+
+    edit(field, text);
+    QCOMPARE(spy.count(), value.isValid() ? 1 : 0);
+    QCOMPARE(field.getValue(), value.isValid() ? midnight(value) : QDateTime());
+    const bool marked = field.editor()->palette().color(QPalette::Text) != normalColor;
+    QCOMPARE(marked, !value.isValid());
+    // The tool tip names the forms the field reads.
+    QCOMPARE(field.editor()->toolTip().contains(QStringLiteral("2013-03-05")), !value.isValid());
+    QCOMPARE(field.editor()->toolTip().contains(today.toString(DateWidget::fixedDateFormat())), !value.isValid());
+
+    // A date typed after it clears the mark.
+    edit(field, today.toString(DateWidget::fixedDateFormat()));
+    QCOMPARE(field.editor()->palette().color(QPalette::Text), normalColor);
+    QVERIFY(field.editor()->toolTip().isEmpty());
+}
+
+void TestDateWidget::tabClosesTheCalendar_data()
+{
+    QTest::addColumn<int>("reason");
+    QTest::addColumn<bool>("closes");
+    QTest::newRow("Tab") << int(Qt::TabFocusReason) << true;
+    QTest::newRow("Backtab") << int(Qt::BacktabFocusReason) << true;
+    QTest::newRow("another window") << int(Qt::ActiveWindowFocusReason) << false;
+}
+
+void TestDateWidget::tabClosesTheCalendar()
+{
+    QFETCH(int, reason);
+    QFETCH(bool, closes);
+    DateWidget field(midnight(QDate(2013, 4, 1)));
+    sendFocus(field.editor(), QEvent::FocusIn);
+    QVERIFY(field.popup());
+    QFocusEvent out(QEvent::FocusOut, Qt::FocusReason(reason));
+    QApplication::sendEvent(field.editor(), &out);
+    QCOMPARE(!field.popup(), closes);
 }
 
 void TestDateWidget::setValueAndGetValue()
@@ -526,7 +622,70 @@ void TestDateWidget::title()
         QCOMPARE(headerButton->focusPolicy(), Qt::NoFocus);
     }
     calendar.setSelectedDateTime(midnight(QDate(2013, 3, 5)));
-    QCOMPARE(label->text(), calendarLocale().standaloneMonthName(3, QLocale::LongFormat) + QStringLiteral(", 2013"));
+    QCOMPARE(label->text(),
+             capitalised(calendarLocale(), calendarLocale().standaloneMonthName(3, QLocale::LongFormat))
+                 + QStringLiteral(", 2013"));
+}
+
+void TestDateWidget::popupCorners_data()
+{
+    QTest::addColumn<bool>("composited");
+    QTest::newRow("with a compositor") << true;
+    QTest::newRow("without") << false;
+}
+
+// See-through corners only where a compositor shows what lies below; a mask cuts them out elsewhere.
+void TestDateWidget::popupCorners()
+{
+    QFETCH(bool, composited);
+    Compositor::setRunningForTesting(composited);
+    const auto unfix = qScopeGuard([] { Compositor::setRunningForTesting(std::nullopt); });
+    CalendarPopup popup(nullptr);
+    QCOMPARE(popup.testAttribute(Qt::WA_TranslucentBackground), composited);
+    const QRegion mask = popup.mask();
+    QCOMPARE(mask.isEmpty(), composited);
+    if (!composited) {
+        const QRect all = popup.rect();
+        for (const QPoint& corner : {all.topLeft(), all.topRight(), all.bottomLeft(), all.bottomRight()})
+            QVERIFY(!mask.contains(corner));
+        for (const QPoint& edge : {QPoint(all.center().x(), 2), QPoint(2, all.center().y()), all.center()})
+            QVERIFY(mask.contains(edge));
+    }
+}
+
+void TestDateWidget::calendarLanguage_data()
+{
+    QTest::addColumn<QString>("interface");
+    QTest::addColumn<QString>("heads");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("Russian") << "ru_RU"
+                             << "Пн Вт Ср Чт Пт Сб Вс"
+                             << "Март, 2013";
+    QTest::newRow("English") << "en_US"
+                             << "M T W T F S S"
+                             << "March, 2013";
+    QTest::newRow("German, letters repeat too") << "de_DE"
+                                                << "Mo Di Mi Do Fr Sa So"
+                                                << "März, 2013";
+    QTest::newRow("no language") << "C"
+                                 << "M T W T F S S"
+                                 << "March, 2013";
+}
+
+// The interface's language (the default locale) decides, whatever the session's LANG says.
+void TestDateWidget::calendarLanguage()
+{
+    QFETCH(QString, interface);
+    QFETCH(QString, heads);
+    QFETCH(QString, title);
+    const QLocale before;
+    QLocale::setDefault(QLocale(interface));
+    const auto restore = qScopeGuard([before] { QLocale::setDefault(before); });
+
+    QCOMPARE(weekdayHeads(calendarLocale()).join(QLatin1Char(' ')), heads);
+    MyCalendar calendar;
+    calendar.setSelectedDateTime(midnight(QDate(2013, 3, 5)));
+    QCOMPARE(calendar.findChild<QLabel*>()->text(), title);
 }
 
 void TestDateWidget::gridGeometryAndHitTest()

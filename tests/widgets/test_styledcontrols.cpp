@@ -11,10 +11,13 @@
 #include <QContextMenuEvent>
 #include <QHBoxLayout>
 #include <QImage>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QWindow>
+
+#include <algorithm>
 
 using widgetinput::renderAlone;
 using widgetinput::sendMouse;
@@ -114,7 +117,9 @@ private slots:
     void splitterLayout();
     void splitterDragLimits_data();
     void splitterDragLimits();
-    void splitterIgnoresPressesBesideTheHandle();
+    void splitterKeepsTheFirstPaneAtItsMinimum();
+    void splitterGrabArea_data();
+    void splitterGrabArea();
 
     void linkLabelLeavesContextMenuToParent();
 };
@@ -333,7 +338,8 @@ void TestStyledControls::splitterLayout_data()
     QTest::addColumn<QRect>("handle");
     QTest::addColumn<bool>("secondShown");
     QTest::addColumn<QRect>("second");
-    QTest::newRow("200") << 200 << true << QRect(0, 0, 200, 80) << true << QRect(200, 0, 1, 80) << true
+    // The handle reaches two pixels over either pane.
+    QTest::newRow("200") << 200 << true << QRect(0, 0, 200, 80) << true << QRect(198, 0, 5, 80) << true
                          << QRect(201, 0, 299, 80);
     QTest::newRow("0") << 0 << false << QRect() << false << QRect() << true << QRect(1, 0, 499, 80);
     QTest::newRow("500") << 500 << true << QRect(0, 0, 500, 80) << false << QRect() << false << QRect();
@@ -411,7 +417,8 @@ void TestStyledControls::splitterDragLimits()
     splitter.show();
     splitter.setHandlePos(200);
 
-    sendMouse(&splitter, QEvent::MouseButtonPress, QPoint(200, 40));
+    // The handle stands where the first pane's minimum puts it.
+    sendMouse(&splitter, QEvent::MouseButtonPress, QPoint(std::max(200, firstMinimum), 40));
     sendMouse(&splitter, QEvent::MouseMove, QPoint(dragTo, 40));
     QCOMPARE(splitter.handlePos(), expected);
     sendMouse(&splitter, QEvent::MouseButtonRelease, QPoint(dragTo, 40));
@@ -421,15 +428,69 @@ void TestStyledControls::splitterDragLimits()
     QCOMPARE(splitter.handlePos(), expected);
 }
 
-void TestStyledControls::splitterIgnoresPressesBesideTheHandle()
+void TestStyledControls::splitterKeepsTheFirstPaneAtItsMinimum()
 {
     FancySplitter splitter(Qt::Horizontal);
+    auto* left = new QLabel(QString(40, QLatin1Char('W')), &splitter);
+    auto* right = new QWidget(&splitter);
+    splitter.addWidget(left);
+    splitter.addWidget(right);
+    splitter.resize(800, 80);
+    splitter.show();
+    splitter.setHandlePos(100);
+    const int wide = left->minimumSizeHint().width();
+    QVERIFY(wide > 100);
+    QCOMPARE(left->width(), wide);
+    QCOMPARE(right->x(), wide + 1);
+
+    // The pane's hint shrinks: it gets its own width back; the handle position never changed.
+    left->setText(QStringLiteral("W"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QCOMPARE(left->width(), 100);
+    QCOMPARE(splitter.handlePos(), 100);
+    // Hidden stays hidden.
+    left->setText(QString(40, QLatin1Char('W')));
+    splitter.setHandlePos(0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    QVERIFY(!left->isVisible());
+}
+
+void TestStyledControls::splitterGrabArea_data()
+{
+    QTest::addColumn<int>("pressAt");
+    QTest::addColumn<bool>("drags");
+    QTest::newRow("on the line") << 200 << true;
+    QTest::newRow("two left") << 198 << true;
+    QTest::newRow("two right") << 202 << true;
+    QTest::newRow("three left") << 197 << false;
+    QTest::newRow("three right") << 203 << false;
+}
+
+void TestStyledControls::splitterGrabArea()
+{
+    QFETCH(int, pressAt);
+    QFETCH(bool, drags);
+    FancySplitter splitter(Qt::Horizontal);
+    auto* left = new QWidget(&splitter);
+    auto* right = new QWidget(&splitter);
+    splitter.addWidget(left);
+    splitter.addWidget(right);
     splitter.resize(500, 80);
     splitter.show();
     splitter.setHandlePos(200);
-    sendMouse(&splitter, QEvent::MouseButtonPress, QPoint(202, 40));
+    // Where the pointer is, the widget on top gets the press, as a real click would.
+    QWidget* target = splitter.childAt(pressAt, 40);
+    QVERIFY(target);
+    QTest::mousePress(target, Qt::LeftButton, {}, target->mapFrom(&splitter, QPoint(pressAt, 40)));
     sendMouse(&splitter, QEvent::MouseMove, QPoint(300, 40));
-    QCOMPARE(splitter.handlePos(), 200);
+    QCOMPARE(splitter.handlePos(), drags ? 300 : 200);
+
+    // Only the middle pixel column is painted.
+    splitter.setHandlePos(200);
+    const QImage image = splitter.grab().toImage();
+    const QColor line = fancy::StyleHelper::color(fancy::StyleHelper::Outline);
+    for (int x = 196; x <= 204; ++x)
+        QCOMPARE(image.pixelColor(x, 40) == line, x == 200);
 }
 
 void TestStyledControls::linkLabelLeavesContextMenuToParent()

@@ -66,7 +66,7 @@ int main(int argc, char* argv[])
     panel.resize(230, 420);
     panel.show();
     panel.setCurrentGroup(panel.entries().at(1)->groupId());
-    panel._onHighlightGroups(shared);
+    panel._onHighlightGroups({shared});
     panel.entries().at(1)->setHighlighted(false);
     QApplication::processEvents();
     bool ok = save(panel.grab(), folder, QStringLiteral("panel.png"));

@@ -1,0 +1,98 @@
+#include "commandrequest.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace {
+
+const char* const actionNames[] = {"add", "list", "done"};
+
+} // namespace
+
+QByteArray CommandRequest::toMessage() const
+{
+    QJsonObject object{{QStringLiteral("command"), QLatin1String(actionNames[m_action])}};
+    if (m_action == Add) {
+        object.insert(QStringLiteral("text"), m_text);
+        object.insert(QStringLiteral("due"), m_due);
+    }
+    if (m_action != Done)
+        object.insert(QStringLiteral("group"), m_group);
+    if (m_action == List) {
+        object.insert(QStringLiteral("today"), m_today);
+        object.insert(QStringLiteral("json"), m_json);
+    }
+    if (m_action == Done)
+        object.insert(QStringLiteral("id"), m_id);
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
+
+std::optional<CommandRequest> CommandRequest::fromMessage(const QByteArray& message)
+{
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(message, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    const QJsonObject object = document.object();
+    CommandRequest request;
+    const QString command = object.value(QStringLiteral("command")).toString();
+    int action = 0;
+    while (action < 3 && command != QLatin1String(actionNames[action]))
+        ++action;
+    if (action == 3)
+        return std::nullopt;
+    request.m_action = Action(action);
+
+    // Every field the action has, of its type; no other field.
+    const auto text = [&](const QString& key, QString& field) {
+        const QJsonValue value = object.value(key);
+        field = value.toString();
+        return value.isString();
+    };
+    const auto flag = [&](const QString& key, bool& field) {
+        const QJsonValue value = object.value(key);
+        field = value.toBool();
+        return value.isBool();
+    };
+    bool ok = true;
+    if (request.m_action == Add)
+        ok = text(QStringLiteral("text"), request.m_text) && text(QStringLiteral("due"), request.m_due);
+    if (request.m_action != Done)
+        ok = ok && text(QStringLiteral("group"), request.m_group);
+    if (request.m_action == List)
+        ok = ok && flag(QStringLiteral("today"), request.m_today) && flag(QStringLiteral("json"), request.m_json);
+    if (request.m_action == Done)
+        ok = ok && text(QStringLiteral("id"), request.m_id);
+    if (!ok || request.toMessage() != QJsonDocument(object).toJson(QJsonDocument::Compact)
+        || !request.problem().isEmpty())
+        return std::nullopt;
+    return request;
+}
+
+QString CommandRequest::oneLine(QString text)
+{
+    for (QChar& c : text) {
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char(' ');
+    }
+    return text;
+}
+
+QString CommandRequest::problem() const
+{
+    if (m_action == Add && m_text.trimmed().isEmpty())
+        return tr("The task's text is empty.");
+    if (m_text.size() > ms_maxTextLength)
+        return tr("The task's text is %1 characters long; a task's name takes at most %2.")
+            .arg(m_text.size())
+            .arg(ms_maxTextLength);
+    if (m_group.size() > ms_maxTextLength)
+        return tr("The group's name is too long.");
+    if (m_due.size() > ms_maxDueLength)
+        return tr("The due date is too long.");
+    if (m_action == Done && m_id.isEmpty())
+        return tr("The task's id is empty.");
+    if (m_id.size() > ms_maxIdLength)
+        return tr("\"%1\" is not a task's id.").arg(m_id.left(ms_maxIdLength));
+    return QString();
+}
