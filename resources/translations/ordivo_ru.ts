@@ -765,14 +765,14 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
     <name>UndoNotices</name>
     <message>
         <source>1 task moved to the Trash</source>
-        <translation>1 задача перемещена в группу Trash</translation>
+        <translation>1 задача перемещена в Корзину</translation>
     </message>
     <message numerus="yes">
         <source>%n tasks moved to the Trash</source>
         <translation>
-            <numerusform>%n задача перемещена в группу Trash</numerusform>
-            <numerusform>%n задачи перемещены в группу Trash</numerusform>
-            <numerusform>%n задач перемещено в группу Trash</numerusform>
+            <numerusform>%n задача перемещена в Корзину</numerusform>
+            <numerusform>%n задачи перемещены в Корзину</numerusform>
+            <numerusform>%n задач перемещено в Корзину</numerusform>
         </translation>
     </message>
     <message>
@@ -801,38 +801,38 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
     </message>
     <message>
         <source>1 task moved to Completed</source>
-        <translation>1 задача перемещена в группу Completed</translation>
+        <translation>1 задача перемещена в «Выполненные»</translation>
     </message>
     <message numerus="yes">
         <source>%n tasks moved to Completed</source>
         <translation>
-            <numerusform>%n задача перемещена в группу Completed</numerusform>
-            <numerusform>%n задачи перемещены в группу Completed</numerusform>
-            <numerusform>%n задач перемещено в группу Completed</numerusform>
+            <numerusform>%n задача перемещена в «Выполненные»</numerusform>
+            <numerusform>%n задачи перемещены в «Выполненные»</numerusform>
+            <numerusform>%n задач перемещено в «Выполненные»</numerusform>
         </translation>
     </message>
     <message>
         <source>1 empty task moved to the Trash</source>
-        <translation>1 пустая задача перемещена в группу Trash</translation>
+        <translation>1 пустая задача перемещена в Корзину</translation>
     </message>
     <message numerus="yes">
         <source>%n empty tasks moved to the Trash</source>
         <translation>
-            <numerusform>%n пустая задача перемещена в группу Trash</numerusform>
-            <numerusform>%n пустые задачи перемещены в группу Trash</numerusform>
-            <numerusform>%n пустых задач перемещено в группу Trash</numerusform>
+            <numerusform>%n пустая задача перемещена в Корзину</numerusform>
+            <numerusform>%n пустые задачи перемещены в Корзину</numerusform>
+            <numerusform>%n пустых задач перемещено в Корзину</numerusform>
         </translation>
     </message>
     <message>
         <source>1 task deleted from the Trash</source>
-        <translation>1 задача удалена из группы Trash</translation>
+        <translation>1 задача удалена из Корзины</translation>
     </message>
     <message numerus="yes">
         <source>%n tasks deleted from the Trash</source>
         <translation>
-            <numerusform>%n задача удалена из группы Trash</numerusform>
-            <numerusform>%n задачи удалены из группы Trash</numerusform>
-            <numerusform>%n задач удалено из группы Trash</numerusform>
+            <numerusform>%n задача удалена из Корзины</numerusform>
+            <numerusform>%n задачи удалены из Корзины</numerusform>
+            <numerusform>%n задач удалено из Корзины</numerusform>
         </translation>
     </message>
 </context>
