@@ -151,10 +151,12 @@ TodoTask::Id TaskStorage::createTask(const FocusGroup::Id& group, const QString&
     task.m_name = name;
     task.m_timeDue = due;
     m_tasks.insert(task.m_id, task);
+    m_history.taskChanged(TodoTask(), task);
     for (const FocusGroup::Id& target : {group, ms_inboxId}) {
         const auto it = m_groups.find(target);
         if (it != m_groups.end()) {
             it->m_tasks.append(task.m_id); // new, so not listed yet
+            m_history.appended(target, it->m_tasks, it->m_tasks.size() - 1);
             emit groupChanged(target);
             break;
         }
@@ -170,7 +172,9 @@ void TaskStorage::_changeTask(const TodoTask::Id& id, const Value& value, Field 
     const auto found = m_tasks.constFind(id);
     if (id.isNull() || found == m_tasks.constEnd() || (*found).*field == value)
         return;
+    const TodoTask before = *found;
     m_tasks[id].*field = value;
+    m_history.taskChanged(before, m_tasks.value(id));
     _modify();
     emit taskChanged(id);
 }
@@ -196,9 +200,11 @@ void TaskStorage::completeTask(const TodoTask::Id& id, bool done, const QDateTim
     const auto found = m_tasks.constFind(id);
     if (id.isNull() || found == m_tasks.constEnd() || found->m_completed == done)
         return;
+    const TodoTask before = *found;
     TodoTask& task = m_tasks[id];
     task.m_completed = done;
     task.m_timeComplete = time;
+    m_history.taskChanged(before, task);
     _modify();
     emit taskChanged(id);
 }
@@ -208,7 +214,10 @@ void TaskStorage::addTask(const FocusGroup::Id& group, const TodoTask::Id& task)
     const std::lock_guard locker(m_mutex);
     if (group.isNull() || task.isNull() || !m_groups.contains(group) || !m_tasks.contains(task))
         return;
-    m_groups[group]._add(task);
+    FocusGroup& target = m_groups[group];
+    const qsizetype listed = target.m_tasks.size();
+    target._add(task);
+    m_history.appended(group, target.m_tasks, listed);
     _modify();
     emit groupChanged(group);
 }
@@ -238,10 +247,12 @@ void TaskStorage::moveTasks(const FocusGroup::Id& from, const FocusGroup::Id& to
     // Finished and deleted tasks leave every other group; a plain move keeps the other listings.
     // Each group is walked once, whatever the number of tasks: cleaning up thousands stays linear.
     const bool leaveAll = to == ms_trashId || to == ms_completedId;
-    if (leaveAll)
+    if (leaveAll) {
         _removeFromAllGroups(movedSet);
-    else
+    } else {
+        m_history.unlisting(from, m_groups[from].m_tasks, movedSet);
         m_groups[from].m_tasks.removeIf([&](const TodoTask::Id& id) { return movedSet.contains(id); });
+    }
     _appendUnlisted(m_groups[to], moved);
     _modify();
     if (leaveAll) {
@@ -268,7 +279,10 @@ void TaskStorage::reorderTasks(const FocusGroup::Id& group, const TodoTask::Id& 
         if (m_tasks.contains(task))
             known.append(task);
     }
+    const QSet<TodoTask::Id> knownSet(known.cbegin(), known.cend());
+    m_history.unlisting(group, m_groups[group].m_tasks, knownSet);
     m_groups[group]._reorder(anchor, before, known);
+    m_history.placed(group, m_groups[group].m_tasks, knownSet);
     _modify();
 }
 
@@ -280,15 +294,19 @@ void TaskStorage::removeTask(const FocusGroup::Id& group, const TodoTask::Id& ta
         return;
     if (group == ms_trashId) {
         LOG_INFO(QStringLiteral("Delete task ") + braced(task) + QStringLiteral(" from trash"));
+        m_history.unlisting(ms_trashId, m_groups[ms_trashId].m_tasks, task);
         m_groups[ms_trashId]._remove(task);
     } else {
+        m_history.unlisting(group, m_groups[group].m_tasks, task);
         m_groups[group]._remove(task);
         if (_countParentGroups(task) == 0) {
             if (skipTrash) {
                 LOG_INFO(QStringLiteral("Delete task ") + braced(task) + QStringLiteral(" skipping trash"));
             } else {
                 LOG_INFO(QStringLiteral("Move task ") + braced(task) + QStringLiteral(" to trash"));
+                const qsizetype listed = m_groups[ms_trashId].m_tasks.size();
                 m_groups[ms_trashId]._add(task);
+                m_history.appended(ms_trashId, m_groups[ms_trashId].m_tasks, listed);
             }
         }
     }
@@ -309,6 +327,7 @@ void TaskStorage::removeTasks(const FocusGroup::Id& group, const QList<TodoTask:
             removedSet.insert(task);
         }
     }
+    m_history.unlisting(group, m_groups[group].m_tasks, removedSet);
     m_groups[group].m_tasks.removeIf([&](const TodoTask::Id& id) { return removedSet.contains(id); });
     if (group == ms_trashId) {
         for (const TodoTask::Id& task : removed)
@@ -332,7 +351,9 @@ void TaskStorage::removeTasks(const FocusGroup::Id& group, const QList<TodoTask:
                 toTrash.append(task);
             }
         }
+        const qsizetype listed = m_groups[ms_trashId].m_tasks.size();
         m_groups[ms_trashId].m_tasks.append(toTrash);
+        m_history.appended(ms_trashId, m_groups[ms_trashId].m_tasks, listed);
     }
     _modify();
     emit groupChanged(group);
@@ -343,6 +364,7 @@ void TaskStorage::emptyTrash()
     const std::lock_guard locker(m_mutex);
     if (!m_groups.contains(ms_trashId))
         return;
+    m_history.unlistingAll(ms_trashId, m_groups[ms_trashId].m_tasks);
     m_groups[ms_trashId]._removeAll();
     _modify();
     emit groupChanged(ms_trashId);
@@ -355,7 +377,10 @@ FocusGroup::Id TaskStorage::createGroup(const QString& name, const QString& icon
     group.create();
     group.m_name = name;
     group.m_iconName = iconName;
+    const QList<FocusGroup::Id> order = m_customGroups;
     _addGroup(group);
+    m_history.groupChanged(FocusGroup(), group);
+    m_history.orderChanged(order, m_customGroups);
     _modify();
     return group.m_id;
 }
@@ -365,7 +390,9 @@ void TaskStorage::renameGroup(const FocusGroup::Id& id, const QString& name)
     const std::lock_guard locker(m_mutex);
     if (id.isNull() || !m_groups.contains(id))
         return;
+    const FocusGroup before = m_groups.value(id);
     m_groups[id].m_name = name;
+    m_history.groupChanged(before, m_groups.value(id));
     _modify();
 }
 
@@ -374,7 +401,9 @@ void TaskStorage::setGroupIcon(const FocusGroup::Id& id, const QString& iconName
     const std::lock_guard locker(m_mutex);
     if (id.isNull() || !m_groups.contains(id))
         return;
+    const FocusGroup before = m_groups.value(id);
     _setGroupIcon(id, iconName);
+    m_history.groupChanged(before, m_groups.value(id));
     _modify();
 }
 
@@ -384,10 +413,16 @@ void TaskStorage::removeGroup(const FocusGroup::Id& id)
     if (id.isNull() || !isCustom(id) || !m_groups.contains(id) || !m_groups.contains(ms_trashId))
         return;
     const FocusGroup removed = m_groups.take(id);
+    m_history.unlistingAll(id, removed.m_tasks);
+    m_history.groupChanged(removed, FocusGroup());
     FocusGroup& trash = m_groups[ms_trashId];
+    const qsizetype listed = trash.m_tasks.size();
     for (const TodoTask::Id& task : removed.m_tasks)
         trash._add(task);
+    m_history.appended(ms_trashId, trash.m_tasks, listed);
+    const QList<FocusGroup::Id> order = m_customGroups;
     m_customGroups.removeAll(id);
+    m_history.orderChanged(order, m_customGroups);
     _modify();
 }
 
@@ -399,8 +434,10 @@ void TaskStorage::moveGroup(int index, const FocusGroup::Id& group)
     const qsizetype position = m_customGroups.indexOf(group);
     if (position < 0 || index == position || index < 0 || index > m_customGroups.size())
         return;
+    const QList<FocusGroup::Id> order = m_customGroups;
     m_customGroups.removeAt(position);
     m_customGroups.insert(qMin<qsizetype>(index, m_customGroups.size()), group);
+    m_history.orderChanged(order, m_customGroups);
     _modify();
 }
 
@@ -426,6 +463,105 @@ bool TaskStorage::commitNow()
     return m_commiter && m_commiter->forcedCommit();
 }
 
+void TaskStorage::beginStep(const QString& notice, quint64 mergeKey)
+{
+    const std::lock_guard locker(m_mutex);
+    m_history.begin(notice, mergeKey);
+}
+
+void TaskStorage::setStepNotice(const QString& notice)
+{
+    const std::lock_guard locker(m_mutex);
+    m_history.setNotice(notice);
+}
+
+void TaskStorage::endStep()
+{
+    const std::lock_guard locker(m_mutex);
+    m_history.end();
+}
+
+bool TaskStorage::undo()
+{
+    return _replay(false);
+}
+
+bool TaskStorage::redo()
+{
+    return _replay(true);
+}
+
+bool TaskStorage::_replay(bool forward)
+{
+    const std::lock_guard locker(m_mutex);
+    const UndoStep* step = forward ? m_history.stepToRedo() : m_history.stepToUndo();
+    if (!step)
+        return false;
+    // Signals go out once everything is in place, one for each task and group touched.
+    QList<TodoTask::Id> tasks;
+    QList<FocusGroup::Id> groups;
+    bool groupList = false;
+    const QVector<UndoStep::Change>& changes = step->changes();
+    for (qsizetype n = 0; n < changes.size(); ++n) {
+        const UndoStep::Change& change = changes.at(forward ? n : changes.size() - 1 - n);
+        if (const auto* task = std::get_if<UndoStep::TaskChange>(&change)) {
+            const TodoTask& record = forward ? task->after : task->before;
+            const TodoTask::Id& id = task->before.id().isNull() ? task->after.id() : task->before.id();
+            _putTask(id, record);
+            tasks.append(id);
+        } else if (const auto* edit = std::get_if<ListEdit>(&change)) {
+            _editList(*edit, forward);
+            if (!groups.contains(edit->group()))
+                groups.append(edit->group());
+        } else if (const auto* group = std::get_if<UndoStep::GroupChange>(&change)) {
+            const UndoStep::GroupRecord& record = forward ? group->after : group->before;
+            _putGroup(group->before.id.isNull() ? group->after.id : group->before.id, record);
+            groupList = true;
+        } else if (const auto* order = std::get_if<UndoStep::OrderChange>(&change)) {
+            m_customGroups = forward ? order->after : order->before;
+            groupList = true;
+        }
+    }
+    _modify();
+    m_history.replayed();
+    if (groupList)
+        emit groupListChanged();
+    for (const FocusGroup::Id& id : std::as_const(groups)) {
+        if (m_groups.contains(id))
+            emit groupChanged(id);
+    }
+    for (const TodoTask::Id& id : std::as_const(tasks))
+        emit taskChanged(id);
+    return true;
+}
+
+void TaskStorage::_putTask(const TodoTask::Id& id, const TodoTask& record)
+{
+    if (record.id().isNull())
+        m_tasks.remove(id);
+    else
+        m_tasks.insert(id, record);
+}
+
+void TaskStorage::_editList(const ListEdit& edit, bool forward)
+{
+    const auto it = m_groups.find(edit.group());
+    if (it != m_groups.end())
+        edit.apply(it->m_tasks, forward);
+}
+
+void TaskStorage::_putGroup(const FocusGroup::Id& id, const UndoStep::GroupRecord& record)
+{
+    if (record.id.isNull()) {
+        m_groups.remove(id);
+        return;
+    }
+    FocusGroup& group = m_groups[id];
+    group.m_id = id;
+    group.m_name = record.name;
+    group.m_iconName = record.iconName;
+}
+
 int TaskStorage::nextModification(int value)
 {
     return value == std::numeric_limits<int>::max() ? 0 : value + 1;
@@ -434,6 +570,7 @@ int TaskStorage::nextModification(int value)
 void TaskStorage::_modify()
 {
     m_modification = nextModification(m_modification);
+    m_history.operationDone();
 }
 
 bool TaskStorage::_validate()
@@ -482,19 +619,23 @@ void TaskStorage::_appendLoadedTask(const FocusGroup::Id& group, const TodoTask:
 
 void TaskStorage::_removeFromAllGroups(const QSet<TodoTask::Id>& tasks)
 {
-    for (FocusGroup& group : m_groups)
+    for (FocusGroup& group : m_groups) {
+        m_history.unlisting(group.m_id, group.m_tasks, tasks);
         group.m_tasks.removeIf([&](const TodoTask::Id& id) { return tasks.contains(id); });
+    }
 }
 
 void TaskStorage::_appendUnlisted(FocusGroup& group, const QList<TodoTask::Id>& tasks)
 {
     QSet<TodoTask::Id> listed(group.m_tasks.cbegin(), group.m_tasks.cend());
+    const qsizetype before = group.m_tasks.size();
     for (const TodoTask::Id& task : tasks) {
         if (!task.isNull() && m_tasks.contains(task) && !listed.contains(task)) {
             listed.insert(task);
             group.m_tasks.append(task);
         }
     }
+    m_history.appended(group.m_id, group.m_tasks, before);
 }
 
 int TaskStorage::_countParentGroups(const TodoTask::Id& task) const

@@ -3,6 +3,7 @@
 #include "store/focusgroup.h"
 #include "store/taskstoragesnapsot.h"
 #include "store/todotask.h"
+#include "store/undohistory.h"
 
 #include <QHash>
 #include <QList>
@@ -83,9 +84,21 @@ public:
     // Writes the database at once on the calling thread (when the session ends); false when the write failed.
     bool commitNow();
 
+    // Undo and redo of every change. What changes between beginStep and endStep is one step; outside
+    // them every operation is one. Undo and redo send the signals of what they change.
+    UndoHistory* history() { return &m_history; }
+    void beginStep(const QString& notice, quint64 mergeKey = 0);
+    void setStepNotice(const QString& notice);
+    void endStep();
+    bool undo();
+    bool redo();
+
 Q_SIGNALS:
     void taskChanged(TodoTask::Id id);
     void groupChanged(FocusGroup::Id id);
+    // Undo or redo changed the custom groups, their order, a name or an icon (the group panel makes
+    // such changes itself otherwise).
+    void groupListChanged();
 
 public Q_SLOTS:
     void commitDataRequest(QSessionManager& manager);
@@ -107,6 +120,13 @@ private:
     // Appends the known tasks not yet listed, in order; a set keeps thousands onto a long group linear.
     void _appendUnlisted(FocusGroup& group, const QList<TodoTask::Id>& tasks);
     int _countParentGroups(const TodoTask::Id& task) const;
+    // Undo (backward) and redo (forward) of the next step, through the primitives below.
+    bool _replay(bool forward);
+    // A record with a null id removes the task's record.
+    void _putTask(const TodoTask::Id& id, const TodoTask& record);
+    void _editList(const ListEdit& edit, bool forward);
+    // A record with a null id removes the group, whose list is empty by then.
+    void _putGroup(const FocusGroup::Id& id, const UndoStep::GroupRecord& record);
     // Changes one field of a task when it differs, then bumps and signals.
     template <class Value, class Field> void _changeTask(const TodoTask::Id& id, const Value& value, Field field);
 
@@ -117,6 +137,7 @@ private:
     QHash<FocusGroup::Id, FocusGroup> m_groups;
     QList<FocusGroup::Id> m_customGroups;
     QHash<TodoTask::Id, TodoTask> m_tasks;
+    UndoHistory m_history;
     std::unique_ptr<TaskStorageCommiter> m_commiter;
     int m_commitPeriod = ms_defaultCommitPeriod;
 };

@@ -6,11 +6,13 @@
 #include "dialogs/exportdialog.h"
 #include "store/taskstorage.h"
 #include "store/taskstorageaccess.h"
+#include "store/undoscope.h"
 #include "ui/draghelper.h"
 #include "ui/dueentrywidget.h"
 #include "ui/dueview.h"
 #include "ui/focusgroupwidget.h"
 #include "ui/groupnames.h"
+#include "ui/undonotices.h"
 #include "widgets/fancyscrollbar.h"
 #include "widgets/messageboxes.h"
 #include "widgets/stylehelper.h"
@@ -88,6 +90,8 @@ FocusGroupListWidget::FocusGroupListWidget(QWidget* parent)
 
     showDueLists(dynamic_singleton<ProgramSettings>::object()->m_showDueLists);
     setCurrentGroup(TaskStorage::ms_inboxId);
+    if (const auto storage = TaskStorageAccess::storage())
+        connect(storage.get(), &TaskStorage::groupListChanged, this, &FocusGroupListWidget::refresh);
 }
 
 void FocusGroupListWidget::setCurrentGroup(const FocusGroup::Id& id)
@@ -157,7 +161,8 @@ void FocusGroupListWidget::refresh()
         }
     }
     _addCustomEntries();
-    setCurrentGroup(remembered);
+    // An undo may have taken the current group away.
+    setCurrentGroup(_entryOf(remembered) ? remembered : TaskStorage::ms_inboxId);
 }
 
 void FocusGroupListWidget::_onHighlightGroups(const QList<TodoTask::Id>& tasks)
@@ -193,6 +198,7 @@ void FocusGroupListWidget::_onEditGroup()
     EditGroupDialog dialog(entry->group().name(), entry->group().iconName(), this);
     if (dialog.run() != QDialog::Accepted)
         return;
+    const UndoScope step;
     entry->edited(dialog.groupName(), dialog.iconName());
     emit changed(entry->groupId());
 }
@@ -240,8 +246,11 @@ void FocusGroupListWidget::_onEmptyTrash()
                            QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
     if (answer != QMessageBox::Ok)
         return;
-    if (const auto storage = TaskStorageAccess::storage())
+    if (const auto storage = TaskStorageAccess::storage()) {
+        const int count = int(storage->getGroup(TaskStorage::ms_trashId).tasks().size());
+        const UndoScope step(UndoNotices::deletedFromTrash(count));
         storage->emptyTrash();
+    }
 }
 
 void FocusGroupListWidget::mousePressEvent(QMouseEvent* event)

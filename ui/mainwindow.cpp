@@ -18,6 +18,8 @@
 #include "ui/tasklistwidget.h"
 #include "ui/toolbar.h"
 #include "ui/trayicon.h"
+#include "ui/undoactions.h"
+#include "ui/undobar.h"
 #include "widgets/fancysplitter.h"
 #include "widgets/resourcepicture.h"
 
@@ -152,6 +154,8 @@ void MainWindow::_createWidgets()
 
     sideLayout->addWidget(m_searchBar, 0);
     sideLayout->addWidget(m_taskList, 1);
+    m_undoBar = new UndoBar(m_taskSide);
+    sideLayout->addWidget(m_undoBar, 0);
     auto* toolbar = new Toolbar(m_taskSide);
     _addProgramMenuWithoutTray(toolbar);
     sideLayout->addWidget(toolbar, 0);
@@ -174,6 +178,8 @@ void MainWindow::_connectActions()
     connect(ActionsHelper::cleanup(), &QAction::triggered, this, &MainWindow::_onCleanup);
     connect(ActionsHelper::switchView(), &QAction::triggered, this, &MainWindow::_onSwitchView);
     _addShortcuts();
+    auto* undoActions = new UndoActions(m_taskList, this);
+    connect(m_undoBar, &UndoBar::undoRequested, undoActions, &UndoActions::undoThrough);
 }
 
 void MainWindow::_addShortcuts()
@@ -220,6 +226,11 @@ void MainWindow::_addShortcuts()
                       .arg(QKeySequence(Qt::CTRL | Qt::Key_1).toString(QKeySequence::NativeText),
                            QKeySequence(Qt::CTRL | Qt::Key_9).toString(QKeySequence::NativeText)),
                   tr("Show the first to the ninth entry of the group panel"));
+    _listShortcut(ActionsHelper::undo()->shortcut().toString(QKeySequence::NativeText),
+                  tr("Take the last change back"));
+    _listShortcut(tr("%1, %2").arg(ActionsHelper::redo()->shortcuts().value(0).toString(QKeySequence::NativeText),
+                                   ActionsHelper::redo()->shortcuts().value(1).toString(QKeySequence::NativeText)),
+                  tr("Make the change taken back again"));
     _addShortcut(QKeySequence::Find, tr("Search all tasks"), [this] { openSearch(QString()); });
     _addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), tr("Exit"), &MainWindow::_exitProgram);
     _addShortcut(QKeySequence(Qt::Key_F1), tr("This list of shortcuts"),
@@ -426,6 +437,8 @@ void MainWindow::_onGroupSelected(const FocusGroup::Id& id)
     _closeSearch(false);
     _showGroup(id);
     m_taskList->setFocus(Qt::OtherFocusReason);
+    // The bar speaks of the list just left; Ctrl+Z still takes the step back.
+    m_undoBar->hide();
 }
 
 void MainWindow::_onGroupChanged(const FocusGroup::Id& id)

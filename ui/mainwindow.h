@@ -18,6 +18,7 @@ struct TaskRow;
 class TaskListWidget;
 class Toolbar;
 class TrayIcon;
+class UndoBar;
 
 // The one working window: the group panel at the left, the task list with the tool bar at the right.
 // Closing it only hides it; the program lives on in the tray.
@@ -38,6 +39,7 @@ public:
 
     FocusGroupListWidget* groupPanel() const { return m_groupPanel; }
     TaskListWidget* taskList() const { return m_taskList; }
+    UndoBar* undoBar() const { return m_undoBar; }
     SearchBar* searchBar() const { return m_searchBar; }
 
     // Shows the search field, with the text typed so far.
@@ -89,6 +91,7 @@ private:
     FocusGroupListWidget* m_groupPanel = nullptr;
     QWidget* m_taskSide = nullptr;
     TaskListWidget* m_taskList = nullptr;
+    UndoBar* m_undoBar = nullptr;
     SearchBar* m_searchBar = nullptr;
     SearchView* m_searchView = nullptr;
     // What the task list showed when the search opened.

@@ -3,6 +3,7 @@
 #include "app/producthelper.h"
 #include "store/taskstorage.h"
 #include "store/taskstorageaccess.h"
+#include "store/undoscope.h"
 #include "ui/actionshelper.h"
 #include "ui/draghelper.h"
 #include "ui/grouphintwidget.h"
@@ -13,6 +14,7 @@
 #include "ui/taskdragpicture.h"
 #include "ui/taskview.h"
 #include "ui/taskwidget.h"
+#include "ui/undonotices.h"
 #include "widgets/fancyscrollbar.h"
 #include "widgets/stylehelper.h"
 
@@ -95,10 +97,10 @@ TaskListWidget::TaskListWidget(const FocusGroup::Id& groupId, QWidget* parent)
     m_viewRefresh->setSingleShot(true);
     m_viewRefresh->setInterval(0);
     connect(m_viewRefresh, &QTimer::timeout, this, &TaskListWidget::_refreshView);
-    if (const auto storage = TaskStorageAccess::storage())
+    if (const auto storage = TaskStorageAccess::storage()) {
         connect(storage.get(), &TaskStorage::groupChanged, this, &TaskListWidget::_onStorageGroupChanged);
-    if (const auto storage = TaskStorageAccess::storage())
         connect(storage.get(), &TaskStorage::taskChanged, this, &TaskListWidget::_onStorageTaskChanged);
+    }
 
     m_groupId = groupId;
     if (const auto storage = TaskStorageAccess::storage())
@@ -567,9 +569,19 @@ void TaskListWidget::deleteTasks()
     const QList<TodoTask::Id> ids = m_rows.selectedTasks();
     {
         const OwnChange own(m_ownChanges);
+        UndoScope step;
+        const auto trashSize = [&storage]() { return int(storage->getGroup(TaskStorage::ms_trashId).tasks().size()); };
+        const int inTrash = trashSize();
         const TaskGroups byGroup = _selectedByGroup();
         for (const auto& [group, tasks] : byGroup.entries())
             storage->removeTasks(group, tasks, false);
+        const int trashed = trashSize() - inTrash;
+        if (m_groupId == TaskStorage::ms_trashId)
+            step.setNotice(UndoNotices::deleted(int(ids.size())));
+        else if (trashed > 0)
+            step.setNotice(UndoNotices::movedToTrash(trashed));
+        else
+            step.setNotice(UndoNotices::removedFromGroup(int(ids.size())));
     }
     _reloadGroupCopy();
     _removeRows(QSet<TodoTask::Id>(ids.cbegin(), ids.cend()));
@@ -586,9 +598,12 @@ void TaskListWidget::tickSelected()
     const QList<TodoTask::Id> ids = m_rows.selectedTasks();
     const bool done =
         !std::all_of(ids.cbegin(), ids.cend(), [&](const TodoTask::Id& id) { return storage->get(id).completed(); });
-    for (const TodoTask::Id& id : ids) {
-        TodoTask task = storage->get(id);
-        task.setCompleted(done);
+    {
+        const UndoScope step;
+        for (const TodoTask::Id& id : ids) {
+            TodoTask task = storage->get(id);
+            task.setCompleted(done);
+        }
     }
     // The entries show the records as they were made: make those on screen again.
     _releaseEntries();
@@ -632,6 +647,7 @@ void TaskListWidget::moveSelectedTo(const FocusGroup::Id& target, bool add)
     QSet<TodoTask::Id> moved;
     {
         const OwnChange own(m_ownChanges);
+        UndoScope step;
         for (const auto& [group, tasks] : byGroup.entries()) {
             if (adding)
                 storage->addTasks(target, tasks);
@@ -639,6 +655,8 @@ void TaskListWidget::moveSelectedTo(const FocusGroup::Id& target, bool add)
                 storage->moveTasks(group, target, tasks);
             moved.unite(QSet<TodoTask::Id>(tasks.cbegin(), tasks.cend()));
         }
+        if (target == TaskStorage::ms_trashId)
+            step.setNotice(UndoNotices::movedToTrash(int(moved.size())));
     }
     if (adding || m_view)
         return;
@@ -659,22 +677,33 @@ void TaskListWidget::cleanup()
     // From the last to the first, so that the Completed group receives them in that order.
     TaskGroups completed;
     TaskGroups empty;
+    int completedCount = 0;
+    int emptyCount = 0;
     QSet<TodoTask::Id> gone;
     for (int i = count() - 1; i >= 0; --i) {
         const TaskRow& row = m_rows.at(i);
         const TodoTask task = storage->get(row.task);
-        if (task.completed())
+        if (task.completed()) {
             completed.add(row.group, task.id());
-        else if (task.empty() && !task.id().isNull())
+            ++completedCount;
+        } else if (task.empty() && !task.id().isNull()) {
             empty.add(row.group, task.id());
-        else
+            ++emptyCount;
+        } else {
             continue;
+        }
         gone.insert(task.id());
     }
     if (gone.isEmpty())
         return;
     {
         const OwnChange own(m_ownChanges);
+        QStringList done;
+        if (completedCount > 0)
+            done << UndoNotices::movedToCompleted(completedCount);
+        if (emptyCount > 0)
+            done << UndoNotices::emptyMovedToTrash(emptyCount);
+        const UndoScope step(done.join(QStringLiteral(", ")));
         for (const auto& [group, tasks] : completed.entries())
             storage->moveTasks(group, TaskStorage::ms_completedId, tasks);
         for (const auto& [group, tasks] : empty.entries())
@@ -724,6 +753,7 @@ void TaskListWidget::_onHeadStart(const QString& href)
         {tr("Have a coffee :)"), QString()},
     };
     const OwnChange own(m_ownChanges);
+    const UndoScope step;
     for (const auto& [name, notes] : samples) {
         const TodoTask::Id id = storage->createTask(m_groupId);
         m_group._add(id);

@@ -58,6 +58,14 @@
         <source>Cleanup</source>
         <translation>Прибрать</translation>
     </message>
+    <message>
+        <source>Undo</source>
+        <translation>Отменить</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Повторить</translation>
+    </message>
 </context>
 <context>
     <name>CommandArguments</name>
@@ -601,6 +609,14 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
         <source>This list of shortcuts</source>
         <translation>Этот список сочетаний клавиш</translation>
     </message>
+    <message>
+        <source>Take the last change back</source>
+        <translation>Отменить последнее изменение</translation>
+    </message>
+    <message>
+        <source>Make the change taken back again</source>
+        <translation>Вернуть отменённое изменение</translation>
+    </message>
 </context>
 <context>
     <name>MyCalendar</name>
@@ -759,6 +775,88 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
     <message>
         <source>A new version %1 is available! Click here to download.</source>
         <translation>Вышла новая версия %1! Нажмите сюда, чтобы скачать её.</translation>
+    </message>
+</context>
+<context>
+    <name>UndoBar</name>
+    <message>
+        <source>Undo</source>
+        <translation>Отменить</translation>
+    </message>
+</context>
+<context>
+    <name>UndoNotices</name>
+    <message>
+        <source>1 task moved to the Trash</source>
+        <translation>1 задача перемещена в Корзину</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tasks moved to the Trash</source>
+        <translation>
+            <numerusform>%n задача перемещена в Корзину</numerusform>
+            <numerusform>%n задачи перемещены в Корзину</numerusform>
+            <numerusform>%n задач перемещено в Корзину</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 task deleted</source>
+        <translation>1 задача удалена</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tasks deleted</source>
+        <translation>
+            <numerusform>%n задача удалена</numerusform>
+            <numerusform>%n задачи удалены</numerusform>
+            <numerusform>%n задач удалено</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 task removed from this group</source>
+        <translation>1 задача убрана из этой группы</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tasks removed from this group</source>
+        <translation>
+            <numerusform>%n задача убрана из этой группы</numerusform>
+            <numerusform>%n задачи убраны из этой группы</numerusform>
+            <numerusform>%n задач убрано из этой группы</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 task moved to Completed</source>
+        <translation>1 задача перемещена в «Выполненные»</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tasks moved to Completed</source>
+        <translation>
+            <numerusform>%n задача перемещена в «Выполненные»</numerusform>
+            <numerusform>%n задачи перемещены в «Выполненные»</numerusform>
+            <numerusform>%n задач перемещено в «Выполненные»</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 empty task moved to the Trash</source>
+        <translation>1 пустая задача перемещена в Корзину</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n empty tasks moved to the Trash</source>
+        <translation>
+            <numerusform>%n пустая задача перемещена в Корзину</numerusform>
+            <numerusform>%n пустые задачи перемещены в Корзину</numerusform>
+            <numerusform>%n пустых задач перемещено в Корзину</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 task deleted from the Trash</source>
+        <translation>1 задача удалена из Корзины</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tasks deleted from the Trash</source>
+        <translation>
+            <numerusform>%n задача удалена из Корзины</numerusform>
+            <numerusform>%n задачи удалены из Корзины</numerusform>
+            <numerusform>%n задач удалено из Корзины</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

@@ -64,6 +64,11 @@ inline QPoint cleanupButton()
 {
     return QPoint(502, 425);
 }
+// The Undo of the bar above the tool bar, while it shows.
+inline QPoint undoBarButton()
+{
+    return QPoint(767, 380);
+}
 // Only where there is no tray: the menu button at the tool bar's end.
 inline QPoint menuButton()
 {
