@@ -27,6 +27,8 @@ public:
     bool m_showNotifications;
     // Dates, times and repetitions typed into a new task's text become its due date and repeat.
     bool m_quickAddPhrases;
+    // "Today" and "Upcoming" in the group panel.
+    bool m_showDueLists;
     QString m_dateFormat;
     QString m_uiLanguage;
     QString m_version;

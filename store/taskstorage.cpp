@@ -179,10 +179,11 @@ TodoTask::Id TaskStorage::createTask(const FocusGroup::Id& group, const QString&
     task.m_name = name;
     task.m_timeDue = due;
     m_tasks.insert(task.m_id, task);
+    m_history.taskChanged(TodoTask(), task);
     for (const FocusGroup::Id& target : {group, ms_inboxId}) {
         const auto it = m_groups.find(target);
         if (it != m_groups.end()) {
-            _list(*it, task.m_id);
+            _appendUnlisted(*it, {task.m_id});
             emit groupChanged(target);
             break;
         }
@@ -198,10 +199,12 @@ void TaskStorage::_changeTask(const TodoTask::Id& id, const Value& value, Field 
     const auto found = m_tasks.constFind(id);
     if (id.isNull() || found == m_tasks.constEnd() || (*found).*field == value)
         return;
-    const int section = m_counts.section(*found);
+    const TodoTask before = *found;
+    const int section = m_counts.section(before);
     TodoTask& task = m_tasks[id];
     task.*field = value;
-    _recount(task, section);
+    _recount(id, section);
+    m_history.taskChanged(before, task);
     _modify();
     emit taskChanged(id);
 }
@@ -227,11 +230,13 @@ void TaskStorage::completeTask(const TodoTask::Id& id, bool done, const QDateTim
     const auto found = m_tasks.constFind(id);
     if (id.isNull() || found == m_tasks.constEnd() || found->m_completed == done)
         return;
-    const int section = m_counts.section(*found);
+    const TodoTask before = *found;
+    const int section = m_counts.section(before);
     TodoTask& task = m_tasks[id];
     task.m_completed = done;
     task.m_timeComplete = time;
-    _recount(task, section);
+    _recount(id, section);
+    m_history.taskChanged(before, task);
     _modify();
     emit taskChanged(id);
 }
@@ -241,7 +246,7 @@ void TaskStorage::addTask(const FocusGroup::Id& group, const TodoTask::Id& task)
     const std::lock_guard locker(m_mutex);
     if (group.isNull() || task.isNull() || !m_groups.contains(group) || !m_tasks.contains(task))
         return;
-    _list(m_groups[group], task);
+    _appendUnlisted(m_groups[group], {task});
     _modify();
     emit groupChanged(group);
 }
@@ -302,7 +307,10 @@ void TaskStorage::reorderTasks(const FocusGroup::Id& group, const TodoTask::Id& 
         if (m_membership.holds(group, task))
             known.append(task);
     }
+    const QSet<TodoTask::Id> knownSet(known.cbegin(), known.cend());
+    m_history.unlisting(group, m_groups[group].m_tasks, knownSet);
     m_groups[group]._reorder(anchor, before, known);
+    m_history.placed(group, m_groups[group].m_tasks, knownSet);
     _modify();
 }
 
@@ -322,7 +330,7 @@ void TaskStorage::removeTask(const FocusGroup::Id& group, const TodoTask::Id& ta
                 LOG_INFO(QStringLiteral("Delete task ") + braced(task) + QStringLiteral(" skipping trash"));
             } else {
                 LOG_INFO(QStringLiteral("Move task ") + braced(task) + QStringLiteral(" to trash"));
-                _list(m_groups[ms_trashId], task);
+                _appendUnlisted(m_groups[ms_trashId], {task});
             }
         }
     }
@@ -370,6 +378,7 @@ void TaskStorage::emptyTrash()
     const std::lock_guard locker(m_mutex);
     if (!m_groups.contains(ms_trashId))
         return;
+    m_history.unlistingAll(ms_trashId, m_groups[ms_trashId].m_tasks);
     _unlistAll(m_groups[ms_trashId]);
     _modify();
     emit groupChanged(ms_trashId);
@@ -382,7 +391,10 @@ FocusGroup::Id TaskStorage::createGroup(const QString& name, const QString& icon
     group.create();
     group.m_name = name;
     group.m_iconName = iconName;
+    const QList<FocusGroup::Id> order = m_customGroups;
     _addGroup(group);
+    m_history.groupChanged(FocusGroup(), group);
+    m_history.orderChanged(order, m_customGroups);
     _modify();
     return group.m_id;
 }
@@ -392,7 +404,9 @@ void TaskStorage::renameGroup(const FocusGroup::Id& id, const QString& name)
     const std::lock_guard locker(m_mutex);
     if (id.isNull() || !m_groups.contains(id))
         return;
+    const FocusGroup before = m_groups.value(id);
     m_groups[id].m_name = name;
+    m_history.groupChanged(before, m_groups.value(id));
     _modify();
 }
 
@@ -401,7 +415,9 @@ void TaskStorage::setGroupIcon(const FocusGroup::Id& id, const QString& iconName
     const std::lock_guard locker(m_mutex);
     if (id.isNull() || !m_groups.contains(id))
         return;
+    const FocusGroup before = m_groups.value(id);
     _setGroupIcon(id, iconName);
+    m_history.groupChanged(before, m_groups.value(id));
     _modify();
 }
 
@@ -411,10 +427,14 @@ void TaskStorage::removeGroup(const FocusGroup::Id& id)
     if (id.isNull() || !isCustom(id) || !m_groups.contains(id) || !m_groups.contains(ms_trashId))
         return;
     FocusGroup removed = m_groups.take(id);
+    m_history.unlistingAll(id, removed.m_tasks);
+    m_history.groupChanged(removed, FocusGroup());
     const QList<TodoTask::Id> tasks = removed.m_tasks;
     _unlistAll(removed);
     _appendUnlisted(m_groups[ms_trashId], tasks);
+    const QList<FocusGroup::Id> order = m_customGroups;
     m_customGroups.removeAll(id);
+    m_history.orderChanged(order, m_customGroups);
     _modify();
 }
 
@@ -426,8 +446,10 @@ void TaskStorage::moveGroup(int index, const FocusGroup::Id& group)
     const qsizetype position = m_customGroups.indexOf(group);
     if (position < 0 || index == position || index < 0 || index > m_customGroups.size())
         return;
+    const QList<FocusGroup::Id> order = m_customGroups;
     m_customGroups.removeAt(position);
     m_customGroups.insert(qMin<qsizetype>(index, m_customGroups.size()), group);
+    m_history.orderChanged(order, m_customGroups);
     _modify();
 }
 
@@ -453,6 +475,122 @@ bool TaskStorage::commitNow()
     return m_commiter && m_commiter->forcedCommit();
 }
 
+void TaskStorage::beginStep(const QString& notice, quint64 mergeKey)
+{
+    const std::lock_guard locker(m_mutex);
+    m_history.begin(notice, mergeKey);
+}
+
+void TaskStorage::setStepNotice(const QString& notice)
+{
+    const std::lock_guard locker(m_mutex);
+    m_history.setNotice(notice);
+}
+
+void TaskStorage::endStep()
+{
+    const std::lock_guard locker(m_mutex);
+    m_history.end();
+}
+
+bool TaskStorage::undo()
+{
+    return _replay(false);
+}
+
+bool TaskStorage::redo()
+{
+    return _replay(true);
+}
+
+bool TaskStorage::_replay(bool forward)
+{
+    const std::lock_guard locker(m_mutex);
+    const UndoStep* step = forward ? m_history.stepToRedo() : m_history.stepToUndo();
+    if (!step)
+        return false;
+    // Signals go out once everything is in place, one for each task and group touched.
+    QList<TodoTask::Id> tasks;
+    QList<FocusGroup::Id> groups;
+    bool groupList = false;
+    const QVector<UndoStep::Change>& changes = step->changes();
+    for (qsizetype n = 0; n < changes.size(); ++n) {
+        const UndoStep::Change& change = changes.at(forward ? n : changes.size() - 1 - n);
+        if (const auto* task = std::get_if<UndoStep::TaskChange>(&change)) {
+            const TodoTask& record = forward ? task->after : task->before;
+            const TodoTask::Id& id = task->before.id().isNull() ? task->after.id() : task->before.id();
+            _putTask(id, record);
+            tasks.append(id);
+        } else if (const auto* edit = std::get_if<ListEdit>(&change)) {
+            _editList(*edit, forward);
+            if (!groups.contains(edit->group()))
+                groups.append(edit->group());
+        } else if (const auto* group = std::get_if<UndoStep::GroupChange>(&change)) {
+            const UndoStep::GroupRecord& record = forward ? group->after : group->before;
+            _putGroup(group->before.id.isNull() ? group->after.id : group->before.id, record);
+            groupList = true;
+        } else if (const auto* order = std::get_if<UndoStep::OrderChange>(&change)) {
+            m_customGroups = forward ? order->after : order->before;
+            groupList = true;
+        }
+    }
+    _modify();
+    m_history.replayed();
+    if (groupList)
+        emit groupListChanged();
+    for (const FocusGroup::Id& id : std::as_const(groups)) {
+        if (m_groups.contains(id))
+            emit groupChanged(id);
+    }
+    for (const TodoTask::Id& id : std::as_const(tasks))
+        emit taskChanged(id);
+    return true;
+}
+
+void TaskStorage::_putTask(const TodoTask::Id& id, const TodoTask& record)
+{
+    const int section = m_counts.section(_record(id));
+    if (record.id().isNull())
+        m_tasks.remove(id);
+    else
+        m_tasks.insert(id, record);
+    _recount(id, section);
+}
+
+void TaskStorage::_editList(const ListEdit& edit, bool forward)
+{
+    const auto it = m_groups.find(edit.group());
+    if (it == m_groups.end())
+        return;
+    edit.apply(it->m_tasks, forward);
+    // Out first, then in: a task the edit only moves stays listed.
+    for (const ListEdit::Entry& entry : forward ? edit.removed() : edit.inserted()) {
+        if (!m_membership.holds(it->m_id, entry.id))
+            continue;
+        m_membership.remove(it->m_id, entry.id);
+        m_counts.unlisted(it->m_id, _record(entry.id));
+    }
+    for (const ListEdit::Entry& entry : forward ? edit.inserted() : edit.removed()) {
+        if (m_membership.insert(it->m_id, entry.id))
+            m_counts.listed(it->m_id, _record(entry.id));
+    }
+}
+
+void TaskStorage::_putGroup(const FocusGroup::Id& id, const UndoStep::GroupRecord& record)
+{
+    if (record.id.isNull()) {
+        const auto it = m_groups.find(id);
+        if (it != m_groups.end())
+            _unlistAll(*it);
+        m_groups.remove(id);
+        return;
+    }
+    FocusGroup& group = m_groups[id];
+    group.m_id = id;
+    group.m_name = record.name;
+    group.m_iconName = record.iconName;
+}
+
 int TaskStorage::nextModification(int value)
 {
     return value == std::numeric_limits<int>::max() ? 0 : value + 1;
@@ -461,6 +599,7 @@ int TaskStorage::nextModification(int value)
 void TaskStorage::_modify()
 {
     m_modification = nextModification(m_modification);
+    m_history.operationDone();
 }
 
 bool TaskStorage::_validate()
@@ -531,6 +670,7 @@ void TaskStorage::_unlist(FocusGroup& group, const QSet<TodoTask::Id>& tasks)
     }
     if (listed.isEmpty())
         return;
+    m_history.unlisting(group.m_id, group.m_tasks, listed);
     // One task is found by a plain scan; many by one pass with the set.
     if (listed.size() == 1) {
         const qsizetype at = group.m_tasks.indexOf(*listed.cbegin());
@@ -561,17 +701,19 @@ void TaskStorage::_unlistEverywhere(const QSet<TodoTask::Id>& tasks)
 
 void TaskStorage::_appendUnlisted(FocusGroup& group, const QList<TodoTask::Id>& tasks)
 {
+    const qsizetype before = group.m_tasks.size();
     for (const TodoTask::Id& task : tasks) {
         if (m_tasks.contains(task))
             _list(group, task);
     }
+    m_history.appended(group.m_id, group.m_tasks, before);
 }
 
-void TaskStorage::_recount(const TodoTask& changed, int sectionBefore)
+void TaskStorage::_recount(const TodoTask::Id& id, int sectionBefore)
 {
-    const int section = m_counts.section(changed);
+    const int section = m_counts.section(_record(id));
     if (section != sectionBefore)
-        m_counts.moved(sectionBefore, section, m_membership.groupsOf(changed.m_id));
+        m_counts.moved(sectionBefore, section, m_membership.groupsOf(id));
 }
 
 const TodoTask& TaskStorage::_record(const TodoTask::Id& id) const

@@ -5,6 +5,7 @@
 #include "store/taskmembership.h"
 #include "store/taskstoragesnapsot.h"
 #include "store/todotask.h"
+#include "store/undohistory.h"
 
 #include <QHash>
 #include <QList>
@@ -95,9 +96,21 @@ public:
     // Writes the database at once on the calling thread (when the session ends); false when the write failed.
     bool commitNow();
 
+    // Undo and redo of every change. What changes between beginStep and endStep is one step; outside
+    // them every operation is one. Undo and redo send the signals of what they change.
+    UndoHistory* history() { return &m_history; }
+    void beginStep(const QString& notice, quint64 mergeKey = 0);
+    void setStepNotice(const QString& notice);
+    void endStep();
+    bool undo();
+    bool redo();
+
 Q_SIGNALS:
     void taskChanged(TodoTask::Id id);
     void groupChanged(FocusGroup::Id id);
+    // Undo or redo changed the custom groups, their order, a name or an icon (the group panel makes
+    // such changes itself otherwise).
+    void groupListChanged();
 
 public Q_SLOTS:
     void commitDataRequest(QSessionManager& manager);
@@ -116,7 +129,8 @@ private:
     // Appends while loading; a task the group lists already is passed over (the membership's set
     // keeps a group of many thousand tasks linear to read).
     void _appendLoadedTask(const FocusGroup::Id& group, const TodoTask::Id& task);
-    // Every change of a group's list goes through these, which keep the membership and the counts.
+    // Every change of a group's list goes through these, which keep the membership and the counts;
+    // _unlist and _appendUnlisted also record the change for undo.
     void _list(FocusGroup& group, const TodoTask::Id& task);
     void _unlist(FocusGroup& group, const QSet<TodoTask::Id>& tasks);
     void _unlistAll(FocusGroup& group);
@@ -124,8 +138,15 @@ private:
     // Appends the known tasks not yet listed, in order, in time linear in the tasks given.
     void _appendUnlisted(FocusGroup& group, const QList<TodoTask::Id>& tasks);
     // Moves a changed task between the sections of the groups that hold it.
-    void _recount(const TodoTask& changed, int sectionBefore);
+    void _recount(const TodoTask::Id& id, int sectionBefore);
     const TodoTask& _record(const TodoTask::Id& id) const;
+    // Undo (backward) and redo (forward) of the next step, through the primitives below.
+    bool _replay(bool forward);
+    // A record with a null id removes the task's record.
+    void _putTask(const TodoTask::Id& id, const TodoTask& record);
+    void _editList(const ListEdit& edit, bool forward);
+    // A record with a null id removes the group, whose list is empty by then.
+    void _putGroup(const FocusGroup::Id& id, const UndoStep::GroupRecord& record);
     // Changes one field of a task when it differs, then bumps and signals.
     template <class Value, class Field> void _changeTask(const TodoTask::Id& id, const Value& value, Field field);
 
@@ -138,6 +159,7 @@ private:
     QHash<TodoTask::Id, TodoTask> m_tasks;
     TaskMembership m_membership;
     GroupCounts m_counts;
+    UndoHistory m_history;
     std::unique_ptr<TaskStorageCommiter> m_commiter;
     int m_commitPeriod = ms_defaultCommitPeriod;
 };

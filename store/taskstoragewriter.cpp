@@ -3,6 +3,10 @@
 #include "store/taskstoragesnapsot.h"
 #include "store/xmlnames.h"
 
+#include <QSet>
+
+#include <algorithm>
+
 namespace {
 
 // XML 1.0 has no room for other control characters, lone surrogates, U+FFFE and U+FFFF: one of
@@ -67,7 +71,8 @@ bool TaskStorageWriter::write(QIODevice* device, const TaskStorageSnapsot& snaps
     writeEndElement();
 
     writeStartElement(xml_names::tasks);
-    for (const TodoTask& task : snapshot.m_taskTable) {
+    for (const TodoTask* record : _taskOrder(snapshot)) {
+        const TodoTask& task = *record;
         writeStartElement(xml_names::task);
         writeTextElement(xml_names::task_id, task.id().toString(QUuid::WithBraces));
         if (!task.name().isEmpty())
@@ -86,6 +91,34 @@ bool TaskStorageWriter::write(QIODevice* device, const TaskStorageSnapsot& snaps
     writeEndElement();
     writeEndDocument();
     return true;
+}
+
+QVector<const TodoTask*> TaskStorageWriter::_taskOrder(const TaskStorageSnapsot& snapshot)
+{
+    // The table's own order follows its history of insertions and removals: an undo that puts a
+    // task back must write the same bytes as before the change.
+    QVector<const TodoTask*> ordered;
+    ordered.reserve(snapshot.m_taskTable.size());
+    QSet<TodoTask::Id> written;
+    written.reserve(snapshot.m_taskTable.size());
+    for (const FocusGroup& group : snapshot.m_groupVector) {
+        for (const TodoTask::Id& id : group.tasks()) {
+            const auto found = snapshot.m_taskTable.constFind(id);
+            if (found == snapshot.m_taskTable.constEnd() || written.contains(id))
+                continue;
+            written.insert(id);
+            ordered.append(&*found);
+        }
+    }
+    // Records no group lists, by identifier.
+    const qsizetype listed = ordered.size();
+    for (const TodoTask& task : snapshot.m_taskTable) {
+        if (!written.contains(task.id()))
+            ordered.append(&task);
+    }
+    std::sort(ordered.begin() + listed, ordered.end(),
+              [](const TodoTask* a, const TodoTask* b) { return a->id() < b->id(); });
+    return ordered;
 }
 
 void TaskStorageWriter::_writeText(const QString& name, const QString& text)

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QVector>
 #include <QXmlStreamWriter>
 
 class QIODevice;
 class TaskStorageSnapsot;
+class TodoTask;
 
-// Writes a snapshot as the database file. Device errors show in hasError().
+// Writes a snapshot as the database file, tasks in the order the groups list them, then those no
+// group lists by identifier. Device errors show in hasError().
 class TaskStorageWriter : public QXmlStreamWriter
 {
 public:
@@ -13,6 +16,7 @@ public:
     bool write(QIODevice* device, const TaskStorageSnapsot& snapshot);
 
 private:
+    static QVector<const TodoTask*> _taskOrder(const TaskStorageSnapsot& snapshot);
     void _writeText(const QString& name, const QString& text);
     void _writeTime(const QString& name, const QDateTime& time);
 };

@@ -29,6 +29,16 @@ QAction* ActionsHelper::cleanup()
     return _action(Cleanup);
 }
 
+QAction* ActionsHelper::undo()
+{
+    return _action(Undo);
+}
+
+QAction* ActionsHelper::redo()
+{
+    return _action(Redo);
+}
+
 void ActionsHelper::retranslateUI()
 {
     ActionsHelper* helper = dynamic_singleton<ActionsHelper>::object();
@@ -42,9 +52,13 @@ QAction* ActionsHelper::_action(EAction which)
 {
     std::unique_ptr<QAction>& action = dynamic_singleton<ActionsHelper>::object()->m_actions[which];
     if (!action) {
-        static const char* const icons[ActionCount] = {":/icons/toolbar_new", ":/icons/toolbar_edit",
-                                                       ":/icons/view_normal", ":/icons/toolbar_cleanup"};
+        static const char* const icons[ActionCount] = {
+            ":/icons/toolbar_new", ":/icons/toolbar_edit", ":/icons/view_normal", ":/icons/toolbar_cleanup", "", ""};
         action = std::make_unique<QAction>(ResourcePicture::icon(QString::fromLatin1(icons[which])), _text(which));
+        if (which == Undo)
+            action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+        if (which == Redo)
+            action->setShortcuts({QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)});
     }
     return action.get();
 }
@@ -60,6 +74,10 @@ QString ActionsHelper::_text(EAction which)
         return tr("Toggle view");
     case Cleanup:
         return tr("Cleanup");
+    case Undo:
+        return tr("Undo");
+    case Redo:
+        return tr("Redo");
     case ActionCount:
         break;
     }

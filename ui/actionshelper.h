@@ -19,6 +19,9 @@ public:
     static QAction* editTask();
     static QAction* switchView();
     static QAction* cleanup();
+    // Ctrl+Z; Ctrl+Shift+Z and Ctrl+Y. The main window holds them, so they work in all its parts.
+    static QAction* undo();
+    static QAction* redo();
 
     static void retranslateUI();
 
@@ -34,6 +37,8 @@ private:
         EditTask,
         SwitchView,
         Cleanup,
+        Undo,
+        Redo,
         ActionCount
     };
 

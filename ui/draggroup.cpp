@@ -8,4 +8,5 @@ DragGroup::DragGroup(EDragType type)
 void DragGroup::addTask(const FocusGroup::Id& groupId, const TodoTask::Id& taskId)
 {
     m_tasks[groupId].append(taskId);
+    m_taskSet.insert(taskId);
 }

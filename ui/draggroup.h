@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QMap>
+#include <QSet>
 
 // What one drag carries, shared between its source and the drop targets. Targets read and write
 // the fields directly: the outcome tells the source what the drop did.
@@ -35,5 +36,7 @@ public:
     int m_outcome = OutcomeNothing;
     bool m_addInstead = false;
     QMap<FocusGroup::Id, QList<TodoTask::Id>> m_tasks;
+    // Every dragged task once, for membership tests that must not walk the lists.
+    QSet<TodoTask::Id> m_taskSet;
     FocusGroup::Id m_groupId;
 };

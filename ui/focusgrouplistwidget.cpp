@@ -1,13 +1,18 @@
 #include "ui/focusgrouplistwidget.h"
 
 #include "app/producthelper.h"
+#include "app/programsettings.h"
 #include "dialogs/editgroupdialog.h"
 #include "dialogs/exportdialog.h"
 #include "store/taskstorage.h"
 #include "store/taskstorageaccess.h"
+#include "store/undoscope.h"
 #include "ui/draghelper.h"
+#include "ui/dueentrywidget.h"
+#include "ui/dueview.h"
 #include "ui/focusgroupwidget.h"
 #include "ui/groupnames.h"
+#include "ui/undonotices.h"
 #include "widgets/daywatcher.h"
 #include "widgets/fancyscrollbar.h"
 #include "widgets/messageboxes.h"
@@ -69,6 +74,13 @@ FocusGroupListWidget::FocusGroupListWidget(QWidget* parent)
     m_customLayout->setSpacing(0);
 
     mainLayout->addWidget(_addEntry(TaskStorage::ms_inboxId));
+    if (const auto storage = TaskStorageAccess::storage()) {
+        for (DueView::Span span : {DueView::Today, DueView::Upcoming}) {
+            auto* entry = new DueEntryWidget(new DueView(span, storage, this), m_content);
+            m_dueEntries.append(entry);
+            mainLayout->addWidget(entry);
+        }
+    }
     mainLayout->addLayout(m_customLayout);
     _addCustomEntries();
     mainLayout->addStretch(1);
@@ -78,9 +90,12 @@ FocusGroupListWidget::FocusGroupListWidget(QWidget* parent)
     setWidgetResizable(true);
     setWidget(m_content);
 
+    showDueLists(dynamic_singleton<ProgramSettings>::object()->m_showDueLists);
     setCurrentGroup(TaskStorage::ms_inboxId);
 
     connect(new DayWatcher(this), &DayWatcher::dayChanged, this, &FocusGroupListWidget::_onDayChanged);
+    if (const auto storage = TaskStorageAccess::storage())
+        connect(storage.get(), &TaskStorage::groupListChanged, this, &FocusGroupListWidget::refresh);
 }
 
 void FocusGroupListWidget::setCurrentGroup(const FocusGroup::Id& id)
@@ -90,12 +105,49 @@ void FocusGroupListWidget::setCurrentGroup(const FocusGroup::Id& id)
     m_currentGroupId = id;
     for (FocusGroupWidget* entry : std::as_const(m_entries))
         entry->setSelected(entry->groupId() == id);
-    if (FocusGroupWidget* current = _entryOf(id)) {
+    for (DueEntryWidget* entry : std::as_const(m_dueEntries))
+        entry->setSelected(entry->id() == id);
+    if (QWidget* current = _entryOf(id) ? static_cast<QWidget*>(_entryOf(id)) : _dueEntryOf(id)) {
         // Only the pending layouts, so that the entry's place is known; no input is handled here.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         ensureWidgetVisible(current, visibleMarginX, visibleMarginY);
     }
     emit activated(id);
+}
+
+QVector<QUuid> FocusGroupListWidget::entryIds() const
+{
+    QVector<QUuid> ids;
+    for (FocusGroupWidget* entry : m_entries) {
+        ids.append(entry->groupId());
+        if (entry->groupId() != TaskStorage::ms_inboxId)
+            continue;
+        for (DueEntryWidget* due : m_dueEntries) {
+            if (!due->isHidden())
+                ids.append(due->id());
+        }
+    }
+    return ids;
+}
+
+DueView* FocusGroupListWidget::dueView(const QUuid& id) const
+{
+    DueEntryWidget* entry = _dueEntryOf(id);
+    return entry ? entry->view() : nullptr;
+}
+
+void FocusGroupListWidget::showDueLists(bool shown)
+{
+    dynamic_singleton<ProgramSettings>::object()->m_showDueLists = shown;
+    for (DueEntryWidget* entry : std::as_const(m_dueEntries))
+        entry->setVisible(shown);
+    if (!shown && _dueEntryOf(m_currentGroupId))
+        setCurrentGroup(TaskStorage::ms_inboxId);
+}
+
+void FocusGroupListWidget::_onToggleDueLists()
+{
+    showDueLists(!dynamic_singleton<ProgramSettings>::object()->m_showDueLists);
 }
 
 void FocusGroupListWidget::refresh()
@@ -113,7 +165,8 @@ void FocusGroupListWidget::refresh()
         }
     }
     _addCustomEntries();
-    setCurrentGroup(remembered);
+    // An undo may have taken the current group away.
+    setCurrentGroup(_entryOf(remembered) ? remembered : TaskStorage::ms_inboxId);
 }
 
 void FocusGroupListWidget::_onHighlightGroups(const QList<TodoTask::Id>& tasks)
@@ -143,6 +196,7 @@ void FocusGroupListWidget::_onEditGroup()
     EditGroupDialog dialog(entry->name(), entry->iconName(), this);
     if (dialog.run() != QDialog::Accepted)
         return;
+    const UndoScope step;
     entry->edited(dialog.groupName(), dialog.iconName());
     emit changed(entry->groupId());
 }
@@ -190,8 +244,11 @@ void FocusGroupListWidget::_onEmptyTrash()
                            QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::Cancel);
     if (answer != QMessageBox::Ok)
         return;
-    if (const auto storage = TaskStorageAccess::storage())
+    if (const auto storage = TaskStorageAccess::storage()) {
+        const int count = int(storage->getGroup(TaskStorage::ms_trashId).tasks().size());
+        const UndoScope step(UndoNotices::deletedFromTrash(count));
         storage->emptyTrash();
+    }
 }
 
 void FocusGroupListWidget::_onDayChanged()
@@ -211,6 +268,8 @@ void FocusGroupListWidget::mousePressEvent(QMouseEvent* event)
     const int index = _entryAt(event->pos());
     if (index >= 0)
         setCurrentGroup(m_entries.at(index)->groupId());
+    else if (DueEntryWidget* due = _dueEntryAt(event->pos()))
+        setCurrentGroup(due->id());
 }
 
 void FocusGroupListWidget::mouseReleaseEvent(QMouseEvent* event)
@@ -369,6 +428,25 @@ FocusGroupWidget* FocusGroupListWidget::_entryOf(const FocusGroup::Id& id) const
     return nullptr;
 }
 
+DueEntryWidget* FocusGroupListWidget::_dueEntryOf(const QUuid& id) const
+{
+    for (DueEntryWidget* entry : m_dueEntries) {
+        if (entry->id() == id)
+            return entry;
+    }
+    return nullptr;
+}
+
+DueEntryWidget* FocusGroupListWidget::_dueEntryAt(const QPoint& viewportPos) const
+{
+    const QPoint contentPos = viewportPos + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    for (DueEntryWidget* entry : m_dueEntries) {
+        if (entry->isVisible() && entry->frameGeometry().contains(contentPos))
+            return entry;
+    }
+    return nullptr;
+}
+
 FocusGroupWidget* FocusGroupListWidget::_currentCustomEntry() const
 {
     FocusGroupWidget* current = _entryOf(m_currentGroupId);
@@ -391,6 +469,9 @@ void FocusGroupListWidget::_createMenu()
     m_removeAction = m_menu->addAction(tr("Remove"), this, &FocusGroupListWidget::_onRemoveGroup);
     m_menu->addSeparator();
     m_menu->addAction(tr("Export..."), this, &FocusGroupListWidget::_onExport);
+    m_dueListsAction = m_menu->addAction(tr("Show Today and Upcoming"), this, &FocusGroupListWidget::_onToggleDueLists);
+    m_dueListsAction->setCheckable(true);
+    m_dueListsAction->setChecked(dynamic_singleton<ProgramSettings>::object()->m_showDueLists);
 }
 
 Qt::DropAction FocusGroupListWidget::_execDrag(QDrag* drag)

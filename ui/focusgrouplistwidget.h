@@ -7,7 +7,10 @@
 #include <QPoint>
 #include <QPointer>
 #include <QScrollArea>
+#include <QVector>
 
+class DueEntryWidget;
+class DueView;
 class FocusGroupWidget;
 class QAction;
 class QDrag;
@@ -28,8 +31,15 @@ public:
     // Rebuilds the custom entries in the storage's order; the current group stays current.
     void refresh();
 
-    // The entries from top to bottom.
+    // The group entries from top to bottom.
     const QList<FocusGroupWidget*>& entries() const { return m_entries; }
+    // The entries' ids from top to bottom, the lists of due tasks among them while shown.
+    QVector<QUuid> entryIds() const;
+    // The list of due tasks behind an entry's id, or null for a group.
+    DueView* dueView(const QUuid& id) const;
+    const QList<DueEntryWidget*>& dueEntries() const { return m_dueEntries; }
+    // Shows or hides "Today" and "Upcoming" (a setting).
+    void showDueLists(bool shown);
 
     QSize minimumSizeHint() const override;
 
@@ -52,6 +62,7 @@ private slots:
     void _onExport();
     // Counts every group again for the new day, or after a wake or a clock change.
     void _onDayChanged();
+    void _onToggleDueLists();
 
 protected:
     // Runs the toolkit's drag loop; tests stand in for the user's drop.
@@ -74,6 +85,8 @@ private:
     // Index into the entry list of the entry under a viewport point, or -1.
     int _entryAt(const QPoint& viewportPos) const;
     FocusGroupWidget* _entryOf(const FocusGroup::Id& id) const;
+    DueEntryWidget* _dueEntryOf(const QUuid& id) const;
+    DueEntryWidget* _dueEntryAt(const QPoint& viewportPos) const;
     FocusGroupWidget* _currentCustomEntry() const;
     void _neverScrollSideways();
     // After a menu or a dialog, which take the pointer's leave events, only the entry under it stays hovered.
@@ -82,6 +95,8 @@ private:
     void _startGroupDrag(FocusGroupWidget* entry);
 
     QList<FocusGroupWidget*> m_entries;
+    QList<DueEntryWidget*> m_dueEntries;
+    QAction* m_dueListsAction = nullptr;
     FocusGroup::Id m_currentGroupId;
     QWidget* m_content;
     QVBoxLayout* m_customLayout;

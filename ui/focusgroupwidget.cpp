@@ -2,9 +2,11 @@
 
 #include "store/taskstorage.h"
 #include "store/taskstorageaccess.h"
+#include "store/undoscope.h"
 #include "ui/draghelper.h"
 #include "ui/groupnames.h"
 #include "ui/iconshelper.h"
+#include "ui/undonotices.h"
 #include "widgets/countwidget.h"
 #include "widgets/elidedlabel.h"
 #include "widgets/stylehelper.h"
@@ -243,6 +245,8 @@ void FocusGroupWidget::dropEvent(QDropEvent* event)
     if (!drag || !storage || !_acceptsDrop(*drag))
         return;
 
+    // Tasks from several groups land in one step; dropped on the Trash, they were deleted.
+    UndoScope step;
     if (drag->m_type == DragGroup::GroupDrag) {
         storage->moveGroup(m_groupId, drag->m_groupId);
     } else if (drag->m_addInstead && m_groupId != TaskStorage::ms_trashId && m_groupId != TaskStorage::ms_completedId) {
@@ -251,8 +255,13 @@ void FocusGroupWidget::dropEvent(QDropEvent* event)
             storage->addTasks(m_groupId, source.value());
     } else {
         drag->m_outcome = DragGroup::OutcomeMoved;
-        for (auto source = drag->m_tasks.cbegin(); source != drag->m_tasks.cend(); ++source)
+        int count = 0;
+        for (auto source = drag->m_tasks.cbegin(); source != drag->m_tasks.cend(); ++source) {
             storage->moveTasks(source.key(), m_groupId, source.value());
+            count += int(source.value().size());
+        }
+        if (m_groupId == TaskStorage::ms_trashId)
+            step.setNotice(UndoNotices::movedToTrash(count));
     }
     event->acceptProposedAction();
 }

@@ -8,6 +8,7 @@
 #include "store/taskstorage.h"
 #include "store/taskstorageaccess.h"
 #include "ui/actionshelper.h"
+#include "ui/dueview.h"
 #include "ui/focusgrouplistwidget.h"
 #include "ui/focusgroupwidget.h"
 #include "ui/groupchooser.h"
@@ -17,6 +18,8 @@
 #include "ui/tasklistwidget.h"
 #include "ui/toolbar.h"
 #include "ui/trayicon.h"
+#include "ui/undoactions.h"
+#include "ui/undobar.h"
 #include "widgets/fancysplitter.h"
 #include "widgets/resourcepicture.h"
 
@@ -151,6 +154,8 @@ void MainWindow::_createWidgets()
 
     sideLayout->addWidget(m_searchBar, 0);
     sideLayout->addWidget(m_taskList, 1);
+    m_undoBar = new UndoBar(m_taskSide);
+    sideLayout->addWidget(m_undoBar, 0);
     auto* toolbar = new Toolbar(m_taskSide);
     _addProgramMenuWithoutTray(toolbar);
     sideLayout->addWidget(toolbar, 0);
@@ -173,6 +178,8 @@ void MainWindow::_connectActions()
     connect(ActionsHelper::cleanup(), &QAction::triggered, this, &MainWindow::_onCleanup);
     connect(ActionsHelper::switchView(), &QAction::triggered, this, &MainWindow::_onSwitchView);
     _addShortcuts();
+    auto* undoActions = new UndoActions(m_taskList, this);
+    connect(m_undoBar, &UndoBar::undoRequested, undoActions, &UndoActions::undoThrough);
 }
 
 void MainWindow::_addShortcuts()
@@ -209,9 +216,9 @@ void MainWindow::_addShortcuts()
         action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + n)));
         action->setShortcutContext(Qt::WindowShortcut);
         connect(action, &QAction::triggered, this, [this, n] {
-            const auto& entries = m_groupPanel->entries();
+            const QVector<QUuid> entries = m_groupPanel->entryIds();
             if (n <= entries.size())
-                m_groupPanel->setCurrentGroup(entries.at(n - 1)->groupId());
+                m_groupPanel->setCurrentGroup(entries.at(n - 1));
         });
         addAction(action);
     }
@@ -219,6 +226,11 @@ void MainWindow::_addShortcuts()
                       .arg(QKeySequence(Qt::CTRL | Qt::Key_1).toString(QKeySequence::NativeText),
                            QKeySequence(Qt::CTRL | Qt::Key_9).toString(QKeySequence::NativeText)),
                   tr("Show the first to the ninth entry of the group panel"));
+    _listShortcut(ActionsHelper::undo()->shortcut().toString(QKeySequence::NativeText),
+                  tr("Take the last change back"));
+    _listShortcut(tr("%1, %2").arg(ActionsHelper::redo()->shortcuts().value(0).toString(QKeySequence::NativeText),
+                                   ActionsHelper::redo()->shortcuts().value(1).toString(QKeySequence::NativeText)),
+                  tr("Make the change taken back again"));
     _addShortcut(QKeySequence::Find, tr("Search all tasks"), [this] { openSearch(QString()); });
     _addShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), tr("Exit"), &MainWindow::_exitProgram);
     _addShortcut(QKeySequence(Qt::Key_F1), tr("This list of shortcuts"),
@@ -256,7 +268,7 @@ void MainWindow::openSearch(const QString& text)
     if (!m_searchView)
         return;
     if (!m_searchBar->isVisible())
-        m_groupBeforeSearch = m_taskList->groupId();
+        m_groupBeforeSearch = m_shownEntry;
     m_searchBar->open(text);
     // Opened without a key typed: the texts are read while the user starts typing.
     if (text.isEmpty())
@@ -290,6 +302,13 @@ void MainWindow::_closeSearch(bool backToGroup)
 
 void MainWindow::_showGroup(const FocusGroup::Id& id)
 {
+    m_shownEntry = id;
+    if (DueView* view = m_groupPanel->dueView(id)) {
+        ActionsHelper::newTask()->setEnabled(!view->newTaskGroup().isNull());
+        ActionsHelper::cleanup()->setEnabled(true);
+        m_taskList->setView(view);
+        return;
+    }
     const bool fixedEnd = id == TaskStorage::ms_trashId || id == TaskStorage::ms_completedId;
     ActionsHelper::newTask()->setEnabled(!fixedEnd);
     ActionsHelper::cleanup()->setEnabled(!fixedEnd);
@@ -418,6 +437,8 @@ void MainWindow::_onGroupSelected(const FocusGroup::Id& id)
     _closeSearch(false);
     _showGroup(id);
     m_taskList->setFocus(Qt::OtherFocusReason);
+    // The bar speaks of the list just left; Ctrl+Z still takes the step back.
+    m_undoBar->hide();
 }
 
 void MainWindow::_onGroupChanged(const FocusGroup::Id& id)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/focusgroup.h"
+#include "store/taskstorage.h"
 
 #include <QDialog>
 #include <QList>
@@ -17,6 +18,7 @@ struct TaskRow;
 class TaskListWidget;
 class Toolbar;
 class TrayIcon;
+class UndoBar;
 
 // The one working window: the group panel at the left, the task list with the tool bar at the right.
 // Closing it only hides it; the program lives on in the tray.
@@ -37,6 +39,7 @@ public:
 
     FocusGroupListWidget* groupPanel() const { return m_groupPanel; }
     TaskListWidget* taskList() const { return m_taskList; }
+    UndoBar* undoBar() const { return m_undoBar; }
     SearchBar* searchBar() const { return m_searchBar; }
 
     // Shows the search field, with the text typed so far.
@@ -88,10 +91,13 @@ private:
     FocusGroupListWidget* m_groupPanel = nullptr;
     QWidget* m_taskSide = nullptr;
     TaskListWidget* m_taskList = nullptr;
+    UndoBar* m_undoBar = nullptr;
     SearchBar* m_searchBar = nullptr;
     SearchView* m_searchView = nullptr;
     // What the task list showed when the search opened.
     FocusGroup::Id m_groupBeforeSearch;
+    // The group or list of due tasks the panel shows as current.
+    QUuid m_shownEntry = TaskStorage::ms_inboxId;
     QList<QPair<QString, QString>> m_shortcuts;
     TrayIcon* m_trayIcon = nullptr;
 };

@@ -3,6 +3,7 @@
 #include "app/producthelper.h"
 #include "store/taskstorage.h"
 #include "store/taskstorageaccess.h"
+#include "store/undoscope.h"
 #include "ui/actionshelper.h"
 #include "ui/draghelper.h"
 #include "ui/grouphintwidget.h"
@@ -13,6 +14,7 @@
 #include "ui/taskdragpicture.h"
 #include "ui/taskview.h"
 #include "ui/taskwidget.h"
+#include "ui/undonotices.h"
 #include "widgets/fancyscrollbar.h"
 #include "widgets/stylehelper.h"
 
@@ -95,10 +97,10 @@ TaskListWidget::TaskListWidget(const FocusGroup::Id& groupId, QWidget* parent)
     m_viewRefresh->setSingleShot(true);
     m_viewRefresh->setInterval(0);
     connect(m_viewRefresh, &QTimer::timeout, this, &TaskListWidget::_refreshView);
-    if (const auto storage = TaskStorageAccess::storage())
+    if (const auto storage = TaskStorageAccess::storage()) {
         connect(storage.get(), &TaskStorage::groupChanged, this, &TaskListWidget::_onStorageGroupChanged);
-    if (const auto storage = TaskStorageAccess::storage())
         connect(storage.get(), &TaskStorage::taskChanged, this, &TaskListWidget::_onStorageTaskChanged);
+    }
 
     m_groupId = groupId;
     if (const auto storage = TaskStorageAccess::storage())
@@ -195,8 +197,23 @@ void TaskListWidget::updateGroup()
 void TaskListWidget::_load()
 {
     m_rows.reset(_storedRows());
+    _takeSections();
     _placeRows();
     _updateEditAction();
+}
+
+void TaskListWidget::_takeSections()
+{
+    QVector<int> firstRows;
+    m_sectionTitles.clear();
+    if (m_view) {
+        for (const TaskView::Section& section : m_view->sections()) {
+            firstRows.append(section.firstRow);
+            m_sectionTitles.append(section.title);
+        }
+    }
+    m_layout.setSections(firstRows, fontMetrics().height() + 2 * TaskRowLayout::ms_margin);
+    viewport()->update();
 }
 
 QVector<TaskRow> TaskListWidget::_storedRows() const
@@ -227,6 +244,7 @@ void TaskListWidget::_reload()
     if (const auto storage = TaskStorageAccess::storage())
         m_group = storage->getGroup(m_groupId);
     m_rows.follow(_storedRows());
+    _takeSections();
     // Entries are made again: what changed the group elsewhere may have changed its tasks too.
     _releaseEntries();
     m_dropIndex = -1;
@@ -282,6 +300,7 @@ void TaskListWidget::_refreshView()
     }
     // Only another choice of tasks: the entries of rows that stay are still right.
     m_rows.follow(m_view->rows());
+    _takeSections();
     m_dropIndex = -1;
     _showHint();
     _placeRows();
@@ -357,6 +376,9 @@ void TaskListWidget::_placeRows()
     }
     for (int i = first; i <= last; ++i)
         _materialise(i);
+    // Headings are painted on the viewport, under the entries: they move with the rows.
+    if (!m_sectionTitles.isEmpty())
+        viewport()->update();
     m_placing = false;
 }
 
@@ -547,9 +569,19 @@ void TaskListWidget::deleteTasks()
     const QList<TodoTask::Id> ids = m_rows.selectedTasks();
     {
         const OwnChange own(m_ownChanges);
+        UndoScope step;
+        const auto trashSize = [&storage]() { return int(storage->getGroup(TaskStorage::ms_trashId).tasks().size()); };
+        const int inTrash = trashSize();
         const TaskGroups byGroup = _selectedByGroup();
         for (const auto& [group, tasks] : byGroup.entries())
             storage->removeTasks(group, tasks, false);
+        const int trashed = trashSize() - inTrash;
+        if (m_groupId == TaskStorage::ms_trashId)
+            step.setNotice(UndoNotices::deleted(int(ids.size())));
+        else if (trashed > 0)
+            step.setNotice(UndoNotices::movedToTrash(trashed));
+        else
+            step.setNotice(UndoNotices::removedFromGroup(int(ids.size())));
     }
     _reloadGroupCopy();
     _removeRows(QSet<TodoTask::Id>(ids.cbegin(), ids.cend()));
@@ -566,9 +598,12 @@ void TaskListWidget::tickSelected()
     const QList<TodoTask::Id> ids = m_rows.selectedTasks();
     const bool done =
         !std::all_of(ids.cbegin(), ids.cend(), [&](const TodoTask::Id& id) { return storage->get(id).completed(); });
-    for (const TodoTask::Id& id : ids) {
-        TodoTask task = storage->get(id);
-        task.setCompleted(done);
+    {
+        const UndoScope step;
+        for (const TodoTask::Id& id : ids) {
+            TodoTask task = storage->get(id);
+            task.setCompleted(done);
+        }
     }
     // The entries show the records as they were made: make those on screen again.
     _releaseEntries();
@@ -612,6 +647,7 @@ void TaskListWidget::moveSelectedTo(const FocusGroup::Id& target, bool add)
     QSet<TodoTask::Id> moved;
     {
         const OwnChange own(m_ownChanges);
+        UndoScope step;
         for (const auto& [group, tasks] : byGroup.entries()) {
             if (adding)
                 storage->addTasks(target, tasks);
@@ -619,6 +655,8 @@ void TaskListWidget::moveSelectedTo(const FocusGroup::Id& target, bool add)
                 storage->moveTasks(group, target, tasks);
             moved.unite(QSet<TodoTask::Id>(tasks.cbegin(), tasks.cend()));
         }
+        if (target == TaskStorage::ms_trashId)
+            step.setNotice(UndoNotices::movedToTrash(int(moved.size())));
     }
     if (adding || m_view)
         return;
@@ -639,22 +677,33 @@ void TaskListWidget::cleanup()
     // From the last to the first, so that the Completed group receives them in that order.
     TaskGroups completed;
     TaskGroups empty;
+    int completedCount = 0;
+    int emptyCount = 0;
     QSet<TodoTask::Id> gone;
     for (int i = count() - 1; i >= 0; --i) {
         const TaskRow& row = m_rows.at(i);
         const TodoTask task = storage->get(row.task);
-        if (task.completed())
+        if (task.completed()) {
             completed.add(row.group, task.id());
-        else if (task.empty() && !task.id().isNull())
+            ++completedCount;
+        } else if (task.empty() && !task.id().isNull()) {
             empty.add(row.group, task.id());
-        else
+            ++emptyCount;
+        } else {
             continue;
+        }
         gone.insert(task.id());
     }
     if (gone.isEmpty())
         return;
     {
         const OwnChange own(m_ownChanges);
+        QStringList done;
+        if (completedCount > 0)
+            done << UndoNotices::movedToCompleted(completedCount);
+        if (emptyCount > 0)
+            done << UndoNotices::emptyMovedToTrash(emptyCount);
+        const UndoScope step(done.join(QStringLiteral(", ")));
         for (const auto& [group, tasks] : completed.entries())
             storage->moveTasks(group, TaskStorage::ms_completedId, tasks);
         for (const auto& [group, tasks] : empty.entries())
@@ -704,6 +753,7 @@ void TaskListWidget::_onHeadStart(const QString& href)
         {tr("Have a coffee :)"), QString()},
     };
     const OwnChange own(m_ownChanges);
+    const UndoScope step;
     for (const auto& [name, notes] : samples) {
         const TodoTask::Id id = storage->createTask(m_groupId);
         m_group._add(id);
@@ -1033,11 +1083,33 @@ void TaskListWidget::dropEvent(QDropEvent* event)
     _placeRows();
 }
 
+void TaskListWidget::_paintHeadings(QPainter& painter) const
+{
+    if (m_sectionTitles.isEmpty())
+        return;
+    QFont bold = font();
+    bold.setBold(true);
+    painter.setFont(bold);
+    painter.setPen(StyleHelper::color(StyleHelper::Text));
+    const int scroll = verticalScrollBar()->value();
+    const int height = m_layout.headingHeight();
+    for (int i = 0; i < m_sectionTitles.size(); ++i) {
+        const int top = m_layout.headingTop(i) - scroll;
+        if (top + height < 0 || top > viewport()->height())
+            continue;
+        const QRect band(TaskRowLayout::ms_margin + 4, top, viewport()->width() - 2 * TaskRowLayout::ms_margin - 8,
+                         height);
+        painter.drawText(band, Qt::AlignLeft | Qt::AlignBottom | Qt::TextSingleLine,
+                         painter.fontMetrics().elidedText(m_sectionTitles.at(i), Qt::ElideRight, band.width()));
+    }
+}
+
 void TaskListWidget::paintEvent(QPaintEvent* event)
 {
     Q_UNUSED(event)
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), StyleHelper::color(StyleHelper::ListWhite));
+    _paintHeadings(painter);
     if (m_dropIndex < 0 || m_dropIndex >= count())
         return;
     const QRect frame = entryRect(m_dropIndex);

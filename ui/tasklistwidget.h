@@ -10,10 +10,12 @@
 #include <QPoint>
 #include <QScrollArea>
 #include <QSet>
+#include <QStringList>
 #include <QVector>
 
 class GroupHintWidget;
 class QDrag;
+class QPainter;
 class QTimer;
 class TaskView;
 class QVBoxLayout;
@@ -105,6 +107,9 @@ private:
     void _onStorageTaskChanged(const TodoTask::Id& id);
     void _syncWithStorage();
     QVector<TaskRow> _storedRows() const;
+    // The view's headings, placed above the rows they head.
+    void _takeSections();
+    void _paintHeadings(QPainter& painter) const;
     void _onViewChanged(bool tasksChanged);
     // Takes the view's rows again; while a row is edited, once the editing ends.
     void _refreshView();
@@ -144,6 +149,7 @@ private:
     TaskView* m_view = nullptr;
     QTimer* m_viewRefresh = nullptr;
     bool m_viewStale = false;
+    QStringList m_sectionTitles;
     // The view's tasks changed, not only its choice of them: its entries are made again.
     bool m_viewTasksChanged = false;
     TaskRows m_rows;

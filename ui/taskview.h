@@ -15,7 +15,16 @@ class TaskView : public QObject
 public:
     using QObject::QObject;
 
+    struct Section
+    {
+        // The row the section starts with, and its heading.
+        int firstRow;
+        QString title;
+    };
+
     virtual QVector<TaskRow> rows() = 0;
+    // Headings over parts of the rows, in row order; none by default.
+    virtual QVector<Section> sections() { return {}; }
     // The banner's picture and text while the view has no rows (the text is rich text).
     virtual QIcon emptyIcon() const = 0;
     virtual QString emptyText() const = 0;

@@ -2,6 +2,7 @@
 
 #include "store/taskstorage.h"
 #include "store/taskstorageaccess.h"
+#include "store/undoscope.h"
 #include "ui/grouptag.h"
 #include "ui/tasklistwidget.h"
 #include "widgets/datewidget.h"
@@ -169,6 +170,9 @@ void TaskWidget::setEditing(bool on, bool force, bool noFocus)
         if (!m_editPage) {
             m_editPage = _buildEditPage();
             m_pages->addWidget(m_editPage);
+            m_nameKey = UndoScope::newMergeKey();
+            m_notesKey = UndoScope::newMergeKey();
+            m_dueKey = UndoScope::newMergeKey();
         }
         m_pages->setCurrentWidget(m_editPage);
         m_editing = true;
@@ -204,6 +208,7 @@ void TaskWidget::_checkboxChanged(int state)
 
 void TaskWidget::_nameTextChanged(const QString& text)
 {
+    const UndoScope step(QString(), m_nameKey);
     m_task.rename(m_nameEdit->m_hintShown ? QString() : text);
 }
 
@@ -216,11 +221,13 @@ void TaskWidget::_notesTextChanged()
     const int fitting = m_editPage->minimumSizeHint().height();
     if (height() != fitting)
         setFixedHeight(fitting);
+    const UndoScope step(QString(), m_notesKey);
     m_task.setNotes(m_notesEdit->m_hintShown ? QString() : m_notesEdit->toPlainText());
 }
 
 void TaskWidget::_dueDateChanged(const QDateTime& value)
 {
+    const UndoScope step(QString(), m_dueKey);
     m_task.setTimeDue(value);
 }
 

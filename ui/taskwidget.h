@@ -94,4 +94,8 @@ private:
     bool m_editing = false;
     bool m_handlingBox = false;
     bool m_new = false;
+    // The typing in one field during one editing session is one undo step.
+    quint64 m_nameKey = 0;
+    quint64 m_notesKey = 0;
+    quint64 m_dueKey = 0;
 };

@@ -58,6 +58,14 @@
         <source>Cleanup</source>
         <translation>Прибрать</translation>
     </message>
+    <message>
+        <source>Undo</source>
+        <translation>Отменить</translation>
+    </message>
+    <message>
+        <source>Redo</source>
+        <translation>Повторить</translation>
+    </message>
 </context>
 <context>
     <name>CommandArguments</name>
@@ -261,6 +269,25 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
     </message>
 </context>
 <context>
+    <name>DueView</name>
+    <message>
+        <source>Today</source>
+        <translation>Сегодня</translation>
+    </message>
+    <message>
+        <source>Upcoming</source>
+        <translation>Скоро</translation>
+    </message>
+    <message>
+        <source>Nothing is due today. Tasks due today or overdue, from every group, show here.</source>
+        <translation>На сегодня ничего нет. Здесь собираются задачи из всех групп со сроком сегодня или уже просроченные.</translation>
+    </message>
+    <message>
+        <source>Nothing is due in the next seven days. Tasks due then, from every group, show here by day.</source>
+        <translation>На ближайшие семь дней ничего нет. Здесь по дням собираются задачи из всех групп со сроком в эти дни.</translation>
+    </message>
+</context>
+<context>
     <name>EditGroupDialog</name>
     <message>
         <source>New group</source>
@@ -382,6 +409,10 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
     <message>
         <source>Remove the group &quot;%1&quot;? Its tasks go to the Trash.</source>
         <translation>Удалить группу «%1»? Её задачи попадут в корзину.</translation>
+    </message>
+    <message>
+        <source>Show Today and Upcoming</source>
+        <translation>Показывать «Сегодня» и «Скоро»</translation>
     </message>
 </context>
 <context>
@@ -578,6 +609,14 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
         <source>This list of shortcuts</source>
         <translation>Этот список сочетаний клавиш</translation>
     </message>
+    <message>
+        <source>Take the last change back</source>
+        <translation>Отменить последнее изменение</translation>
+    </message>
+    <message>
+        <source>Make the change taken back again</source>
+        <translation>Вернуть отменённое изменение</translation>
+    </message>
 </context>
 <context>
     <name>MyCalendar</name>
@@ -736,6 +775,88 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
     <message>
         <source>A new version %1 is available! Click here to download.</source>
         <translation>Вышла новая версия %1! Нажмите сюда, чтобы скачать её.</translation>
+    </message>
+</context>
+<context>
+    <name>UndoBar</name>
+    <message>
+        <source>Undo</source>
+        <translation>Отменить</translation>
+    </message>
+</context>
+<context>
+    <name>UndoNotices</name>
+    <message>
+        <source>1 task moved to the Trash</source>
+        <translation>1 задача перемещена в Корзину</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tasks moved to the Trash</source>
+        <translation>
+            <numerusform>%n задача перемещена в Корзину</numerusform>
+            <numerusform>%n задачи перемещены в Корзину</numerusform>
+            <numerusform>%n задач перемещено в Корзину</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 task deleted</source>
+        <translation>1 задача удалена</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tasks deleted</source>
+        <translation>
+            <numerusform>%n задача удалена</numerusform>
+            <numerusform>%n задачи удалены</numerusform>
+            <numerusform>%n задач удалено</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 task removed from this group</source>
+        <translation>1 задача убрана из этой группы</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tasks removed from this group</source>
+        <translation>
+            <numerusform>%n задача убрана из этой группы</numerusform>
+            <numerusform>%n задачи убраны из этой группы</numerusform>
+            <numerusform>%n задач убрано из этой группы</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 task moved to Completed</source>
+        <translation>1 задача перемещена в «Выполненные»</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tasks moved to Completed</source>
+        <translation>
+            <numerusform>%n задача перемещена в «Выполненные»</numerusform>
+            <numerusform>%n задачи перемещены в «Выполненные»</numerusform>
+            <numerusform>%n задач перемещено в «Выполненные»</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 empty task moved to the Trash</source>
+        <translation>1 пустая задача перемещена в Корзину</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n empty tasks moved to the Trash</source>
+        <translation>
+            <numerusform>%n пустая задача перемещена в Корзину</numerusform>
+            <numerusform>%n пустые задачи перемещены в Корзину</numerusform>
+            <numerusform>%n пустых задач перемещено в Корзину</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 task deleted from the Trash</source>
+        <translation>1 задача удалена из Корзины</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tasks deleted from the Trash</source>
+        <translation>
+            <numerusform>%n задача удалена из Корзины</numerusform>
+            <numerusform>%n задачи удалены из Корзины</numerusform>
+            <numerusform>%n задач удалено из Корзины</numerusform>
+        </translation>
     </message>
 </context>
 </TS>

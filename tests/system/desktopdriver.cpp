@@ -64,6 +64,20 @@ QString DesktopDriver::waitForMainWindow(int timeoutMs) const
     return waitForWindow(programTitle, timeoutMs);
 }
 
+QString DesktopDriver::waitForMainWindowOf(qint64 pid, int timeoutMs) const
+{
+    const QDeadlineTimer deadline(timeoutMs);
+    while (!deadline.hasExpired()) {
+        for (const QString& id : visibleWindows(programTitle)) {
+            QByteArray owner;
+            if (xdotool({QStringLiteral("getwindowpid"), id}, &owner, 5000) && owner.trimmed().toLongLong() == pid)
+                return id;
+        }
+        QThread::msleep(pollMs);
+    }
+    return QString();
+}
+
 QString DesktopDriver::waitForWindow(const QString& titlePattern, int timeoutMs, const QStringList& except) const
 {
     const QDeadlineTimer deadline(timeoutMs);

@@ -22,6 +22,8 @@ public:
     // The first of them not listed in except, or empty when none shows in time.
     QString waitForWindow(const QString& titlePattern, int timeoutMs = 15000, const QStringList& except = {}) const;
     QString waitForMainWindow(int timeoutMs = 15000) const;
+    // The main window of that process alone: a window of an instance killed a moment ago may still show.
+    QString waitForMainWindowOf(qint64 pid, int timeoutMs = 15000) const;
     // The program's icon embedded in the system tray.
     QString waitForTrayIcon(int timeoutMs = 15000) const;
     // The ids of every visible window whose class matches the pattern, at this moment; unlike a title

@@ -34,7 +34,7 @@ bool DesktopProgram::open()
 
 bool DesktopProgram::waitForWindow()
 {
-    m_window = m_desktop->waitForMainWindow();
+    m_window = m_program ? m_desktop->waitForMainWindowOf(m_program->processId()) : m_desktop->waitForMainWindow();
     return !m_window.isEmpty();
 }
 

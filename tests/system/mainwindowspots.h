@@ -18,10 +18,15 @@ inline QPoint inboxEntry()
 {
     return QPoint(95, 20);
 }
-// The custom groups, counted from 0, below the Inbox and its gap.
+// "Today" and "Upcoming" below the Inbox.
+inline QPoint dueListEntry(int index)
+{
+    return QPoint(95, 47 + 27 * index);
+}
+// The custom groups, counted from 0, below the lists of due tasks and a gap.
 inline QPoint customGroupEntry(int index)
 {
-    return QPoint(95, 56 + rowPitch * index);
+    return QPoint(95, 110 + rowPitch * index);
 }
 inline QPoint completedEntry()
 {
@@ -58,6 +63,11 @@ inline QPoint newButton()
 inline QPoint cleanupButton()
 {
     return QPoint(502, 425);
+}
+// The Undo of the bar above the tool bar, while it shows.
+inline QPoint undoBarButton()
+{
+    return QPoint(767, 380);
 }
 // Only where there is no tray: the menu button at the tool bar's end.
 inline QPoint menuButton()

@@ -128,6 +128,8 @@ void TestSession::aWorkingSessionIsKeptAndShownAgain()
     QVERIFY(desktop.click(window, taskName(1)));
     QVERIFY(desktop.pressKey(window, QStringLiteral("Delete")));
     look(desktop, QStringLiteral("4-after-delete"));
+    // The undo bar speaks of the delete until the list shows another group; after a restart it is gone.
+    QVERIFY(desktop.click(window, trashEntry()));
 
     const QList<QImage> before = groupPictures(desktop, window);
     for (int i = 0; i < before.size(); ++i) {

@@ -1,8 +1,11 @@
+#include "app/programsettings.h"
 #include "dialogs/editgroupdialog.h"
 #include "dialogs/exportdialog.h"
 #include "dialogs/selecticonwidget.h"
 #include "storefixture.h"
 #include "ui/draghelper.h"
+#include "ui/dueentrywidget.h"
+#include "ui/dueview.h"
 #include "ui/focusgrouplistwidget.h"
 #include "ui/focusgroupwidget.h"
 #include "ui/tasklistwidget.h"
@@ -175,6 +178,7 @@ private slots:
     void init();
     void cleanup();
     void orderAndStart();
+    void dueListsShownAndHidden();
     void pressSelects();
     void contextMenu_data();
     void contextMenu();
@@ -208,6 +212,7 @@ void TestFocusGroupListWidget::init()
 {
     m_store = std::make_unique<StoreFixture>();
     QVERIFY(m_store->ready());
+    dynamic_singleton<ProgramSettings>::object()->m_showDueLists = true;
     m_first = m_store->storage().createGroup(QStringLiteral("First"), QStringLiteral("home"));
     m_second = m_store->storage().createGroup(QStringLiteral("Second"), QString());
 }
@@ -242,8 +247,45 @@ void TestFocusGroupListWidget::orderAndStart()
     // The stretch keeps Completed and Trash at the bottom, the custom layout's margins set off the groups.
     const FocusGroupWidget* trash = entryOf(*m_panel, TaskStorage::ms_trashId);
     QCOMPARE(trash->geometry().bottom(), m_panel->viewport()->height() - 1 - 7);
-    QCOMPARE(entryOf(*m_panel, m_first)->y(), entryOf(*m_panel, TaskStorage::ms_inboxId)->geometry().bottom() + 1 + 10);
+    // "Today" and "Upcoming" follow the Inbox, then the custom groups.
+    const QList<DueEntryWidget*>& due = m_panel->dueEntries();
+    QCOMPARE(due.size(), 2);
+    QCOMPARE(due.at(0)->id(), DueView::ms_todayId);
+    QCOMPARE(due.at(0)->y(), entryOf(*m_panel, TaskStorage::ms_inboxId)->geometry().bottom() + 1);
+    QCOMPARE(due.at(1)->y(), due.at(0)->geometry().bottom() + 1);
+    QCOMPARE(entryOf(*m_panel, m_first)->y(), due.at(1)->geometry().bottom() + 1 + 10);
+    QCOMPARE(m_panel->entryIds(),
+             (QVector<QUuid>{TaskStorage::ms_inboxId, DueView::ms_todayId, DueView::ms_upcomingId, m_first, m_second,
+                             TaskStorage::ms_completedId, TaskStorage::ms_trashId}));
     QCOMPARE(trash->x(), 15);
+}
+
+void TestFocusGroupListWidget::dueListsShownAndHidden()
+{
+    _makePanel();
+    QSignalSpy activated(m_panel.get(), &FocusGroupListWidget::activated);
+    QTest::mousePress(m_panel->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      m_panel->dueEntries().at(1)->geometry().center());
+    QCOMPARE(m_panel->currentGroup(), DueView::ms_upcomingId);
+    QCOMPARE(activated.count(), 1);
+    QVERIFY(m_panel->dueEntries().at(1)->selected());
+    QVERIFY(selectedOf(*m_panel).isEmpty());
+    QCOMPARE(m_panel->dueView(DueView::ms_upcomingId)->span(), DueView::Upcoming);
+    QVERIFY(!m_panel->dueView(TaskStorage::ms_inboxId));
+
+    // Hidden from the menu opened on empty space: the setting follows, and the Inbox takes over as
+    // the current entry.
+    const QPoint space(30, entryOf(*m_panel, m_second)->geometry().bottom() + 40);
+    QAction* toggle = actionNamed(rightClick(*m_panel, space), QStringLiteral("Show Today and Upcoming"));
+    QVERIFY(toggle->isChecked());
+    toggle->trigger();
+    QVERIFY(!dynamic_singleton<ProgramSettings>::object()->m_showDueLists);
+    QVERIFY(m_panel->dueEntries().at(0)->isHidden());
+    QCOMPARE(m_panel->currentGroup(), TaskStorage::ms_inboxId);
+    QCOMPARE(m_panel->entryIds().size(), 5);
+    actionNamed(rightClick(*m_panel, space), QStringLiteral("Show Today and Upcoming"))->trigger();
+    QVERIFY(dynamic_singleton<ProgramSettings>::object()->m_showDueLists);
+    QVERIFY(!m_panel->dueEntries().at(0)->isHidden());
 }
 
 void TestFocusGroupListWidget::pressSelects()
@@ -301,13 +343,15 @@ void TestFocusGroupListWidget::contextMenu()
     QVERIFY(where != "space" || entryOf(*m_panel, TaskStorage::ms_completedId)->y() > space.y());
 
     const QList<QAction*> actions = rightClick(*m_panel, space);
-    QCOMPARE(actions.size(), 5);
+    QCOMPARE(actions.size(), 6);
     QCOMPARE(actions.at(0)->text(), QStringLiteral("Edit"));
     QCOMPARE(actions.at(0)->font().weight(), QFont::Bold);
     QCOMPARE(actions.at(1)->text(), QStringLiteral("Add group"));
     QCOMPARE(actions.at(3)->text(), QStringLiteral("Remove"));
     QCOMPARE(actions.at(4)->text(), QStringLiteral("Export..."));
     QVERIFY(actions.at(4)->isVisible());
+    QCOMPARE(actions.at(5)->text(), QStringLiteral("Show Today and Upcoming"));
+    QVERIFY(actions.at(5)->isCheckable() && actions.at(5)->isChecked());
     QVector<bool> shown;
     for (const QAction* action : actions.mid(0, 4))
         shown.append(action->isVisible());
@@ -699,6 +743,31 @@ void TestFocusGroupListWidget::countersFollowChanges_data()
              MessageBoxes::takeShown();
          }},
         {"Trash emptied", [](TaskStorage& s, CountedTasks&, FocusGroupListWidget&) { s.emptyTrash(); }},
+        {"Trash emptied, undone",
+         [](TaskStorage& s, CountedTasks&, FocusGroupListWidget&) {
+             s.emptyTrash();
+             s.undo();
+         }},
+        {"tick and move, undone",
+         [](TaskStorage& s, CountedTasks& t, FocusGroupListWidget&) {
+             s.completeTask(t.shared, true, QDateTime::currentDateTime());
+             s.moveTasks(TaskStorage::ms_inboxId, t.home, {t.overdue});
+             s.undo();
+             s.undo();
+         }},
+        {"delete, undone and done again",
+         [](TaskStorage& s, CountedTasks& t, FocusGroupListWidget&) {
+             s.removeTasks(TaskStorage::ms_inboxId, {t.overdue, t.done, t.shared}, false);
+             s.undo();
+             s.redo();
+         }},
+        {"group removed, undone",
+         [](TaskStorage& s, CountedTasks& t, FocusGroupListWidget& panel) {
+             MessageBoxes::answerNext(QMessageBox::Yes);
+             actionNamed(rightClick(panel, pointOf(panel, t.work)), QStringLiteral("Remove"))->trigger();
+             MessageBoxes::takeShown();
+             s.undo();
+         }},
         {"new task and reorder",
          [](TaskStorage& s, CountedTasks& t, FocusGroupListWidget&) {
              const TodoTask::Id added = s.createTask(t.home);

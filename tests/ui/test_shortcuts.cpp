@@ -218,16 +218,19 @@ void TestShortcuts::moveToAChosenGroup()
 
 void TestShortcuts::controlDigitShowsAPanelEntry()
 {
-    const auto& entries = m_window->groupPanel()->entries();
-    for (int n = 1; n <= qMin(9, int(entries.size())); ++n) {
+    // Inbox, Today, Upcoming, Work, Home, Completed, Trash: the lists of due tasks count too.
+    const QVector<QUuid> entries = m_window->groupPanel()->entryIds();
+    QCOMPARE(entries.size(), 7);
+    for (int n = 1; n <= entries.size(); ++n) {
         QTest::keyClick(m_window.get(), Qt::Key(Qt::Key_0 + n), Qt::ControlModifier);
-        QCOMPARE(m_window->groupPanel()->currentGroup(), entries.at(n - 1)->groupId());
-        QCOMPARE(list()->groupId(), entries.at(n - 1)->groupId());
+        QCOMPARE(m_window->groupPanel()->currentGroup(), entries.at(n - 1));
+        const bool dueList = m_window->groupPanel()->dueView(entries.at(n - 1));
+        QCOMPARE(list()->groupId(), dueList ? QUuid() : entries.at(n - 1));
+        QCOMPARE(list()->view() != nullptr, dueList);
     }
     // Past the last entry nothing changes.
-    const FocusGroup::Id shown = list()->groupId();
     QTest::keyClick(m_window.get(), Qt::Key_9, Qt::ControlModifier);
-    QCOMPARE(list()->groupId(), entries.size() < 9 ? shown : entries.at(8)->groupId());
+    QCOMPARE(list()->groupId(), TaskStorage::ms_trashId);
 }
 
 void TestShortcuts::findAndTheListOfShortcuts()

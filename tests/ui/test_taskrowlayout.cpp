@@ -35,6 +35,7 @@ private slots:
     void band();
     void everyRowRoundTrips_data();
     void everyRowRoundTrips();
+    void sectionHeadings();
 };
 
 void TestTaskRowLayout::placement_data()
@@ -153,6 +154,32 @@ void TestTaskRowLayout::everyRowRoundTrips()
         QCOMPARE(first, row);
         QCOMPARE(last, row);
     }
+}
+
+void TestTaskRowLayout::sectionHeadings()
+{
+    // Sections start at rows 0, 3 and 4, headings 20 pixels high; row 2 is edited, 50 tall.
+    const int heading = 20;
+    TaskRowLayout layout = layoutOf(6, 2, 50);
+    layout.setSections({0, 3, 4}, heading);
+    QCOMPARE(layout.top(0), margin + heading);
+    QCOMPARE(layout.top(2), margin + heading + 2 * pitch);
+    QCOMPARE(layout.top(3), margin + 2 * heading + 3 * pitch + 20);
+    QCOMPARE(layout.top(5), margin + 3 * heading + 5 * pitch + 20);
+    QCOMPARE(layout.headingTop(1), layout.top(3) - heading);
+    QCOMPARE(layout.contentHeight(), layout.top(5) + rowHeight + margin);
+    // A heading is no row; every row is found again at its own top and bottom.
+    QCOMPARE(layout.rowAt(layout.headingTop(2) + 5), -1);
+    QCOMPARE(layout.rowAt(margin + 5), -1);
+    for (int row = 0; row < layout.count(); ++row) {
+        QCOMPARE(layout.rowAt(layout.top(row)), row);
+        QCOMPARE(layout.rowAt(layout.top(row) + layout.height(row) - 1), row);
+    }
+    const auto [first, last] = layout.rowsIn(layout.headingTop(1), layout.top(4));
+    QCOMPARE(first, 2);
+    QCOMPARE(last, 4);
+    layout.setSections({}, heading);
+    QCOMPARE(layout.top(3), margin + 3 * pitch + 20);
 }
 
 QTEST_APPLESS_MAIN(TestTaskRowLayout)

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "ui/taskview.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QHash>
+#include <QUuid>
+
+#include <memory>
+
+class QTimer;
+class TaskStorage;
+
+// The open tasks of every group but Completed and the Trash that are due soon: "Today" holds
+// those due today or overdue, "Upcoming" those due in the next seven days, headed by day. A task
+// in two groups shows once, from the first group in the panel's order. Nothing is stored: the
+// view follows the storage, a change of one task costing one look at that task.
+class DueView : public TaskView
+{
+    Q_OBJECT
+
+public:
+    enum Span
+    {
+        Today,
+        Upcoming
+    };
+
+    // Fixed ids for the group panel's entries of the two views.
+    static const QUuid ms_todayId;
+    static const QUuid ms_upcomingId;
+    static const int ms_upcomingDays = 7;
+
+    DueView(Span span, std::shared_ptr<TaskStorage> storage, QObject* parent);
+
+    Span span() const { return m_span; }
+    QUuid id() const { return m_span == Today ? ms_todayId : ms_upcomingId; }
+    QString title() const;
+    QIcon icon() const;
+
+    QVector<TaskRow> rows() override;
+    QVector<Section> sections() override;
+    QIcon emptyIcon() const override { return icon(); }
+    QString emptyText() const override;
+    FocusGroup::Id newTaskGroup() const override;
+    void adoptNewTask(const TodoTask::Id& id) override;
+
+    // Due today, keeping their groups: what a drop of tasks on "Today" does.
+    void makeDueToday(const QList<TodoTask::Id>& tasks);
+
+private:
+    struct Member
+    {
+        TaskRow row;
+        QDateTime due;
+        // Where the scan met the task, for a stable order among tasks due at the same moment.
+        int order = 0;
+    };
+
+    bool _holds(const TodoTask& task, const QDate& today) const;
+    void _onTaskChanged(const TodoTask::Id& id);
+    void _onGroupChanged();
+    void _scan();
+    void _scheduleMidnight();
+    QVector<Member> _sorted();
+
+    const Span m_span;
+    std::shared_ptr<TaskStorage> m_storage;
+    QHash<TodoTask::Id, Member> m_members;
+    bool m_stale = true;
+    QDate m_scannedOn;
+    int m_nextOrder = 0;
+    QTimer* m_midnight = nullptr;
+};
