@@ -1,13 +1,15 @@
 // Search benchmark: 100,000 tasks in 20 groups, a query typed key by key into the real search
 // view shown in the real task list, each keystroke timed until the results are on screen,
 // against a plain loop that tests every name and notes text with QString::contains in the same
-// run. Also 10,000 tasks, to see the growth.
+// run; and "Today" and "Upcoming" shown in the same list after a change of their groups, against
+// the same loop. Also 10,000 tasks, to see the growth.
 //   bench_search
 #include "bench/benchfigures.h"
 #include "store/grouporder.h"
 #include "store/taskstorage.h"
 #include "store/taskstorageaccess.h"
 #include "storefixture.h"
+#include "ui/dueview.h"
 #include "ui/searchview.h"
 #include "ui/tasklistwidget.h"
 
@@ -42,6 +44,9 @@ void fill(TaskStorage& storage, int count)
         storage.renameTask(id, textOf(i, 0));
         if (i % 3 == 0)
             storage.attachNotesToTask(id, textOf(i, 5) + QStringLiteral("\nsecond line"));
+        // Due dates over three weeks around today: a few hundredths of the tasks in each view.
+        if (i % 2 == 0)
+            storage.setTaskDueTime(id, QDate::currentDate().addDays(i % 21 - 7).startOfDay());
     }
 }
 
@@ -124,6 +129,24 @@ void run(int count)
     opened.prepare();
     const double prepareMs = double(preparing.nsecsElapsed()) / 1e6;
     const Typing warm = typeQuery(list, opened, query);
+    for (DueView::Span span : {DueView::Today, DueView::Upcoming}) {
+        DueView due(span, TaskStorageAccess::storage(), nullptr);
+        std::vector<double> shows;
+        for (int round = 0; round < 5; ++round) {
+            // A change of a group makes the view read the storage again, as any move does.
+            emit TaskStorageAccess::storage()->groupChanged(TaskStorage::ms_inboxId);
+            QElapsedTimer timer;
+            timer.start();
+            list.setView(&due);
+            QCoreApplication::processEvents();
+            list.repaint();
+            shows.push_back(double(timer.nsecsElapsed()) / 1e6);
+            list.setGroup(TaskStorage::ms_inboxId);
+        }
+        std::printf("%7d tasks: %s shown %7.2f ms (x %.2f of the plain loop), %d rows\n", count,
+                    span == DueView::Today ? "Today   " : "Upcoming", median(shows), median(shows) / plain,
+                    int(due.rows().size()));
+    }
     std::printf(
         "%7d tasks: plain loop %7.2f ms | keystroke median %6.2f ms (x %.2f), worst after the first %6.2f ms "
         "(x %.2f) | first key %6.2f ms (x %.2f), after Ctrl+F %6.2f ms, folding at Ctrl+F %6.2f ms | %d results\n",

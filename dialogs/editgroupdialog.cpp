@@ -89,13 +89,7 @@ QString EditGroupDialog::iconName() const
 
 int EditGroupDialog::run()
 {
-    const std::optional<Answer> answer = nextAnswers().take();
-    if (!answer)
-        return exec();
-    // As exec() would: a dialog that the answer leaves open ends rejected.
-    setResult(QDialog::Rejected);
-    (*answer)(*this);
-    return result();
+    return runOrAnswer(*this, nextAnswers());
 }
 
 void EditGroupDialog::answerNext(const Answer& answer)

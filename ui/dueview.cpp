@@ -2,6 +2,7 @@
 
 #include "store/grouporder.h"
 #include "store/taskstorage.h"
+#include "store/undoscope.h"
 #include "ui/iconshelper.h"
 #include "widgets/calendarlocale.h"
 #include "widgets/today.h"
@@ -59,6 +60,8 @@ void DueView::adoptNewTask(const TodoTask::Id& id)
 
 void DueView::makeDueToday(const QList<TodoTask::Id>& tasks)
 {
+    // One drop, one step to take back.
+    const UndoScope step(m_storage, QString());
     const QDateTime today = ::Today::date().startOfDay();
     for (const TodoTask::Id& id : tasks) {
         const QDateTime due = m_storage->get(id).timeDue();

@@ -103,6 +103,7 @@ void FocusGroupListWidget::setCurrentGroup(const FocusGroup::Id& id)
     if (id.isNull() || id == m_currentGroupId)
         return;
     m_currentGroupId = id;
+    viewport()->update();
     for (FocusGroupWidget* entry : std::as_const(m_entries))
         entry->setSelected(entry->groupId() == id);
     for (DueEntryWidget* entry : std::as_const(m_dueEntries))
@@ -345,6 +346,28 @@ void FocusGroupListWidget::paintEvent(QPaintEvent* event)
     Q_UNUSED(event)
     QPainter painter(viewport());
     painter.fillRect(viewport()->rect(), fancy::StyleHelper::color(fancy::StyleHelper::LaterDaysTint));
+    // With the keyboard here, the current entry shows a ring around its frame.
+    QWidget* current =
+        _entryOf(m_currentGroupId) ? static_cast<QWidget*>(_entryOf(m_currentGroupId)) : _dueEntryOf(m_currentGroupId);
+    if (!hasFocus() || !current)
+        return;
+    const QRect frame(current->mapTo(viewport(), QPoint(0, 0)), current->size());
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(fancy::StyleHelper::color(fancy::StyleHelper::Accent), 1, Qt::DotLine));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(QRectF(frame).adjusted(-1.5, -0.5, 1.5, -0.5), 6, 6);
+}
+
+void FocusGroupListWidget::focusInEvent(QFocusEvent* event)
+{
+    QScrollArea::focusInEvent(event);
+    viewport()->update();
+}
+
+void FocusGroupListWidget::focusOutEvent(QFocusEvent* event)
+{
+    QScrollArea::focusOutEvent(event);
+    viewport()->update();
 }
 
 QSize FocusGroupListWidget::minimumSizeHint() const

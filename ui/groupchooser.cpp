@@ -46,12 +46,7 @@ GroupChooser::GroupChooser(QWidget* parent)
 
 int GroupChooser::run()
 {
-    const std::optional<Answer> answer = nextAnswers().take();
-    if (!answer)
-        return exec();
-    setResult(QDialog::Rejected);
-    (*answer)(*this);
-    return result();
+    return runOrAnswer(*this, nextAnswers());
 }
 
 void GroupChooser::answerNext(const Answer& answer)

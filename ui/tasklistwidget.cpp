@@ -120,36 +120,22 @@ void TaskListWidget::setGroup(const FocusGroup::Id& id)
 {
     if (id == m_groupId && !m_view)
         return;
+    _leaveShown();
+    m_groupId = id;
+    if (const auto storage = TaskStorageAccess::storage())
+        m_group = storage->getGroup(id);
+    _load();
+    _showHint();
+}
+
+void TaskListWidget::_leaveShown()
+{
     if (m_editing)
         _stopEditing(m_editing, false);
     _clear();
     if (m_view)
         disconnect(m_view, nullptr, this, nullptr);
     m_view = nullptr;
-    m_groupId = id;
-    m_group = FocusGroup();
-    if (const auto storage = TaskStorageAccess::storage())
-        m_group = storage->getGroup(id);
-    if (m_hint) {
-        m_hint->hide();
-        m_hint->deleteLater();
-        m_hint = nullptr;
-    }
-    verticalScrollBar()->setValue(0);
-    _load();
-    _showHint();
-}
-
-void TaskListWidget::setView(TaskView* view)
-{
-    if (view == m_view)
-        return;
-    if (m_editing)
-        _stopEditing(m_editing, false);
-    _clear();
-    if (m_view)
-        disconnect(m_view, nullptr, this, nullptr);
-    m_view = view;
     m_groupId = FocusGroup::Id();
     m_group = FocusGroup();
     if (m_hint) {
@@ -157,9 +143,17 @@ void TaskListWidget::setView(TaskView* view)
         m_hint->deleteLater();
         m_hint = nullptr;
     }
+    verticalScrollBar()->setValue(0);
+}
+
+void TaskListWidget::setView(TaskView* view)
+{
+    if (view == m_view)
+        return;
+    _leaveShown();
+    m_view = view;
     if (m_view)
         connect(m_view, &TaskView::changed, this, &TaskListWidget::_onViewChanged);
-    verticalScrollBar()->setValue(0);
     _load();
     _showHint();
 }

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QDialog>
 #include <QList>
 #include <QQueue>
 
+#include <functional>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -38,3 +40,15 @@ private:
     QQueue<Answer> m_answers;
     QList<Record> m_asked;
 };
+
+// Runs a dialog modally, or lets the next answer queued for it act on the shown dialog instead.
+// As exec() would, a dialog that the answer leaves open ends rejected.
+template <typename Dialog> int runOrAnswer(Dialog& dialog, NextAnswers<std::function<void(Dialog&)>>& answers)
+{
+    const auto answer = answers.take();
+    if (!answer)
+        return dialog.exec();
+    dialog.setResult(QDialog::Rejected);
+    (*answer)(dialog);
+    return dialog.result();
+}

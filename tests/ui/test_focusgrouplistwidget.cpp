@@ -20,6 +20,7 @@
 #include <QDrag>
 #include <QDragEnterEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
 #include <QScrollBar>
@@ -179,6 +180,7 @@ private slots:
     void cleanup();
     void orderAndStart();
     void dueListsShownAndHidden();
+    void keyboardFocusShows();
     void pressSelects();
     void contextMenu_data();
     void contextMenu();
@@ -258,6 +260,25 @@ void TestFocusGroupListWidget::orderAndStart()
              (QVector<QUuid>{TaskStorage::ms_inboxId, DueView::ms_todayId, DueView::ms_upcomingId, m_first, m_second,
                              TaskStorage::ms_completedId, TaskStorage::ms_trashId}));
     QCOMPARE(trash->x(), 15);
+}
+
+void TestFocusGroupListWidget::keyboardFocusShows()
+{
+    _makePanel();
+    QLineEdit elsewhere;
+    elsewhere.show();
+    const QRect inbox = entryOf(*m_panel, TaskStorage::ms_inboxId)->geometry().adjusted(-3, -3, 3, 3);
+    m_panel->activateWindow();
+    m_panel->setFocus(Qt::TabFocusReason);
+    QVERIFY(m_panel->hasFocus());
+    const QImage focused = m_panel->viewport()->grab(inbox).toImage();
+    elsewhere.activateWindow();
+    elsewhere.setFocus(Qt::TabFocusReason);
+    m_panel->activateWindow();
+    m_panel->viewport()->update();
+    m_panel->clearFocus();
+    QVERIFY(!m_panel->hasFocus());
+    QVERIFY(m_panel->viewport()->grab(inbox).toImage() != focused);
 }
 
 void TestFocusGroupListWidget::dueListsShownAndHidden()

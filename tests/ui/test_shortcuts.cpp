@@ -1,8 +1,6 @@
 // Every shortcut of the main window and the task list, pressed as keys on the shown window.
-#include "app/pathhelper.h"
-#include "app/programsettings.h"
-#include "app/taskcore.h"
 #include "dialogs/shortcutsdialog.h"
+#include "shownwindow.h"
 #include "store/taskstorage.h"
 #include "ui/actionshelper.h"
 #include "ui/focusgrouplistwidget.h"
@@ -10,13 +8,10 @@
 #include "ui/groupchooser.h"
 #include "ui/mainwindow.h"
 #include "ui/searchbar.h"
-#include "ui/systemtray.h"
 #include "ui/tasklistwidget.h"
 #include "ui/taskwidget.h"
 #include "widgets/fancylineedit.h"
 
-#include <QDir>
-#include <QFileInfo>
 #include <QTest>
 
 #include <memory>
@@ -45,41 +40,34 @@ private slots:
     void currentRowIsOutlinedWhileFocused();
 
 private:
-    std::shared_ptr<TaskStorage> storage() const { return TaskCore::store(); }
-    TaskListWidget* list() const { return m_window->taskList(); }
+    std::shared_ptr<TaskStorage> storage() const { return m_shown->storage(); }
+    TaskListWidget* list() const { return window()->taskList(); }
     Ids makeTasks(const FocusGroup::Id& group, int count);
     // Selects the rows as Control-clicks would; the last one is current.
     void select(const QList<int>& rows);
 
-    std::unique_ptr<MainWindow> m_window;
-    FocusGroup::Id m_work;
-    FocusGroup::Id m_home;
+    MainWindow* window() const { return m_shown->window(); }
+    const FocusGroup::Id& work() const { return m_shown->work(); }
+    const FocusGroup::Id& home() const { return m_shown->home(); }
+
+    std::unique_ptr<ShownWindow> m_shown;
 };
 
 void TestShortcuts::initTestCase()
 {
-    dynamic_singleton<ProgramSettings>::object()->resetToDefaults();
-    SystemTray::setAvailableForTesting(true);
+    ShownWindow::prepare();
 }
 
 void TestShortcuts::init()
 {
-    QVERIFY(QDir().mkpath(QFileInfo(PathHelper::databaseFile()).absolutePath()));
-    QCOMPARE(dynamic_singleton<TaskCore>::object()->init(), TaskStorage::ErrorNone);
-    m_work = storage()->createGroup(QStringLiteral("Work"), QString());
-    m_home = storage()->createGroup(QStringLiteral("Home"), QString());
-    m_window = std::make_unique<MainWindow>(nullptr);
-    m_window->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
-    m_window->groupPanel()->setCurrentGroup(m_work);
+    m_shown = std::make_unique<ShownWindow>();
+    QVERIFY(m_shown->ready());
     list()->setFocus(Qt::OtherFocusReason);
 }
 
 void TestShortcuts::cleanup()
 {
-    m_window.reset();
-    dynamic_singleton<TaskCore>::destroy();
-    QFile::remove(PathHelper::databaseFile());
+    m_shown.reset();
 }
 
 void TestShortcuts::cleanupTestCase()
@@ -107,11 +95,11 @@ void TestShortcuts::select(const QList<int>& rows)
 
 void TestShortcuts::newAndEdit()
 {
-    const Ids ids = makeTasks(m_work, 2);
-    QTest::keyClick(m_window.get(), Qt::Key_N, Qt::ControlModifier);
+    const Ids ids = makeTasks(work(), 2);
+    QTest::keyClick(window(), Qt::Key_N, Qt::ControlModifier);
     TaskWidget* created = list()->editingEntry();
     QVERIFY(created);
-    QCOMPARE(storage()->getGroup(m_work).tasks().size(), 3);
+    QCOMPARE(storage()->getGroup(work()).tasks().size(), 3);
     QTest::keyClicks(created->nameEdit(), QStringLiteral("third"));
     QTest::keyClick(created->nameEdit(), Qt::Key_Return);
     QVERIFY(!list()->editingEntry());
@@ -140,11 +128,11 @@ void TestShortcuts::spaceTicks()
     QFETCH(QList<int>, ticked);
     QFETCH(QList<int>, selected);
     QFETCH(QList<bool>, after);
-    const Ids ids = makeTasks(m_work, 3);
+    const Ids ids = makeTasks(work(), 3);
     for (int row : ticked)
         storage()->completeTask(ids.at(row), true, QDateTime::currentDateTime());
-    list()->setGroup(m_home);
-    list()->setGroup(m_work);
+    list()->setGroup(home());
+    list()->setGroup(work());
     select(selected);
     QTest::keyClick(list(), Qt::Key_Space);
     for (int row = 0; row < ids.size(); ++row) {
@@ -172,13 +160,13 @@ void TestShortcuts::controlUpAndDownMove()
     QFETCH(QList<int>, selected);
     QFETCH(int, key);
     QFETCH(QList<int>, order);
-    const Ids ids = makeTasks(m_work, 4);
+    const Ids ids = makeTasks(work(), 4);
     select(selected);
     QTest::keyClick(list(), Qt::Key(key), Qt::ControlModifier);
     Ids expected;
     for (int row : order)
         expected.append(ids.at(row));
-    QCOMPARE(storage()->getGroup(m_work).tasks(), expected);
+    QCOMPARE(storage()->getGroup(work()).tasks(), expected);
     for (int row = 0; row < list()->count(); ++row)
         QCOMPARE(list()->taskAt(row), expected.at(row));
     // Still selected, and the current row moved with them.
@@ -201,7 +189,7 @@ void TestShortcuts::moveToAChosenGroup()
     QFETCH(QString, typed);
     QFETCH(bool, shift);
     QFETCH(bool, inWork);
-    const Ids ids = makeTasks(m_work, 3);
+    const Ids ids = makeTasks(work(), 3);
     select({0, 2});
     QVector<FocusGroup::Id> offered;
     GroupChooser::answerNext([&](GroupChooser& chooser) {
@@ -209,41 +197,41 @@ void TestShortcuts::moveToAChosenGroup()
         offered = chooser.shownGroups();
         QTest::keyClick(chooser.filterEdit(), Qt::Key_Return, shift ? Qt::ShiftModifier : Qt::NoModifier);
     });
-    QTest::keyClick(m_window.get(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
-    QCOMPARE(offered, QVector<FocusGroup::Id>({m_home}));
-    QCOMPARE(storage()->getGroup(m_home).tasks(), Ids({ids.at(0), ids.at(2)}));
-    QCOMPARE(storage()->getGroup(m_work).tasks(), inWork ? ids : Ids({ids.at(1)}));
+    QTest::keyClick(window(), Qt::Key_M, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(offered, QVector<FocusGroup::Id>({home()}));
+    QCOMPARE(storage()->getGroup(home()).tasks(), Ids({ids.at(0), ids.at(2)}));
+    QCOMPARE(storage()->getGroup(work()).tasks(), inWork ? ids : Ids({ids.at(1)}));
     QCOMPARE(list()->count(), inWork ? 3 : 1);
 }
 
 void TestShortcuts::controlDigitShowsAPanelEntry()
 {
     // Inbox, Today, Upcoming, Work, Home, Completed, Trash: the lists of due tasks count too.
-    const QVector<QUuid> entries = m_window->groupPanel()->entryIds();
+    const QVector<QUuid> entries = window()->groupPanel()->entryIds();
     QCOMPARE(entries.size(), 7);
     for (int n = 1; n <= entries.size(); ++n) {
-        QTest::keyClick(m_window.get(), Qt::Key(Qt::Key_0 + n), Qt::ControlModifier);
-        QCOMPARE(m_window->groupPanel()->currentGroup(), entries.at(n - 1));
-        const bool dueList = m_window->groupPanel()->dueView(entries.at(n - 1));
+        QTest::keyClick(window(), Qt::Key(Qt::Key_0 + n), Qt::ControlModifier);
+        QCOMPARE(window()->groupPanel()->currentGroup(), entries.at(n - 1));
+        const bool dueList = window()->groupPanel()->dueView(entries.at(n - 1));
         QCOMPARE(list()->groupId(), dueList ? QUuid() : entries.at(n - 1));
         QCOMPARE(list()->view() != nullptr, dueList);
     }
     // Past the last entry nothing changes.
-    QTest::keyClick(m_window.get(), Qt::Key_9, Qt::ControlModifier);
+    QTest::keyClick(window(), Qt::Key_9, Qt::ControlModifier);
     QCOMPARE(list()->groupId(), TaskStorage::ms_trashId);
 }
 
 void TestShortcuts::findAndTheListOfShortcuts()
 {
-    QTest::keyClick(m_window.get(), Qt::Key_F, Qt::ControlModifier);
-    QVERIFY(m_window->searchBar()->isVisible());
-    QTest::keyClick(m_window->searchBar()->field(), Qt::Key_Escape);
+    QTest::keyClick(window(), Qt::Key_F, Qt::ControlModifier);
+    QVERIFY(window()->searchBar()->isVisible());
+    QTest::keyClick(window()->searchBar()->field(), Qt::Key_Escape);
 
     QVERIFY(!ShortcutsDialog::instance());
-    QTest::keyClick(m_window.get(), Qt::Key_F1);
+    QTest::keyClick(window(), Qt::Key_F1);
     QVERIFY(ShortcutsDialog::instance());
     QStringList keys;
-    for (const auto& [shown, meaning] : m_window->shortcuts())
+    for (const auto& [shown, meaning] : window()->shortcuts())
         keys.append(shown);
     for (const char* expected :
          {"Ctrl+N", "F2", "Space", "Ctrl+Up, Ctrl+Down", "Ctrl+Shift+M", "Ctrl+1 ... Ctrl+9", "Ctrl+F", "Ctrl+Q", "F1"})
@@ -253,11 +241,11 @@ void TestShortcuts::findAndTheListOfShortcuts()
 
 void TestShortcuts::currentRowIsOutlinedWhileFocused()
 {
-    makeTasks(m_work, 3);
+    makeTasks(work(), 3);
     select({1});
     QVERIFY(list()->entryAt(1)->focusFrame());
     QVERIFY(!list()->entryAt(0)->focusFrame());
-    m_window->groupPanel()->setFocus(Qt::OtherFocusReason);
+    window()->groupPanel()->setFocus(Qt::OtherFocusReason);
     QVERIFY(!list()->entryAt(1)->focusFrame());
     list()->setFocus(Qt::OtherFocusReason);
     QVERIFY(list()->entryAt(1)->focusFrame());

@@ -7,6 +7,7 @@
 #include "ui/draghelper.h"
 #include "ui/grouphintwidget.h"
 #include "ui/tasklistwidget.h"
+#include "ui/taskview.h"
 #include "ui/taskwidget.h"
 #include "widgetinput.h"
 #include "widgets/datewidget.h"
@@ -865,11 +866,23 @@ void TestTaskList::lazyRowsSelectionAndKeys()
 
 void TestTaskList::rowsBeyondTheTallestWidget()
 {
-    // More rows than a widget as tall as all of them could be (16,777,215 pixels).
+    // More rows than a widget as tall as all of them could be (16,777,215 pixels). The rows come
+    // from a view: tasks the storage need not hold, so that the test stays quick.
+    class ManyRows : public TaskView
+    {
+    public:
+        QVector<TaskRow> m_rows;
+        QVector<TaskRow> rows() override { return m_rows; }
+        QIcon emptyIcon() const override { return QIcon(); }
+        QString emptyText() const override { return QString(); }
+    };
     const int total = 700000;
+    ManyRows view;
+    view.m_rows.reserve(total);
     for (int i = 0; i < total; ++i)
-        storage()->createTask(TaskStorage::ms_completedId);
-    auto list = makeList(TaskStorage::ms_completedId);
+        view.m_rows.append(TaskRow{QUuid(uint(i), 0, 0, 0, 0, 0, 0, 0, 0, 0, 1), TaskStorage::ms_inboxId});
+    auto list = makeList(TaskStorage::ms_inboxId);
+    list->setView(&view);
     QScrollBar* bar = list->verticalScrollBar();
     QVERIFY(bar->maximum() > QWIDGETSIZE_MAX);
     bar->setValue(bar->maximum());
