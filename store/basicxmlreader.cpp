@@ -15,11 +15,18 @@ bool BasicXmlReader::_readNextText(QString& out)
     while (!hasError()) {
         const TokenType token = readNext();
         if (token == Characters) {
-            text += this->text();
+            // The first piece is copied at its size: appending to an empty string would round its
+            // block up to a power of two, a third more memory for a database's names and notes.
+            if (hasText)
+                text += this->text();
+            else
+                text = this->text().toString();
             hasText = true;
         } else if (token == EndElement) {
-            if (hasText)
+            if (hasText) {
+                text.squeeze();
                 out = text;
+            }
             return true;
         } else if (token != Invalid) {
             _fail(QString());

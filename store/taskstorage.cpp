@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QSet>
 
+#include <algorithm>
 #include <limits>
 
 const FocusGroup::Id TaskStorage::ms_inboxId = QUuid::fromString(u"{B78901E8-4787-4e9e-8977-F940608E4FB9}");
@@ -141,6 +142,33 @@ void TaskStorage::takeSnapshot(TaskStorageSnapsot& out) const
     out.m_taskTable = m_tasks;
 }
 
+bool TaskStorage::groupHoldsAny(const FocusGroup::Id& group, const QList<TodoTask::Id>& tasks) const
+{
+    const std::lock_guard locker(m_mutex);
+    return std::any_of(tasks.cbegin(), tasks.cend(),
+                       [&](const TodoTask::Id& task) { return m_membership.holds(group, task); });
+}
+
+QVector<FocusGroup::Id> TaskStorage::groupsHolding(const TodoTask::Id& task) const
+{
+    const std::lock_guard locker(m_mutex);
+    return m_membership.groupsOf(task);
+}
+
+GroupCounts::Counts TaskStorage::groupCounts(const FocusGroup::Id& id, const QDate& today)
+{
+    const std::lock_guard locker(m_mutex);
+    if (m_counts.day() != today)
+        m_counts.recount(today, m_groups, m_tasks);
+    return m_counts.counts(id);
+}
+
+void TaskStorage::recountGroups(const QDate& today)
+{
+    const std::lock_guard locker(m_mutex);
+    m_counts.recount(today, m_groups, m_tasks);
+}
+
 TodoTask::Id TaskStorage::createTask(const FocusGroup::Id& group, const QString& name, const QDateTime& due)
 {
     const std::lock_guard locker(m_mutex);
@@ -155,8 +183,7 @@ TodoTask::Id TaskStorage::createTask(const FocusGroup::Id& group, const QString&
     for (const FocusGroup::Id& target : {group, ms_inboxId}) {
         const auto it = m_groups.find(target);
         if (it != m_groups.end()) {
-            it->m_tasks.append(task.m_id); // new, so not listed yet
-            m_history.appended(target, it->m_tasks, it->m_tasks.size() - 1);
+            _appendUnlisted(*it, {task.m_id});
             emit groupChanged(target);
             break;
         }
@@ -173,8 +200,11 @@ void TaskStorage::_changeTask(const TodoTask::Id& id, const Value& value, Field 
     if (id.isNull() || found == m_tasks.constEnd() || (*found).*field == value)
         return;
     const TodoTask before = *found;
-    m_tasks[id].*field = value;
-    m_history.taskChanged(before, m_tasks.value(id));
+    const int section = m_counts.section(before);
+    TodoTask& task = m_tasks[id];
+    task.*field = value;
+    _recount(id, section);
+    m_history.taskChanged(before, task);
     _modify();
     emit taskChanged(id);
 }
@@ -201,9 +231,11 @@ void TaskStorage::completeTask(const TodoTask::Id& id, bool done, const QDateTim
     if (id.isNull() || found == m_tasks.constEnd() || found->m_completed == done)
         return;
     const TodoTask before = *found;
+    const int section = m_counts.section(before);
     TodoTask& task = m_tasks[id];
     task.m_completed = done;
     task.m_timeComplete = time;
+    _recount(id, section);
     m_history.taskChanged(before, task);
     _modify();
     emit taskChanged(id);
@@ -214,10 +246,7 @@ void TaskStorage::addTask(const FocusGroup::Id& group, const TodoTask::Id& task)
     const std::lock_guard locker(m_mutex);
     if (group.isNull() || task.isNull() || !m_groups.contains(group) || !m_tasks.contains(task))
         return;
-    FocusGroup& target = m_groups[group];
-    const qsizetype listed = target.m_tasks.size();
-    target._add(task);
-    m_history.appended(group, target.m_tasks, listed);
+    _appendUnlisted(m_groups[group], {task});
     _modify();
     emit groupChanged(group);
 }
@@ -247,12 +276,10 @@ void TaskStorage::moveTasks(const FocusGroup::Id& from, const FocusGroup::Id& to
     // Finished and deleted tasks leave every other group; a plain move keeps the other listings.
     // Each group is walked once, whatever the number of tasks: cleaning up thousands stays linear.
     const bool leaveAll = to == ms_trashId || to == ms_completedId;
-    if (leaveAll) {
-        _removeFromAllGroups(movedSet);
-    } else {
-        m_history.unlisting(from, m_groups[from].m_tasks, movedSet);
-        m_groups[from].m_tasks.removeIf([&](const TodoTask::Id& id) { return movedSet.contains(id); });
-    }
+    if (leaveAll)
+        _unlistEverywhere(movedSet);
+    else
+        _unlist(m_groups[from], movedSet);
     _appendUnlisted(m_groups[to], moved);
     _modify();
     if (leaveAll) {
@@ -274,9 +301,10 @@ void TaskStorage::reorderTasks(const FocusGroup::Id& group, const TodoTask::Id& 
     const std::lock_guard locker(m_mutex);
     if (group.isNull() || anchor.isNull() || tasks.isEmpty() || !m_groups.contains(group))
         return;
+    // Only what the group lists: a reorder never adds a task to it.
     QList<TodoTask::Id> known;
     for (const TodoTask::Id& task : tasks) {
-        if (m_tasks.contains(task))
+        if (m_membership.holds(group, task))
             known.append(task);
     }
     const QSet<TodoTask::Id> knownSet(known.cbegin(), known.cend());
@@ -294,19 +322,15 @@ void TaskStorage::removeTask(const FocusGroup::Id& group, const TodoTask::Id& ta
         return;
     if (group == ms_trashId) {
         LOG_INFO(QStringLiteral("Delete task ") + braced(task) + QStringLiteral(" from trash"));
-        m_history.unlisting(ms_trashId, m_groups[ms_trashId].m_tasks, task);
-        m_groups[ms_trashId]._remove(task);
+        _unlist(m_groups[ms_trashId], {task});
     } else {
-        m_history.unlisting(group, m_groups[group].m_tasks, task);
-        m_groups[group]._remove(task);
-        if (_countParentGroups(task) == 0) {
+        _unlist(m_groups[group], {task});
+        if (!m_membership.listedAnywhere(task)) {
             if (skipTrash) {
                 LOG_INFO(QStringLiteral("Delete task ") + braced(task) + QStringLiteral(" skipping trash"));
             } else {
                 LOG_INFO(QStringLiteral("Move task ") + braced(task) + QStringLiteral(" to trash"));
-                const qsizetype listed = m_groups[ms_trashId].m_tasks.size();
-                m_groups[ms_trashId]._add(task);
-                m_history.appended(ms_trashId, m_groups[ms_trashId].m_tasks, listed);
+                _appendUnlisted(m_groups[ms_trashId], {task});
             }
         }
     }
@@ -327,22 +351,14 @@ void TaskStorage::removeTasks(const FocusGroup::Id& group, const QList<TodoTask:
             removedSet.insert(task);
         }
     }
-    m_history.unlisting(group, m_groups[group].m_tasks, removedSet);
-    m_groups[group].m_tasks.removeIf([&](const TodoTask::Id& id) { return removedSet.contains(id); });
+    _unlist(m_groups[group], removedSet);
     if (group == ms_trashId) {
         for (const TodoTask::Id& task : removed)
             LOG_INFO(QStringLiteral("Delete task ") + braced(task) + QStringLiteral(" from trash"));
     } else {
-        QSet<TodoTask::Id> stillListed;
-        for (const FocusGroup& other : std::as_const(m_groups)) {
-            for (const TodoTask::Id& id : other.m_tasks) {
-                if (removedSet.contains(id))
-                    stillListed.insert(id);
-            }
-        }
         QList<TodoTask::Id> toTrash;
         for (const TodoTask::Id& task : removed) {
-            if (stillListed.contains(task))
+            if (m_membership.listedAnywhere(task))
                 continue;
             if (skipTrash) {
                 LOG_INFO(QStringLiteral("Delete task ") + braced(task) + QStringLiteral(" skipping trash"));
@@ -351,9 +367,7 @@ void TaskStorage::removeTasks(const FocusGroup::Id& group, const QList<TodoTask:
                 toTrash.append(task);
             }
         }
-        const qsizetype listed = m_groups[ms_trashId].m_tasks.size();
-        m_groups[ms_trashId].m_tasks.append(toTrash);
-        m_history.appended(ms_trashId, m_groups[ms_trashId].m_tasks, listed);
+        _appendUnlisted(m_groups[ms_trashId], toTrash);
     }
     _modify();
     emit groupChanged(group);
@@ -365,7 +379,7 @@ void TaskStorage::emptyTrash()
     if (!m_groups.contains(ms_trashId))
         return;
     m_history.unlistingAll(ms_trashId, m_groups[ms_trashId].m_tasks);
-    m_groups[ms_trashId]._removeAll();
+    _unlistAll(m_groups[ms_trashId]);
     _modify();
     emit groupChanged(ms_trashId);
 }
@@ -412,14 +426,12 @@ void TaskStorage::removeGroup(const FocusGroup::Id& id)
     const std::lock_guard locker(m_mutex);
     if (id.isNull() || !isCustom(id) || !m_groups.contains(id) || !m_groups.contains(ms_trashId))
         return;
-    const FocusGroup removed = m_groups.take(id);
+    FocusGroup removed = m_groups.take(id);
     m_history.unlistingAll(id, removed.m_tasks);
     m_history.groupChanged(removed, FocusGroup());
-    FocusGroup& trash = m_groups[ms_trashId];
-    const qsizetype listed = trash.m_tasks.size();
-    for (const TodoTask::Id& task : removed.m_tasks)
-        trash._add(task);
-    m_history.appended(ms_trashId, trash.m_tasks, listed);
+    const QList<TodoTask::Id> tasks = removed.m_tasks;
+    _unlistAll(removed);
+    _appendUnlisted(m_groups[ms_trashId], tasks);
     const QList<FocusGroup::Id> order = m_customGroups;
     m_customGroups.removeAll(id);
     m_history.orderChanged(order, m_customGroups);
@@ -537,22 +549,39 @@ bool TaskStorage::_replay(bool forward)
 
 void TaskStorage::_putTask(const TodoTask::Id& id, const TodoTask& record)
 {
+    const int section = m_counts.section(_record(id));
     if (record.id().isNull())
         m_tasks.remove(id);
     else
         m_tasks.insert(id, record);
+    _recount(id, section);
 }
 
 void TaskStorage::_editList(const ListEdit& edit, bool forward)
 {
     const auto it = m_groups.find(edit.group());
-    if (it != m_groups.end())
-        edit.apply(it->m_tasks, forward);
+    if (it == m_groups.end())
+        return;
+    edit.apply(it->m_tasks, forward);
+    // Out first, then in: a task the edit only moves stays listed.
+    for (const ListEdit::Entry& entry : forward ? edit.removed() : edit.inserted()) {
+        if (!m_membership.holds(it->m_id, entry.id))
+            continue;
+        m_membership.remove(it->m_id, entry.id);
+        m_counts.unlisted(it->m_id, _record(entry.id));
+    }
+    for (const ListEdit::Entry& entry : forward ? edit.inserted() : edit.removed()) {
+        if (m_membership.insert(it->m_id, entry.id))
+            m_counts.listed(it->m_id, _record(entry.id));
+    }
 }
 
 void TaskStorage::_putGroup(const FocusGroup::Id& id, const UndoStep::GroupRecord& record)
 {
     if (record.id.isNull()) {
+        const auto it = m_groups.find(id);
+        if (it != m_groups.end())
+            _unlistAll(*it);
         m_groups.remove(id);
         return;
     }
@@ -583,6 +612,7 @@ bool TaskStorage::_validate()
                 continue;
             LOG_WARN(QStringLiteral("Removing orphaned task id ") + braced(tasks.at(i)) + QStringLiteral(" from ")
                      + group->m_name + QLatin1Char(' ') + braced(group->m_id));
+            m_membership.remove(group->m_id, tasks.at(i));
             tasks.removeAt(i);
             ok = false;
         }
@@ -598,9 +628,15 @@ void TaskStorage::_addTask(const TodoTask& task)
 void TaskStorage::_addGroup(const FocusGroup& group)
 {
     // A group read twice keeps one place in the display order.
-    if (isCustom(group.m_id) && !m_groups.contains(group.m_id))
+    const auto known = m_groups.find(group.m_id);
+    if (known != m_groups.end())
+        _unlistAll(*known);
+    else if (isCustom(group.m_id))
         m_customGroups.append(group.m_id);
-    m_groups.insert(group.m_id, group);
+    FocusGroup& added = *m_groups.insert(group.m_id, group);
+    added.m_tasks = QList<TodoTask::Id>();
+    for (const TodoTask::Id& task : group.m_tasks)
+        _list(added, task);
 }
 
 void TaskStorage::_setGroupIcon(const FocusGroup::Id& id, const QString& iconName)
@@ -614,36 +650,75 @@ void TaskStorage::_appendLoadedTask(const FocusGroup::Id& group, const TodoTask:
 {
     const auto it = m_groups.find(group);
     if (it != m_groups.end())
-        it->m_tasks.append(task);
+        _list(*it, task);
 }
 
-void TaskStorage::_removeFromAllGroups(const QSet<TodoTask::Id>& tasks)
+void TaskStorage::_list(FocusGroup& group, const TodoTask::Id& task)
 {
-    for (FocusGroup& group : m_groups) {
-        m_history.unlisting(group.m_id, group.m_tasks, tasks);
-        group.m_tasks.removeIf([&](const TodoTask::Id& id) { return tasks.contains(id); });
+    if (task.isNull() || !m_membership.insert(group.m_id, task))
+        return;
+    group.m_tasks.append(task);
+    m_counts.listed(group.m_id, _record(task));
+}
+
+void TaskStorage::_unlist(FocusGroup& group, const QSet<TodoTask::Id>& tasks)
+{
+    QSet<TodoTask::Id> listed;
+    for (const TodoTask::Id& task : tasks) {
+        if (m_membership.holds(group.m_id, task))
+            listed.insert(task);
     }
+    if (listed.isEmpty())
+        return;
+    m_history.unlisting(group.m_id, group.m_tasks, listed);
+    // One task is found by a plain scan; many by one pass with the set.
+    if (listed.size() == 1) {
+        const qsizetype at = group.m_tasks.indexOf(*listed.cbegin());
+        if (at >= 0)
+            group.m_tasks.removeAt(at);
+    } else {
+        group.m_tasks.removeIf([&](const TodoTask::Id& id) { return listed.contains(id); });
+    }
+    for (const TodoTask::Id& task : std::as_const(listed)) {
+        m_membership.remove(group.m_id, task);
+        m_counts.unlisted(group.m_id, _record(task));
+    }
+}
+
+void TaskStorage::_unlistAll(FocusGroup& group)
+{
+    m_membership.removeGroup(group.m_id);
+    m_counts.groupEmptied(group.m_id);
+    // Assigned, not cleared: clearing a list a view still shares would allocate its whole capacity.
+    group.m_tasks = QList<TodoTask::Id>();
+}
+
+void TaskStorage::_unlistEverywhere(const QSet<TodoTask::Id>& tasks)
+{
+    for (FocusGroup& group : m_groups)
+        _unlist(group, tasks);
 }
 
 void TaskStorage::_appendUnlisted(FocusGroup& group, const QList<TodoTask::Id>& tasks)
 {
-    QSet<TodoTask::Id> listed(group.m_tasks.cbegin(), group.m_tasks.cend());
     const qsizetype before = group.m_tasks.size();
     for (const TodoTask::Id& task : tasks) {
-        if (!task.isNull() && m_tasks.contains(task) && !listed.contains(task)) {
-            listed.insert(task);
-            group.m_tasks.append(task);
-        }
+        if (m_tasks.contains(task))
+            _list(group, task);
     }
     m_history.appended(group.m_id, group.m_tasks, before);
 }
 
-int TaskStorage::_countParentGroups(const TodoTask::Id& task) const
+void TaskStorage::_recount(const TodoTask::Id& id, int sectionBefore)
 {
-    int count = 0;
-    for (const FocusGroup& group : m_groups) {
-        if (group.contains(task))
-            ++count;
-    }
-    return count;
+    const int section = m_counts.section(_record(id));
+    if (section != sectionBefore)
+        m_counts.moved(sectionBefore, section, m_membership.groupsOf(id));
+}
+
+const TodoTask& TaskStorage::_record(const TodoTask::Id& id) const
+{
+    static const TodoTask none;
+    const auto found = m_tasks.constFind(id);
+    return found == m_tasks.constEnd() ? none : *found;
 }

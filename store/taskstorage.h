@@ -1,6 +1,8 @@
 #pragma once
 
 #include "store/focusgroup.h"
+#include "store/groupcounts.h"
+#include "store/taskmembership.h"
 #include "store/taskstoragesnapsot.h"
 #include "store/todotask.h"
 #include "store/undohistory.h"
@@ -55,6 +57,16 @@ public:
     // The counter's step: 2147483647 is followed by 0.
     static int nextModification(int value);
     void takeSnapshot(TaskStorageSnapsot& out) const;
+
+    // Whether a group lists any of the tasks, and which groups list a task, without walking the lists.
+    bool groupHoldsAny(const FocusGroup::Id& group, const QList<TodoTask::Id>& tasks) const;
+    QVector<FocusGroup::Id> groupsHolding(const TodoTask::Id& task) const;
+    // The open tasks of a group by how soon they are due. The first call counts every group for
+    // the day given; from then on each change keeps the counts, and a call for another day
+    // counts every group again.
+    GroupCounts::Counts groupCounts(const FocusGroup::Id& id, const QDate& today);
+    // Counts every group again, once: after a wake, or when the clock or the time zone changed.
+    void recountGroups(const QDate& today);
 
     // A task with its name and due time from the start, so that those watching see it whole.
     TodoTask::Id createTask(const FocusGroup::Id& group, const QString& name = QString(),
@@ -114,12 +126,20 @@ private:
     void _addTask(const TodoTask& task);
     void _addGroup(const FocusGroup& group);
     void _setGroupIcon(const FocusGroup::Id& id, const QString& iconName);
-    // Appends while loading; the reader has already ruled out duplicates.
+    // Appends while loading; a task the group lists already is passed over (the membership's set
+    // keeps a group of many thousand tasks linear to read).
     void _appendLoadedTask(const FocusGroup::Id& group, const TodoTask::Id& task);
-    void _removeFromAllGroups(const QSet<TodoTask::Id>& tasks);
-    // Appends the known tasks not yet listed, in order; a set keeps thousands onto a long group linear.
+    // Every change of a group's list goes through these, which keep the membership and the counts;
+    // _unlist and _appendUnlisted also record the change for undo.
+    void _list(FocusGroup& group, const TodoTask::Id& task);
+    void _unlist(FocusGroup& group, const QSet<TodoTask::Id>& tasks);
+    void _unlistAll(FocusGroup& group);
+    void _unlistEverywhere(const QSet<TodoTask::Id>& tasks);
+    // Appends the known tasks not yet listed, in order, in time linear in the tasks given.
     void _appendUnlisted(FocusGroup& group, const QList<TodoTask::Id>& tasks);
-    int _countParentGroups(const TodoTask::Id& task) const;
+    // Moves a changed task between the sections of the groups that hold it.
+    void _recount(const TodoTask::Id& id, int sectionBefore);
+    const TodoTask& _record(const TodoTask::Id& id) const;
     // Undo (backward) and redo (forward) of the next step, through the primitives below.
     bool _replay(bool forward);
     // A record with a null id removes the task's record.
@@ -137,6 +157,8 @@ private:
     QHash<FocusGroup::Id, FocusGroup> m_groups;
     QList<FocusGroup::Id> m_customGroups;
     QHash<TodoTask::Id, TodoTask> m_tasks;
+    TaskMembership m_membership;
+    GroupCounts m_counts;
     UndoHistory m_history;
     std::unique_ptr<TaskStorageCommiter> m_commiter;
     int m_commitPeriod = ms_defaultCommitPeriod;

@@ -5,7 +5,6 @@
 #include "store/xmlnames.h"
 
 #include <QIODevice>
-#include <QSet>
 
 TaskStorageReader::TaskStorageReader(TaskStorage* storage)
     : m_storage(storage)
@@ -97,8 +96,6 @@ void TaskStorageReader::_readGroup()
     const FocusGroup::Id id = group.id();
     m_storage->_addGroup(group);
 
-    // Listed once each; a set keeps a group of many thousand tasks linear to read.
-    QSet<TodoTask::Id> listed;
     int depth = 0;
     while (_nextChild(depth)) {
         if (name() == xml_names::group_tid) {
@@ -110,10 +107,7 @@ void TaskStorageReader::_readGroup()
                 _fail(QString());
                 return;
             }
-            if (!listed.contains(task)) {
-                listed.insert(task);
-                m_storage->_appendLoadedTask(id, task);
-            }
+            m_storage->_appendLoadedTask(id, task);
         } else if (name() == xml_names::group_icon) {
             QString icon;
             if (!_readNextText(icon))

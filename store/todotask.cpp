@@ -35,6 +35,15 @@ QDateTime timeFromText(const QString& text)
     return zone ? QDateTime::fromMSecsSinceEpoch(msecs, *zone) : QDateTime::fromMSecsSinceEpoch(msecs);
 }
 
+// The times only stored and written back, never shown as a date: in UTC a date-time is kept inline,
+// in a zone it takes a block of its own (about 60 bytes for every task of a database).
+QDateTime instantFromText(const QString& text)
+{
+    bool ok = false;
+    const qint64 msecs = text.toLongLong(&ok);
+    return ok ? QDateTime::fromMSecsSinceEpoch(msecs, Qt::UTC) : QDateTime();
+}
+
 } // namespace
 
 void TodoTask::create()
@@ -59,9 +68,9 @@ bool TodoTask::load(const QString& id, const QString& name, const QString& notes
     m_notes = notes;
     m_completed = completed == QLatin1String("yes");
     m_timeDue = timeFromText(due);
-    m_timeCreate = timeFromText(timeCreate);
-    m_timeComplete = timeFromText(timeComplete);
-    m_timeDelete = timeFromText(timeDelete);
+    m_timeCreate = instantFromText(timeCreate);
+    m_timeComplete = instantFromText(timeComplete);
+    m_timeDelete = instantFromText(timeDelete);
     if (!m_timeCreate.isValid())
         m_timeCreate = QDateTime::currentDateTime();
     return !m_id.isNull();

@@ -35,6 +35,7 @@ public:
     const QString& notes() const { return m_notes; }
     bool completed() const { return m_completed; }
     const QDateTime& timeDue() const { return m_timeDue; }
+    // Loaded in UTC (the due time in local time): toLocalTime() before showing one as a date.
     const QDateTime& timeCreate() const { return m_timeCreate; }
     const QDateTime& timeComplete() const { return m_timeComplete; }
     const QDateTime& timeDelete() const { return m_timeDelete; }

@@ -13,9 +13,11 @@
 #include "ui/focusgroupwidget.h"
 #include "ui/groupnames.h"
 #include "ui/undonotices.h"
+#include "widgets/daywatcher.h"
 #include "widgets/fancyscrollbar.h"
 #include "widgets/messageboxes.h"
 #include "widgets/stylehelper.h"
+#include "widgets/today.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -90,6 +92,8 @@ FocusGroupListWidget::FocusGroupListWidget(QWidget* parent)
 
     showDueLists(dynamic_singleton<ProgramSettings>::object()->m_showDueLists);
     setCurrentGroup(TaskStorage::ms_inboxId);
+
+    connect(new DayWatcher(this), &DayWatcher::dayChanged, this, &FocusGroupListWidget::_onDayChanged);
     if (const auto storage = TaskStorageAccess::storage())
         connect(storage.get(), &TaskStorage::groupListChanged, this, &FocusGroupListWidget::refresh);
 }
@@ -168,14 +172,8 @@ void FocusGroupListWidget::refresh()
 
 void FocusGroupListWidget::_onHighlightGroups(const QList<TodoTask::Id>& tasks)
 {
-    // One pass over each group, whatever the number of dragged tasks.
-    const QSet<TodoTask::Id> dragged(tasks.cbegin(), tasks.cend());
-    for (FocusGroupWidget* entry : std::as_const(m_entries)) {
-        const QList<TodoTask::Id>& listed = entry->group().tasks();
-        entry->setHighlighted(!dragged.isEmpty()
-                              && std::any_of(listed.cbegin(), listed.cend(),
-                                             [&](const TodoTask::Id& id) { return dragged.contains(id); }));
-    }
+    for (FocusGroupWidget* entry : std::as_const(m_entries))
+        entry->setHighlighted(entry->holdsAny(tasks));
 }
 
 void FocusGroupListWidget::_onAddGroup()
@@ -196,7 +194,7 @@ void FocusGroupListWidget::_onEditGroup()
     FocusGroupWidget* entry = _currentCustomEntry();
     if (!entry)
         return;
-    EditGroupDialog dialog(entry->group().name(), entry->group().iconName(), this);
+    EditGroupDialog dialog(entry->name(), entry->iconName(), this);
     if (dialog.run() != QDialog::Accepted)
         return;
     const UndoScope step;
@@ -213,7 +211,7 @@ void FocusGroupListWidget::_onRemoveGroup()
     // The name is the user's text: the box shows it as typed.
     const QMessageBox::StandardButton answer =
         MessageBoxes::show(QMessageBox::Question, this, ProductHelper::productDisplayName(),
-                           tr("Remove the group \"%1\"? Its tasks go to the Trash.").arg(entry->group().name()),
+                           tr("Remove the group \"%1\"? Its tasks go to the Trash.").arg(entry->name()),
                            QMessageBox::Yes | QMessageBox::No, QMessageBox::No, Qt::PlainText);
     if (answer != QMessageBox::Yes)
         return;
@@ -252,6 +250,14 @@ void FocusGroupListWidget::_onEmptyTrash()
         const UndoScope step(UndoNotices::deletedFromTrash(count));
         storage->emptyTrash();
     }
+}
+
+void FocusGroupListWidget::_onDayChanged()
+{
+    if (const auto storage = TaskStorageAccess::storage())
+        storage->recountGroups(Today::date());
+    for (FocusGroupWidget* entry : std::as_const(m_entries))
+        entry->_updateTaskCounts();
 }
 
 void FocusGroupListWidget::mousePressEvent(QMouseEvent* event)
@@ -310,8 +316,9 @@ void FocusGroupListWidget::contextMenuEvent(QContextMenuEvent* event)
     } else if (targetId == TaskStorage::ms_trashId) {
         m_addAction->setVisible(false);
         m_emptyAction->setVisible(true);
-        m_emptyAction->setText(menuText(tr("Empty %1").arg(GroupNames::displayName(target->group()))));
-        m_emptyAction->setEnabled(!target->group().tasks().isEmpty());
+        m_emptyAction->setText(
+            menuText(tr("Empty %1").arg(GroupNames::displayName(target->groupId(), target->name()))));
+        m_emptyAction->setEnabled(!target->isEmpty());
     }
 
     m_menu->popup(event->globalPos());

@@ -60,6 +60,8 @@ private slots:
     void _onRemoveGroup();
     void _onEmptyTrash();
     void _onExport();
+    // Counts every group again for the new day, or after a wake or a clock change.
+    void _onDayChanged();
     void _onToggleDueLists();
 
 protected:

@@ -33,20 +33,7 @@ const qreal dragPictureOpacity = 0.8;
 // However wide the counters grow, this much of the name stays readable.
 const int nameMinimumLetters = 3;
 
-enum ECountSection
-{
-    DueNow = 0, // today or overdue
-    DueSoon, // tomorrow or the day after
-    DueLater, // later, or no due date
-    SectionCount
-};
-
-ECountSection sectionOf(int daysToEvent)
-{
-    if (daysToEvent < 1)
-        return DueNow;
-    return daysToEvent <= 2 ? DueSoon : DueLater;
-}
+const int SectionCount = GroupCounts::SectionCount;
 
 } // namespace
 
@@ -62,7 +49,9 @@ FocusGroupWidget::FocusGroupWidget(const FocusGroup::Id& id, QWidget* parent)
 
     const auto storage = TaskStorageAccess::storage();
     if (storage) {
-        m_group = storage->getGroup(m_groupId);
+        const FocusGroup group = storage->getGroup(m_groupId);
+        m_name = group.name();
+        m_iconName = group.iconName();
         connect(storage.get(), &TaskStorage::groupChanged, this, &FocusGroupWidget::_onGroupChanged);
         connect(storage.get(), &TaskStorage::taskChanged, this, &FocusGroupWidget::_onTaskChanged);
     }
@@ -103,6 +92,18 @@ bool FocusGroupWidget::isCustom() const
     return TaskStorage::isCustom(m_groupId);
 }
 
+bool FocusGroupWidget::holdsAny(const QList<TodoTask::Id>& tasks) const
+{
+    const auto storage = TaskStorageAccess::storage();
+    return storage && storage->groupHoldsAny(m_groupId, tasks);
+}
+
+bool FocusGroupWidget::isEmpty() const
+{
+    const auto storage = TaskStorageAccess::storage();
+    return !storage || storage->getGroup(m_groupId).tasks().isEmpty();
+}
+
 void FocusGroupWidget::setSelected(bool selected)
 {
     if (selected == m_selected)
@@ -128,9 +129,16 @@ void FocusGroupWidget::refreshHover()
 
 void FocusGroupWidget::edited(const QString& name, const QString& iconName)
 {
-    m_group.rename(name);
-    if (iconName != m_group.iconName()) {
-        m_group.setIconName(iconName);
+    const auto storage = TaskStorageAccess::storage();
+    if (name != m_name) {
+        m_name = name;
+        if (storage)
+            storage->renameGroup(m_groupId, name);
+    }
+    if (iconName != m_iconName) {
+        m_iconName = iconName;
+        if (storage)
+            storage->setGroupIcon(m_groupId, iconName);
         _updateIcon();
     }
     _showName();
@@ -148,15 +156,9 @@ QPixmap FocusGroupWidget::dragPicture()
 
 void FocusGroupWidget::_onGroupChanged(const FocusGroup::Id& groupId)
 {
-    const auto storage = TaskStorageAccess::storage();
-    if (!storage)
-        return;
     // A task deleted from a group lands in the Trash, yet only that group is signalled: every entry
-    // looks whether its own list changed (a cheap comparison while the lists are shared).
-    const FocusGroup fresh = storage->getGroup(m_groupId);
-    if (groupId != m_groupId && fresh.tasks() == m_group.tasks())
-        return;
-    m_group = fresh;
+    // reads its own counts, which the storage keeps at no cost per entry.
+    Q_UNUSED(groupId)
     _updateTaskCounts();
     // The Trash shows whether it holds anything.
     _updateIcon();
@@ -164,8 +166,8 @@ void FocusGroupWidget::_onGroupChanged(const FocusGroup::Id& groupId)
 
 void FocusGroupWidget::_onTaskChanged(const TodoTask::Id& taskId)
 {
-    if (m_group.contains(taskId))
-        _updateTaskCounts();
+    Q_UNUSED(taskId)
+    _updateTaskCounts();
 }
 
 void FocusGroupWidget::enterEvent(QEnterEvent* event)
@@ -270,10 +272,12 @@ bool FocusGroupWidget::_acceptsDrop(const DragGroup& drag) const
         return isCustom() && drag.m_groupId != m_groupId;
     if (drag.m_tasks.contains(m_groupId))
         return false;
-    // One pass over this group: a drag of thousands onto a group of thousands stays linear.
-    const QList<TodoTask::Id>& listed = m_group.tasks();
-    return std::none_of(listed.cbegin(), listed.cend(),
-                        [&](const TodoTask::Id& id) { return drag.m_taskSet.contains(id); });
+    // Asked of the storage's set of members: as quick on a group of a million as on an empty one.
+    for (const QList<TodoTask::Id>& tasks : drag.m_tasks) {
+        if (holdsAny(tasks))
+            return false;
+    }
+    return true;
 }
 
 void FocusGroupWidget::_setDragOver(bool over)
@@ -284,17 +288,17 @@ void FocusGroupWidget::_setDragOver(bool over)
 
 void FocusGroupWidget::_updateTaskCounts()
 {
-    int counts[SectionCount] = {0, 0, 0};
     const auto storage = TaskStorageAccess::storage();
-    if (storage) {
-        const QDate today = Today::date();
-        for (const TodoTask::Id& taskId : m_group.tasks()) {
-            const TodoTask task = storage->get(taskId);
-            if (task.id().isNull() || task.completed())
-                continue;
-            ++counts[sectionOf(task.daysToEvent(today))];
-        }
-    }
+    _showCounts(storage ? storage->groupCounts(m_groupId, Today::date()) : GroupCounts::Counts{});
+}
+
+void FocusGroupWidget::_showCounts(const GroupCounts::Counts& counts)
+{
+    bool same = true;
+    for (int section = 0; section < SectionCount; ++section)
+        same = same && m_counter->sectionValue(section) == counts[section];
+    if (same)
+        return;
     for (int section = 0; section < SectionCount; ++section)
         m_counter->setSectionValue(section, counts[section]);
     m_counter->updateGeometry();
@@ -303,12 +307,12 @@ void FocusGroupWidget::_updateTaskCounts()
 
 void FocusGroupWidget::_updateIcon()
 {
-    const QIcon icon = IconsHelper::groupIcon(m_groupId, m_group.iconName(), m_group.tasks().isEmpty());
+    const QIcon icon = IconsHelper::groupIcon(m_groupId, m_iconName, isEmpty());
     m_iconLabel->setPixmap(icon.pixmap(QSize(iconSize, iconSize), QIcon::Normal, QIcon::Off));
 }
 
 void FocusGroupWidget::_showName()
 {
     // The label shortens the name itself whenever its width changes, also when the counters do.
-    m_nameLabel->setFullText(GroupNames::displayName(m_group));
+    m_nameLabel->setFullText(GroupNames::displayName(m_groupId, m_name));
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/focusgroup.h"
+#include "store/groupcounts.h"
 #include "store/todotask.h"
 
 #include <QPixmap>
@@ -21,8 +22,11 @@ public:
     FocusGroupWidget(const FocusGroup::Id& id, QWidget* parent);
 
     const FocusGroup::Id& groupId() const { return m_groupId; }
-    const FocusGroup& group() const { return m_group; }
+    const QString& name() const { return m_name; }
+    const QString& iconName() const { return m_iconName; }
     bool isCustom() const;
+    bool holdsAny(const QList<TodoTask::Id>& tasks) const;
+    bool isEmpty() const;
 
     bool selected() const { return m_selected; }
     void setSelected(bool selected);
@@ -41,6 +45,8 @@ public:
 public slots:
     void _onGroupChanged(const FocusGroup::Id& groupId);
     void _onTaskChanged(const TodoTask::Id& taskId);
+    // Shows the storage's counts again (after a recount).
+    void _updateTaskCounts();
 
 protected:
     void enterEvent(QEnterEvent* event) override;
@@ -54,12 +60,14 @@ protected:
 private:
     bool _acceptsDrop(const DragGroup& drag) const;
     void _setDragOver(bool over);
-    void _updateTaskCounts();
+    void _showCounts(const GroupCounts::Counts& counts);
     void _updateIcon();
     void _showName();
 
     const FocusGroup::Id m_groupId;
-    FocusGroup m_group;
+    // Name and icon only: a copy of the task list would be copied again by every change the storage makes to it.
+    QString m_name;
+    QString m_iconName;
     bool m_selected = false;
     bool m_hovered = false;
     bool m_dragOver = false;

@@ -4,12 +4,17 @@
 
 QString GroupNames::displayName(const FocusGroup& group)
 {
+    return displayName(group.id(), group.name());
+}
+
+QString GroupNames::displayName(const FocusGroup::Id& id, const QString& storedName)
+{
     // Only the name the program gave them: a database that names them otherwise keeps its name.
-    if (group.id() == TaskStorage::ms_inboxId && group.name() == QLatin1String("Inbox"))
+    if (id == TaskStorage::ms_inboxId && storedName == QLatin1String("Inbox"))
         return tr("Inbox");
-    if (group.id() == TaskStorage::ms_completedId && group.name() == QLatin1String("Completed"))
+    if (id == TaskStorage::ms_completedId && storedName == QLatin1String("Completed"))
         return tr("Completed");
-    if (group.id() == TaskStorage::ms_trashId && group.name() == QLatin1String("Trash"))
+    if (id == TaskStorage::ms_trashId && storedName == QLatin1String("Trash"))
         return tr("Trash");
-    return group.name();
+    return storedName;
 }

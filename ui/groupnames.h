@@ -12,4 +12,5 @@ class GroupNames
 
 public:
     static QString displayName(const FocusGroup& group);
+    static QString displayName(const FocusGroup::Id& id, const QString& storedName);
 };

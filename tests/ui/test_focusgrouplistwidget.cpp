@@ -8,10 +8,13 @@
 #include "ui/dueview.h"
 #include "ui/focusgrouplistwidget.h"
 #include "ui/focusgroupwidget.h"
+#include "ui/tasklistwidget.h"
 #include "widgetinput.h"
 #include "widgets/countwidget.h"
+#include "widgets/daywatcher.h"
 #include "widgets/fancylineedit.h"
 #include "widgets/messageboxes.h"
+#include "widgets/today.h"
 
 #include <QContextMenuEvent>
 #include <QDrag>
@@ -24,9 +27,12 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <ctime>
+#include <functional>
 #include <memory>
 
 using GroupIds = QList<FocusGroup::Id>;
+using TaskIds = QList<TodoTask::Id>;
 
 namespace {
 
@@ -120,7 +126,50 @@ EditGroupDialog::Answer typeAndAccept(const QString& name, const QString& iconKe
     };
 }
 
+// Under America/Santiago 2024-09-08 has no midnight: the day after this one starts at 01:00.
+const QDate countedDay(2024, 9, 7);
+
+// The tasks the counter table changes, one in each state that counts differently.
+struct CountedTasks
+{
+    FocusGroup::Id work;
+    FocusGroup::Id home;
+    TodoTask::Id overdue; // Inbox
+    TodoTask::Id shared; // Inbox and work, due tomorrow
+    TodoTask::Id plain; // work, no due date
+    TodoTask::Id soon; // home, due at the end of the day after tomorrow
+    TodoTask::Id done; // Inbox, completed
+    TodoTask::Id trashed; // Trash, due in three days
+    TodoTask::Id finished; // Completed
+};
+
+// What a change does, given the panel for the changes made through its menus.
+using CountedChange = std::function<void(TaskStorage&, CountedTasks&, FocusGroupListWidget&)>;
+
+// The counts of a group by a full walk over its tasks, written apart from the program's counting.
+QVector<int> recounted(const TaskStorage& storage, const FocusGroup::Id& group, const QDate& today)
+{
+    QVector<int> counts(3, 0);
+    const FocusGroup listed = storage.getGroup(group);
+    for (const TodoTask::Id& id : listed.tasks()) {
+        const TodoTask task = storage.get(id);
+        if (task.completed())
+            continue;
+        const qint64 days = task.timeDue().isValid() ? today.daysTo(task.timeDue().date()) : 3;
+        ++counts[days < 1 ? 0 : (days <= 2 ? 1 : 2)];
+    }
+    return counts;
+}
+
+QVector<int> shownCounts(const FocusGroupWidget* entry)
+{
+    const auto* counter = entry->findChild<CountWidget*>();
+    return {counter->sectionValue(0), counter->sectionValue(1), counter->sectionValue(2)};
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(CountedChange)
 
 class TestFocusGroupListWidget : public QObject
 {
@@ -147,6 +196,8 @@ private slots:
     void groupDragOverPanel();
     void highlightGroups();
     void keysConsumed();
+    void countersFollowChanges_data();
+    void countersFollowChanges();
     void fiveDigitCountersKeepTheNames();
     void hoverEndsWithTheMenusAction();
 
@@ -630,6 +681,186 @@ void TestFocusGroupListWidget::keysConsumed()
     QVERIFY(m_panel->viewport()->rect().contains(trash->mapTo(m_panel->viewport(), trash->rect().bottomLeft())));
 }
 
+void TestFocusGroupListWidget::countersFollowChanges_data()
+{
+    QTest::addColumn<bool>("acrossMidnight");
+    QTest::addColumn<CountedChange>("change");
+    const QDate day = countedDay;
+    const std::pair<const char*, CountedChange> changes[] = {
+        {"nothing", [](TaskStorage&, CountedTasks&, FocusGroupListWidget&) {}},
+        {"name", [](TaskStorage& s, CountedTasks& t, FocusGroupListWidget&) { s.renameTask(t.overdue, "Renamed"); }},
+        {"notes", [](TaskStorage& s, CountedTasks& t, FocusGroupListWidget&) { s.attachNotesToTask(t.shared, "x"); }},
+        {"due: none to today's first moment",
+         [day](TaskStorage& s, CountedTasks& t, FocusGroupListWidget&) {
+             s.setTaskDueTime(t.plain, day.startOfDay());
+         }},
+        {"due: today's last moment, then tomorrow's first",
+         [day](TaskStorage& s, CountedTasks& t, FocusGroupListWidget&) {
+             s.setTaskDueTime(t.overdue, day.addDays(1).startOfDay().addMSecs(-1));
+             s.setTaskDueTime(t.overdue, day.addDays(1).startOfDay());
+         }},
+        {"due: the third day's first moment",
+         [day](TaskStorage& s, CountedTasks& t, FocusGroupListWidget&) {
+             s.setTaskDueTime(t.soon, day.addDays(3).startOfDay());
+         }},
+        {"due: removed from a task of two groups",
+         [](TaskStorage& s, CountedTasks& t, FocusGroupListWidget&) { s.setTaskDueTime(t.shared, QDateTime()); }},
+        {"due: yesterday's last moment",
+         [day](TaskStorage& s, CountedTasks& t, FocusGroupListWidget&) {
+             s.setTaskDueTime(t.soon, day.startOfDay().addMSecs(-1));
+         }},
+        {"tick a task of two groups",
+         [](TaskStorage& s, CountedTasks& t, FocusGroupListWidget&) {
+             s.completeTask(t.shared, true, QDateTime::currentDateTime());
+         }},
+        {"untick", [](TaskStorage& s, CountedTasks& t, FocusGroupListWidget&) { s.completeTask(t.done, false, {}); }},
+        {"tick in the Trash",
+         [](TaskStorage& s, CountedTasks& t, FocusGroupListWidget&) {
+             s.completeTask(t.trashed, true, QDateTime::currentDateTime());
+         }},
+        {"move",
+         [](TaskStorage& s, CountedTasks& t, FocusGroupListWidget&) {
+             s.moveTasks(TaskStorage::ms_inboxId, t.home, {t.overdue});
+         }},
+        {"move onto a group that lists it",
+         [](TaskStorage& s, CountedTasks& t, FocusGroupListWidget&) {
+             s.moveTasks(TaskStorage::ms_inboxId, t.work, {t.shared});
+         }},
+        {"Shift-add",
+         [](TaskStorage& s, CountedTasks& t, FocusGroupListWidget&) {
+             s.addTasks(t.home, {t.overdue, t.plain, t.shared});
+             s.addTask(TaskStorage::ms_inboxId, t.soon);
+         }},
+        {"delete a task another group lists",
+         [](TaskStorage& s, CountedTasks& t, FocusGroupListWidget&) {
+             s.removeTask(TaskStorage::ms_inboxId, t.shared, false);
+         }},
+        {"delete to the Trash",
+         [](TaskStorage& s, CountedTasks& t, FocusGroupListWidget&) {
+             s.removeTasks(TaskStorage::ms_inboxId, {t.overdue, t.done, t.shared}, false);
+             s.removeTask(t.work, t.plain, false);
+         }},
+        {"delete skipping the Trash",
+         [](TaskStorage& s, CountedTasks& t, FocusGroupListWidget&) { s.removeTask(t.home, t.soon, true); }},
+        {"delete from the Trash",
+         [](TaskStorage& s, CountedTasks& t, FocusGroupListWidget&) {
+             s.removeTask(TaskStorage::ms_trashId, t.trashed, false);
+         }},
+        {"Cleanup",
+         [](TaskStorage& s, CountedTasks& t, FocusGroupListWidget&) {
+             s.completeTask(t.overdue, true, QDateTime::currentDateTime());
+             s.createTask(TaskStorage::ms_inboxId); // empty: Cleanup drops it
+             TaskListWidget list(TaskStorage::ms_inboxId, nullptr);
+             list.cleanup();
+         }},
+        {"restore from the Trash",
+         [](TaskStorage& s, CountedTasks& t, FocusGroupListWidget&) {
+             s.moveTasks(TaskStorage::ms_trashId, TaskStorage::ms_inboxId, {t.trashed});
+         }},
+        {"group removed",
+         [](TaskStorage&, CountedTasks& t, FocusGroupListWidget& panel) {
+             MessageBoxes::answerNext(QMessageBox::Yes);
+             actionNamed(rightClick(panel, pointOf(panel, t.work)), QStringLiteral("Remove"))->trigger();
+             MessageBoxes::takeShown();
+         }},
+        {"Trash emptied", [](TaskStorage& s, CountedTasks&, FocusGroupListWidget&) { s.emptyTrash(); }},
+        {"Trash emptied, undone",
+         [](TaskStorage& s, CountedTasks&, FocusGroupListWidget&) {
+             s.emptyTrash();
+             s.undo();
+         }},
+        {"tick and move, undone",
+         [](TaskStorage& s, CountedTasks& t, FocusGroupListWidget&) {
+             s.completeTask(t.shared, true, QDateTime::currentDateTime());
+             s.moveTasks(TaskStorage::ms_inboxId, t.home, {t.overdue});
+             s.undo();
+             s.undo();
+         }},
+        {"delete, undone and done again",
+         [](TaskStorage& s, CountedTasks& t, FocusGroupListWidget&) {
+             s.removeTasks(TaskStorage::ms_inboxId, {t.overdue, t.done, t.shared}, false);
+             s.undo();
+             s.redo();
+         }},
+        {"group removed, undone",
+         [](TaskStorage& s, CountedTasks& t, FocusGroupListWidget& panel) {
+             MessageBoxes::answerNext(QMessageBox::Yes);
+             actionNamed(rightClick(panel, pointOf(panel, t.work)), QStringLiteral("Remove"))->trigger();
+             MessageBoxes::takeShown();
+             s.undo();
+         }},
+        {"new task and reorder",
+         [](TaskStorage& s, CountedTasks& t, FocusGroupListWidget&) {
+             const TodoTask::Id added = s.createTask(t.home);
+             s.reorderTasks(t.home, t.soon, true, {added});
+             s.reorderTasks(TaskStorage::ms_inboxId, t.overdue, false, {t.done, t.soon});
+         }},
+    };
+    for (const bool acrossMidnight : {false, true}) {
+        for (const auto& [name, change] : changes) {
+            QTest::addRow("%s%s", name, acrossMidnight ? ", after midnight" : "") << acrossMidnight << change;
+        }
+    }
+}
+
+// Each change keeps every entry's counters and the storage's index of who lists what equal to a
+// full recount; across midnight the panel counts once for the new day, then follows changes again.
+void TestFocusGroupListWidget::countersFollowChanges()
+{
+    QFETCH(bool, acrossMidnight);
+    QFETCH(CountedChange, change);
+    Today::pin(countedDay);
+    TaskStorage& storage = m_store->storage();
+    CountedTasks t;
+    t.work = m_first;
+    t.home = m_second;
+    const QDate day = countedDay;
+    t.overdue = m_store->addTask(TaskStorage::ms_inboxId, day.addDays(-1));
+    t.shared = m_store->addTask(TaskStorage::ms_inboxId);
+    storage.setTaskDueTime(t.shared, day.addDays(1).startOfDay());
+    storage.addTask(t.work, t.shared);
+    t.plain = m_store->addTask(t.work);
+    t.soon = m_store->addTask(t.home);
+    storage.setTaskDueTime(t.soon, day.addDays(3).startOfDay().addMSecs(-1));
+    t.done = m_store->addTask(TaskStorage::ms_inboxId, day, true);
+    t.trashed = m_store->addTask(TaskStorage::ms_inboxId, day.addDays(3));
+    storage.removeTask(TaskStorage::ms_inboxId, t.trashed, false);
+    t.finished = m_store->addTask(TaskStorage::ms_inboxId, day, true);
+    storage.moveTasks(TaskStorage::ms_inboxId, TaskStorage::ms_completedId, {t.finished});
+    _makePanel();
+    const TaskIds tasks = {t.overdue, t.shared, t.plain, t.soon, t.done, t.trashed, t.finished};
+
+    QDate today = day;
+    if (acrossMidnight) {
+        today = day.addDays(1);
+        Today::pin(today);
+        auto* watcher = m_panel->findChild<DayWatcher*>();
+        QVERIFY(watcher);
+        watcher->check();
+    }
+    change(storage, t, *m_panel);
+
+    QVector<FocusGroup::Id> groups;
+    storage.enumGroups(groups);
+    for (const FocusGroupWidget* entry : m_panel->entries()) {
+        QVERIFY2(groups.contains(entry->groupId()), qPrintable(entry->name()));
+        QCOMPARE(shownCounts(entry), recounted(storage, entry->groupId(), today));
+    }
+    QCOMPARE(m_panel->entries().size(), groups.size());
+    for (const TodoTask::Id& task : tasks) {
+        QSet<FocusGroup::Id> listing;
+        for (const FocusGroup::Id& group : std::as_const(groups)) {
+            if (storage.getGroup(group).contains(task))
+                listing.insert(group);
+        }
+        const QVector<FocusGroup::Id> holding = storage.groupsHolding(task);
+        QCOMPARE(QSet<FocusGroup::Id>(holding.cbegin(), holding.cend()), listing);
+        for (const FocusGroup::Id& group : std::as_const(groups))
+            QCOMPARE(storage.groupHoldsAny(group, {QUuid::createUuid(), task}), listing.contains(group));
+    }
+    Today::pin(QDate());
+}
+
 void TestFocusGroupListWidget::fiveDigitCountersKeepTheNames()
 {
     // 12,345 tasks in each section of a group, in a panel too narrow for all of it.
@@ -681,5 +912,15 @@ void TestFocusGroupListWidget::hoverEndsWithTheMenusAction()
     QVERIFY(entryOf(*m_panel, TaskStorage::ms_inboxId)->hovered());
 }
 
-QTEST_MAIN(TestFocusGroupListWidget)
+int main(int argc, char** argv)
+{
+    // A zone where some days have no midnight; every test of the panel runs under it.
+    qputenv("TZ", "America/Santiago");
+    tzset();
+    QApplication app(argc, argv);
+    TestFocusGroupListWidget test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "test_focusgrouplistwidget.moc"

@@ -233,7 +233,7 @@ private slots:
         storage().renameGroup(m_work, QStringLiteral("Job"));
 
         QTest::keyClick(list(), Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(panel->entries().at(1)->group().name(), QStringLiteral("Work"));
+        QCOMPARE(panel->entries().at(1)->name(), QStringLiteral("Work"));
         QTest::keyClick(list(), Qt::Key_Z, Qt::ControlModifier);
         QCOMPARE(panel->entries().size(), entries);
         QCOMPARE(panel->currentGroup(), TaskStorage::ms_inboxId);

@@ -1,0 +1,69 @@
+#include "groupcounts.h"
+
+int GroupCounts::sectionOf(const TodoTask& task, const QDate& today)
+{
+    if (task.id().isNull() || task.completed())
+        return -1;
+    const int days = task.daysToEvent(today);
+    if (days < 1)
+        return DueNow;
+    return days <= 2 ? DueSoon : DueLater;
+}
+
+GroupCounts::Counts GroupCounts::counts(const FocusGroup::Id& group) const
+{
+    return m_counts.value(group, Counts{});
+}
+
+int GroupCounts::section(const TodoTask& task) const
+{
+    return active() ? sectionOf(task, m_day) : -1;
+}
+
+void GroupCounts::recount(const QDate& today, const QHash<FocusGroup::Id, FocusGroup>& groups,
+                          const QHash<TodoTask::Id, TodoTask>& tasks)
+{
+    m_day = today;
+    m_counts.clear();
+    for (const FocusGroup& group : groups) {
+        Counts counts{};
+        for (const TodoTask::Id& id : group.tasks()) {
+            const auto task = tasks.constFind(id);
+            const int section = task == tasks.constEnd() ? -1 : sectionOf(*task, today);
+            if (section >= 0)
+                ++counts[section];
+        }
+        m_counts.insert(group.id(), counts);
+    }
+}
+
+void GroupCounts::listed(const FocusGroup::Id& group, const TodoTask& task)
+{
+    _add(group, section(task), 1);
+}
+
+void GroupCounts::unlisted(const FocusGroup::Id& group, const TodoTask& task)
+{
+    _add(group, section(task), -1);
+}
+
+void GroupCounts::moved(int from, int to, const QVector<FocusGroup::Id>& groups)
+{
+    if (from == to)
+        return;
+    for (const FocusGroup::Id& group : groups) {
+        _add(group, from, -1);
+        _add(group, to, 1);
+    }
+}
+
+void GroupCounts::groupEmptied(const FocusGroup::Id& group)
+{
+    m_counts.remove(group);
+}
+
+void GroupCounts::_add(const FocusGroup::Id& group, int section, int step)
+{
+    if (section >= 0)
+        m_counts[group][section] += step;
+}

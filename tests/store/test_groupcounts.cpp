@@ -1,0 +1,116 @@
+// Urgency sections at their boundaries under a zone with a skipped midnight, the counts' own
+// operations, and the storage starting and renewing its counts by the day asked for.
+#include "store/groupcounts.h"
+#include "store/taskstorage.h"
+#include "storetestutil.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <ctime>
+#include <memory>
+
+namespace {
+
+// Under America/Santiago 2024-09-08 has no midnight: its first moment is 01:00.
+const QDate today(2024, 9, 7);
+
+TodoTask taskDue(const QDateTime& due, bool completed = false)
+{
+    TodoTask task;
+    task.load(QUuid::createUuid().toString(), QStringLiteral("Task"), QString(), completed ? "yes" : "no",
+              due.isValid() ? QString::number(due.toMSecsSinceEpoch()) : QString(), QString(), QString(), QString());
+    return task;
+}
+
+} // namespace
+
+class TestGroupCounts : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void sections_data()
+    {
+        QTest::addColumn<QDateTime>("due");
+        QTest::addColumn<bool>("completed");
+        QTest::addColumn<int>("section");
+        QTest::newRow("overdue, last moment") << today.startOfDay().addMSecs(-1) << false << int(GroupCounts::DueNow);
+        QTest::newRow("today, first moment") << today.startOfDay() << false << int(GroupCounts::DueNow);
+        QTest::newRow("today, last moment")
+            << today.addDays(1).startOfDay().addMSecs(-1) << false << int(GroupCounts::DueNow);
+        QTest::newRow("tomorrow, first moment (01:00)")
+            << today.addDays(1).startOfDay() << false << int(GroupCounts::DueSoon);
+        QTest::newRow("day after tomorrow, last moment")
+            << today.addDays(3).startOfDay().addMSecs(-1) << false << int(GroupCounts::DueSoon);
+        QTest::newRow("third day, first moment")
+            << today.addDays(3).startOfDay() << false << int(GroupCounts::DueLater);
+        QTest::newRow("no due date") << QDateTime() << false << int(GroupCounts::DueLater);
+        QTest::newRow("done, due today") << today.startOfDay() << true << -1;
+    }
+
+    void sections()
+    {
+        QFETCH(QDateTime, due);
+        QFETCH(bool, completed);
+        QFETCH(int, section);
+        QCOMPARE(today.addDays(1).startOfDay().time(), QTime(1, 0));
+        QCOMPARE(GroupCounts::sectionOf(taskDue(due, completed), today), section);
+        QCOMPARE(GroupCounts::sectionOf(TodoTask(), today), -1);
+    }
+
+    // Before the first recount nothing is followed; afterwards each step adds up.
+    void followsSteps()
+    {
+        const FocusGroup::Id group = QUuid::createUuid();
+        const TodoTask now = taskDue(today.startOfDay());
+        const TodoTask later = taskDue(QDateTime());
+        GroupCounts counts;
+        counts.listed(group, now);
+        QVERIFY(!counts.active());
+        QCOMPARE(counts.section(now), -1);
+        QCOMPARE(counts.counts(group), (GroupCounts::Counts{0, 0, 0}));
+
+        counts.recount(today, {}, {});
+        QCOMPARE(counts.day(), today);
+        counts.listed(group, now);
+        counts.listed(group, later);
+        counts.listed(group, taskDue(today.startOfDay(), true));
+        QCOMPARE(counts.counts(group), (GroupCounts::Counts{1, 0, 1}));
+        counts.moved(GroupCounts::DueNow, GroupCounts::DueSoon, {group, QUuid::createUuid()});
+        counts.moved(GroupCounts::DueLater, -1, {group});
+        QCOMPARE(counts.counts(group), (GroupCounts::Counts{0, 1, 0}));
+        counts.unlisted(group, taskDue(today.addDays(1).startOfDay()));
+        QCOMPARE(counts.counts(group), (GroupCounts::Counts{0, 0, 0}));
+        counts.listed(group, later);
+        counts.groupEmptied(group);
+        QCOMPARE(counts.counts(group), (GroupCounts::Counts{0, 0, 0}));
+    }
+
+    // The storage counts at the first question and again when asked for another day.
+    void storageCountsByDay()
+    {
+        QTemporaryDir dir;
+        TaskStorage storage(dir.filePath(QStringLiteral("database.xml")));
+        storage.setCommitPeriod(3600000);
+        QCOMPARE(storage.init(), TaskStorage::ErrorNone);
+        const TodoTask::Id task = storage.createTask(TaskStorage::ms_inboxId);
+        storage.setTaskDueTime(task, today.addDays(1).startOfDay());
+        QCOMPARE(storage.groupCounts(TaskStorage::ms_inboxId, today), (GroupCounts::Counts{0, 1, 0}));
+        QCOMPARE(storage.groupCounts(TaskStorage::ms_inboxId, today.addDays(1)), (GroupCounts::Counts{1, 0, 0}));
+        storage.recountGroups(today.addDays(-2));
+        QCOMPARE(storage.groupCounts(TaskStorage::ms_trashId, today.addDays(-2)), (GroupCounts::Counts{0, 0, 0}));
+        QCOMPARE(storage.groupCounts(TaskStorage::ms_inboxId, today.addDays(-2)), (GroupCounts::Counts{0, 0, 1}));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    qputenv("TZ", "America/Santiago");
+    tzset();
+    QCoreApplication app(argc, argv);
+    TestGroupCounts test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+#include "test_groupcounts.moc"
