@@ -52,6 +52,8 @@ FocusGroupListWidget::FocusGroupListWidget(QWidget* parent)
     , m_customLayout(new QVBoxLayout)
 {
     setFrameShape(QFrame::NoFrame);
+    // Reached with Tab; a click picks a group and leaves the keyboard where it was.
+    setFocusPolicy(Qt::TabFocus);
     setAutoFillBackground(false);
     viewport()->setAutoFillBackground(false);
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
