@@ -121,10 +121,10 @@ void DueView::_onTaskChanged(const TodoTask::Id& id)
     const auto member = m_members.find(id);
     const bool holds = _holds(task, m_scannedOn);
     if (member == m_members.end()) {
-        if (!holds)
+        const FocusGroup::Id group = holds ? _firstGroupHolding(id) : FocusGroup::Id();
+        if (group.isNull())
             return;
-        // Its groups are not known here: the next look scans them.
-        m_stale = true;
+        m_members.insert(id, Member{TaskRow{id, group}, task.timeDue(), m_nextOrder++});
     } else if (!holds) {
         m_members.erase(member);
     } else {
@@ -133,10 +133,52 @@ void DueView::_onTaskChanged(const TodoTask::Id& id)
     emit changed(true);
 }
 
-void DueView::_onGroupChanged()
+void DueView::_onGroupChanged(const FocusGroup::Id& id)
 {
-    m_stale = true;
+    if (m_stale) {
+        emit changed(true);
+        return;
+    }
+    // Members that left every searched group go; each stays shown from its first group.
+    for (auto member = m_members.begin(); member != m_members.end();) {
+        const FocusGroup::Id group = _firstGroupHolding(member.key());
+        if (group.isNull()) {
+            member = m_members.erase(member);
+            continue;
+        }
+        member->row.group = group;
+        ++member;
+    }
+    // Tasks come into a list at its end (new, moved, added): when the list still holds what it
+    // ended with, only its new end is looked at; otherwise (undo puts tasks back anywhere) the
+    // whole list.
+    if (id != TaskStorage::ms_completedId && id != TaskStorage::ms_trashId) {
+        QList<TodoTask::Id> tasks;
+        m_storage->enumGroup(id, tasks);
+        const Tail known = m_tails.value(id);
+        qsizetype from = 0;
+        if (known.size > 0 && tasks.size() >= known.size && tasks.at(known.size - 1) == known.last)
+            from = known.size;
+        for (qsizetype i = from; i < tasks.size(); ++i) {
+            const TodoTask task = m_storage->get(tasks.at(i));
+            if (!m_members.contains(task.id()) && _holds(task, m_scannedOn))
+                m_members.insert(
+                    task.id(),
+                    Member{TaskRow{task.id(), _firstGroupHolding(task.id())}, task.timeDue(), m_nextOrder++});
+        }
+        m_tails.insert(id, Tail{int(tasks.size()), tasks.isEmpty() ? TodoTask::Id() : tasks.last()});
+    }
     emit changed(true);
+}
+
+FocusGroup::Id DueView::_firstGroupHolding(const TodoTask::Id& id) const
+{
+    const QVector<FocusGroup::Id> holding = m_storage->groupsHolding(id);
+    for (const FocusGroup::Id& group : groupsInPanelOrder(*m_storage, false)) {
+        if (group != TaskStorage::ms_completedId && holding.contains(group))
+            return group;
+    }
+    return FocusGroup::Id();
 }
 
 void DueView::_scan()
@@ -145,10 +187,12 @@ void DueView::_scan()
     m_scannedOn = ::Today::date();
     m_nextOrder = 0;
     QList<TodoTask::Id> tasks;
+    m_tails.clear();
     for (const FocusGroup::Id& group : groupsInPanelOrder(*m_storage, false)) {
         if (group == TaskStorage::ms_completedId)
             continue;
         m_storage->enumGroup(group, tasks);
+        m_tails.insert(group, Tail{int(tasks.size()), tasks.isEmpty() ? TodoTask::Id() : tasks.last()});
         for (const TodoTask::Id& id : qAsConst(tasks)) {
             if (m_members.contains(id))
                 continue;

@@ -60,7 +60,9 @@ private:
 
     bool _holds(const TodoTask& task, const QDate& today) const;
     void _onTaskChanged(const TodoTask::Id& id);
-    void _onGroupChanged();
+    void _onGroupChanged(const FocusGroup::Id& id);
+    // The first group in the panel's order that lists the task, Completed and the Trash aside.
+    FocusGroup::Id _firstGroupHolding(const TodoTask::Id& id) const;
     void _scan();
     void _scheduleMidnight();
     QVector<Member> _sorted();
@@ -68,6 +70,13 @@ private:
     const Span m_span;
     std::shared_ptr<TaskStorage> m_storage;
     QHash<TodoTask::Id, Member> m_members;
+    // Each searched list's length and last task when it was last read, to find what came at its end.
+    struct Tail
+    {
+        int size = 0;
+        TodoTask::Id last;
+    };
+    QHash<FocusGroup::Id, Tail> m_tails;
     bool m_stale = true;
     QDate m_scannedOn;
     int m_nextOrder = 0;
