@@ -39,6 +39,9 @@ EditGroupDialog::EditGroupDialog(const QString& groupName, const QString& iconKe
     setWindowTitle(tr("Group properties"));
     m_nameEdit->setText(groupName);
     m_iconWidget->setIconKey(iconKey);
+    // Shown, not chosen: the group keeps its icon, or its lack of one, until another is picked.
+    m_keptIcon = iconKey;
+    m_shownIcon = m_iconWidget->iconKey();
 }
 
 void EditGroupDialog::_init()
@@ -84,7 +87,8 @@ QString EditGroupDialog::groupName() const
 
 QString EditGroupDialog::iconName() const
 {
-    return m_iconWidget->iconKey();
+    const QString picked = m_iconWidget->iconKey();
+    return picked == m_shownIcon ? m_keptIcon : picked;
 }
 
 int EditGroupDialog::run()

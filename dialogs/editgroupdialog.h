@@ -50,4 +50,7 @@ private:
     FancyLineEdit* m_nameEdit = nullptr;
     int m_emptyNameCount = 0;
     QString m_typedName;
+    // The group's own icon key, and the icon the picker showed for it when the dialog opened.
+    QString m_keptIcon;
+    QString m_shownIcon;
 };

@@ -4,7 +4,8 @@
 
 namespace {
 
-const QString strDefaultKey = QStringLiteral("star_green");
+// What a group without an icon of its own shows.
+const QString strDefaultKey = QStringLiteral("star_yellow");
 // All icons at once, in rows of this many.
 const int iconsPerRow = 5;
 const int iconSide = 48;

@@ -29,6 +29,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QPropertyAnimation>
@@ -105,6 +106,13 @@ void MainWindow::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     raise();
     activateWindow();
+}
+
+void MainWindow::hideEvent(QHideEvent* event)
+{
+    // Nobody sees the edited task now (hidden or minimised): its editing ends, and its calendar with it.
+    m_taskList->endEditing();
+    QDialog::hideEvent(event);
 }
 
 void MainWindow::changeEvent(QEvent* event)

@@ -158,6 +158,8 @@ void TaskWidget::setEditing(bool on, bool force, bool noFocus)
         m_nameLabel->setFullText(oneLine(m_task.name()));
         _setBoxChecked(m_viewBox, m_task.completed());
         if (m_editPage) {
+            // The calendar is a window of its own: it closes now, not when its field is deleted.
+            m_dueDateEdit->showCalendarPopup(false);
             m_editPage->hide();
             m_editPage->deleteLater();
             m_editPage = nullptr;

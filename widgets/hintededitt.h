@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QPalette>
 #include <QTextEdit>
@@ -63,6 +64,14 @@ protected:
     {
         _showHintText();
         Base::focusOutEvent(event);
+    }
+
+    // Text dropped in is typed text: the hint goes first, so that it is neither mixed in nor
+    // taken for the field's content.
+    void dropEvent(QDropEvent* event) override
+    {
+        _leaveHint();
+        Base::dropEvent(event);
     }
 
     // Replaces a shown hint by the default text (or nothing) in the normal palette.

@@ -7,12 +7,15 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHideEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QTimer>
+#include <QtTest/qtestspontaneevent.h>
 
 #include <algorithm>
 
@@ -71,6 +74,25 @@ private Q_SLOTS:
     {
         delete AboutDialog::instance();
         ProductHelper::setLatestProductVersion(ProductVersion());
+    }
+
+    void minimisedStaysAndHiddenGoes()
+    {
+        AboutDialog::showMe(nullptr);
+        QPointer<AboutDialog> dialog = AboutDialog::instance();
+        QVERIFY(dialog);
+        // The window system hides a minimised window: the dialog is still in use.
+        QHideEvent minimised;
+        QSpontaneKeyEvent::setSpontaneous(&minimised);
+        // Delivered as the window system delivers it (sendEvent would mark it as sent by the program).
+        QApplication::instance()->notify(dialog, &minimised);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(dialog);
+        QCOMPARE(AboutDialog::instance(), dialog.data());
+        dialog->hide();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!dialog);
+        QVERIFY(!AboutDialog::instance());
     }
 
     void showsNameVersionClockAndLinks()

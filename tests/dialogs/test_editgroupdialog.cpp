@@ -71,8 +71,9 @@ void TestEditGroupDialog::iconRows()
     QCOMPARE(icons.iconKey(), QStringLiteral("party"));
     icons.setIconKey(QStringLiteral("nope"));
     QCOMPARE(icons.iconKey(), QStringLiteral("party"));
+    // No icon of its own: the yellow star the panel shows for such a group.
     icons.setIconKey(QString());
-    QCOMPARE(icons.iconKey(), QStringLiteral("star_green"));
+    QCOMPARE(icons.iconKey(), QStringLiteral("star_yellow"));
     QCOMPARE(changed.count(), 0);
 }
 
@@ -136,14 +137,20 @@ void TestEditGroupDialog::editForm_data()
 {
     QTest::addColumn<QString>("iconKey");
     QTest::addColumn<QString>("shown");
+    // What accepting without picking an icon keeps: the group's own key, or none.
+    QTest::addColumn<QString>("kept");
     QTest::newRow("home") << "home"
+                          << "home"
                           << "home";
     QTest::newRow("last row") << "money"
+                              << "money"
                               << "money";
     QTest::newRow("no icon") << ""
-                             << "star_green";
+                             << "star_yellow"
+                             << "";
     QTest::newRow("unknown icon") << "gone"
-                                  << "";
+                                  << ""
+                                  << "gone";
 }
 
 void TestEditGroupDialog::editForm()
@@ -156,7 +163,8 @@ void TestEditGroupDialog::editForm()
     QCOMPARE(dialog.windowTitle(), QStringLiteral("Group properties"));
     QCOMPARE(dialog.groupName(), QStringLiteral("<b>Home</b> & co"));
     QCOMPARE(dialog.nameEdit()->text(), QStringLiteral("<b>Home</b> & co"));
-    QCOMPARE(dialog.iconName(), shown);
+    QCOMPARE(dialog.iconWidget()->iconKey(), shown);
+    QTEST(dialog.iconName(), "kept");
     if (!shown.isEmpty()) {
         SelectIconWidget* icons = dialog.iconWidget();
         const QRect row = icons->visualItemRect(icons->currentItem());

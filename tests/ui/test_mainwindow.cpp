@@ -10,12 +10,14 @@
 #include "ui/systemtray.h"
 #include "ui/tasklistwidget.h"
 #include "ui/taskwidget.h"
+#include "widgets/datewidget.h"
 #include "widgets/fancysplitter.h"
 #include "widgets/messageboxes.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QListWidgetItem>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -220,12 +222,44 @@ private slots:
         QVERIFY(!before.isNull());
 
         EditGroupDialog::answerNext([](EditGroupDialog& dialog) {
-            dialog.iconWidget()->setIconKey(QStringLiteral("money"));
+            // Picked with a click, as the user would.
+            SelectIconWidget* icons = dialog.iconWidget();
+            QListWidgetItem* money = icons->findItems(QStringLiteral("Money"), Qt::MatchExactly).value(0);
+            icons->scrollToItem(money);
+            QTest::mouseClick(icons->viewport(), Qt::LeftButton, Qt::NoModifier, icons->visualItemRect(money).center());
             dialog.accept();
         });
         QVERIFY(QMetaObject::invokeMethod(window.groupPanel(), "_onEditGroup"));
         QCOMPARE(storage->getGroup(group).iconName(), QStringLiteral("money"));
         QVERIFY(bannerPicture() != before);
+    }
+
+    void hidingEndsTheEditingAndItsCalendar()
+    {
+        const auto storage = TaskCore::store();
+        const TodoTask::Id task = storage->createTask(TaskStorage::ms_inboxId);
+        storage->renameTask(task, QStringLiteral("Book the flight"));
+        MainWindow window(nullptr);
+        window.show();
+        window.groupPanel()->setCurrentGroup(TaskStorage::ms_completedId);
+        window.groupPanel()->setCurrentGroup(TaskStorage::ms_inboxId);
+        window.taskList()->showTask(task);
+        window.taskList()->editTask();
+        TaskWidget* entry = window.taskList()->editingEntry();
+        QVERIFY(entry);
+        entry->dueDateEdit()->showCalendarPopup(true);
+        const auto calendarShown = [] {
+            for (QWidget* top : QApplication::topLevelWidgets()) {
+                if (top->inherits("CalendarPopup") && top->isVisible())
+                    return true;
+            }
+            return false;
+        };
+        QVERIFY(calendarShown());
+        window.reject();
+        QVERIFY(!window.isVisible());
+        QVERIFY(!calendarShown());
+        QVERIFY(!window.taskList()->editingEntry());
     }
 
     void movingTellsListeners()

@@ -119,6 +119,7 @@ private slots:
     void notesGrowAndShrink();
     void calendarClosesOnFocus();
     void notesHintIsNeverStored();
+    void textDroppedOnAHintIsStored();
     void editedRowSurvivesScrolling();
     void followsStorageWhenTrashEmptied();
     void selectionFollowsChangeElsewhere();
@@ -724,6 +725,36 @@ void TestTaskList::notesGrowAndShrink()
     QVERIFY(entry->height() < grown);
     QCOMPARE(storage()->get(list->taskAt(0)).notes(), QStringLiteral("one\nmore"));
     QCOMPARE(list->entryRect(1).top(), list->entryRect(0).bottom() + 2);
+}
+
+void TestTaskList::textDroppedOnAHintIsStored()
+{
+    const TodoTask::Id id = makeTasks(TaskStorage::ms_inboxId, {""}).first();
+    auto list = makeList(TaskStorage::ms_inboxId);
+    click(*list, 0);
+    list->editTask();
+    TaskWidget* entry = list->editingEntry();
+    const auto drop = [](QWidget* target, const QString& text) {
+        QMimeData data;
+        data.setText(text);
+        const QPoint at(4, 4);
+        QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &enter);
+        QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &dropped);
+    };
+    // The keyboard in the name: the notes show their hint, and take the drop as typed text.
+    entry->nameEdit()->setFocus();
+    QVERIFY(entry->notesEdit()->m_hintShown);
+    drop(entry->notesEdit()->viewport(), QStringLiteral("two litres"));
+    QCOMPARE(entry->notesEdit()->toPlainText(), QStringLiteral("two litres"));
+    QCOMPARE(storage()->get(id).notes(), QStringLiteral("two litres"));
+    // And the other way round.
+    entry->notesEdit()->setFocus();
+    QVERIFY(entry->nameEdit()->m_hintShown);
+    drop(entry->nameEdit(), QStringLiteral("Buy milk"));
+    QCOMPARE(entry->nameEdit()->text(), QStringLiteral("Buy milk"));
+    QCOMPARE(storage()->get(id).name(), QStringLiteral("Buy milk"));
 }
 
 void TestTaskList::notesHintIsNeverStored()
