@@ -138,7 +138,14 @@ void TestDurability::killsAtRandomMomentsNeverDamageTheDatabase()
     // The program itself starts on what the last kill left, with no box.
     QVERIFY(ordivo.open());
     QCOMPARE(desktop.geometry(ordivo.window()).size(), MainWindowSpots::firstStartSize);
-    QVERIFY(ProgramRun::stopsCleanlyOn(ordivo.program(), SIGTERM));
+    // This stop failed now and then (about one run in ten): say how it ended, to find out why.
+    const bool clean = ProgramRun::stopsCleanlyOn(ordivo.program(), SIGTERM);
+    QVERIFY2(clean,
+             qPrintable(QStringLiteral("exit status %1, code %2, still running %3; standard error: %4")
+                            .arg(int(ordivo.program()->exitStatus()))
+                            .arg(ordivo.program()->exitCode())
+                            .arg(ordivo.program()->state() == QProcess::Running)
+                            .arg(QString::fromUtf8(ordivo.program()->readAllStandardError().right(2000)))));
     QCOMPARE(SavedDatabase(database).outline(), outlineWithInbox(inbox, otherGroups));
 }
 
