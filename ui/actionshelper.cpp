@@ -54,7 +54,9 @@ QAction* ActionsHelper::_action(EAction which)
     if (!action) {
         static const char* const icons[ActionCount] = {
             ":/icons/toolbar_new", ":/icons/toolbar_edit", ":/icons/view_normal", ":/icons/toolbar_cleanup", "", ""};
-        action = std::make_unique<QAction>(ResourcePicture::icon(QString::fromLatin1(icons[which])), _text(which));
+        // Undo and redo have no picture: nothing to read for them.
+        const QString picture = QString::fromLatin1(icons[which]);
+        action = std::make_unique<QAction>(picture.isEmpty() ? QIcon() : ResourcePicture::icon(picture), _text(which));
         if (which == Undo)
             action->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
         if (which == Redo)
