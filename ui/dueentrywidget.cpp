@@ -1,5 +1,6 @@
 #include "ui/dueentrywidget.h"
 
+#include "store/groupcounts.h"
 #include "store/taskstorage.h"
 #include "store/taskstorageaccess.h"
 #include "ui/draghelper.h"
@@ -22,7 +23,7 @@ DueEntryWidget::DueEntryWidget(DueView* view, QWidget* parent)
     , m_view(view)
     , m_iconLabel(new QLabel(this))
     , m_nameLabel(new ElidedLabel(this))
-    , m_counter(new CountWidget(SectionCount, this))
+    , m_counter(new CountWidget(GroupCounts::SectionCount, this))
     , m_recount(new QTimer(this))
 {
     setAcceptDrops(view->span() == DueView::Today);
@@ -70,11 +71,15 @@ void DueEntryWidget::_count()
     const auto storage = TaskStorageAccess::storage();
     if (!storage)
         return;
-    int counts[SectionCount] = {};
+    GroupCounts::Counts counts{};
     const QDate today = Today::date();
-    for (const TaskRow& row : m_view->rows())
-        ++counts[urgencyOf(storage->get(row.task).daysToEvent(today))];
-    for (int section = 0; section < SectionCount; ++section)
+    // The view holds open tasks only: each has a section.
+    for (const TaskRow& row : m_view->rows()) {
+        const int section = GroupCounts::sectionOf(storage->get(row.task), today);
+        if (section >= 0)
+            ++counts[section];
+    }
+    for (int section = 0; section < GroupCounts::SectionCount; ++section)
         m_counter->setSectionValue(section, counts[section]);
     m_counter->updateGeometry();
     m_counter->update();

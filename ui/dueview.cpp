@@ -121,7 +121,7 @@ void DueView::_onTaskChanged(const TodoTask::Id& id)
     const auto member = m_members.find(id);
     const bool holds = _holds(task, m_scannedOn);
     if (member == m_members.end()) {
-        const FocusGroup::Id group = holds ? _firstGroupHolding(id) : FocusGroup::Id();
+        const FocusGroup::Id group = holds ? _firstGroupHolding(id, _searchedGroups()) : FocusGroup::Id();
         if (group.isNull())
             return;
         m_members.insert(id, Member{TaskRow{id, group}, task.timeDue(), m_nextOrder++});
@@ -140,8 +140,9 @@ void DueView::_onGroupChanged(const FocusGroup::Id& id)
         return;
     }
     // Members that left every searched group go; each stays shown from its first group.
+    const QVector<FocusGroup::Id> searched = _searchedGroups();
     for (auto member = m_members.begin(); member != m_members.end();) {
-        const FocusGroup::Id group = _firstGroupHolding(member.key());
+        const FocusGroup::Id group = _firstGroupHolding(member.key(), searched);
         if (group.isNull()) {
             member = m_members.erase(member);
             continue;
@@ -152,7 +153,7 @@ void DueView::_onGroupChanged(const FocusGroup::Id& id)
     // Tasks come into a list at its end (new, moved, added): when the list still holds what it
     // ended with, only its new end is looked at; otherwise (undo puts tasks back anywhere) the
     // whole list.
-    if (id != TaskStorage::ms_completedId && id != TaskStorage::ms_trashId) {
+    if (searched.contains(id)) {
         QList<TodoTask::Id> tasks;
         m_storage->enumGroup(id, tasks);
         const Tail known = m_tails.value(id);
@@ -164,18 +165,25 @@ void DueView::_onGroupChanged(const FocusGroup::Id& id)
             if (!m_members.contains(task.id()) && _holds(task, m_scannedOn))
                 m_members.insert(
                     task.id(),
-                    Member{TaskRow{task.id(), _firstGroupHolding(task.id())}, task.timeDue(), m_nextOrder++});
+                    Member{TaskRow{task.id(), _firstGroupHolding(task.id(), searched)}, task.timeDue(), m_nextOrder++});
         }
         m_tails.insert(id, Tail{int(tasks.size()), tasks.isEmpty() ? TodoTask::Id() : tasks.last()});
     }
     emit changed(true);
 }
 
-FocusGroup::Id DueView::_firstGroupHolding(const TodoTask::Id& id) const
+QVector<FocusGroup::Id> DueView::_searchedGroups() const
+{
+    QVector<FocusGroup::Id> groups = groupsInPanelOrder(*m_storage, false);
+    groups.removeAll(TaskStorage::ms_completedId);
+    return groups;
+}
+
+FocusGroup::Id DueView::_firstGroupHolding(const TodoTask::Id& id, const QVector<FocusGroup::Id>& searched) const
 {
     const QVector<FocusGroup::Id> holding = m_storage->groupsHolding(id);
-    for (const FocusGroup::Id& group : groupsInPanelOrder(*m_storage, false)) {
-        if (group != TaskStorage::ms_completedId && holding.contains(group))
+    for (const FocusGroup::Id& group : searched) {
+        if (holding.contains(group))
             return group;
     }
     return FocusGroup::Id();
@@ -188,9 +196,7 @@ void DueView::_scan()
     m_nextOrder = 0;
     QList<TodoTask::Id> tasks;
     m_tails.clear();
-    for (const FocusGroup::Id& group : groupsInPanelOrder(*m_storage, false)) {
-        if (group == TaskStorage::ms_completedId)
-            continue;
+    for (const FocusGroup::Id& group : _searchedGroups()) {
         m_storage->enumGroup(group, tasks);
         m_tails.insert(group, Tail{int(tasks.size()), tasks.isEmpty() ? TodoTask::Id() : tasks.last()});
         for (const TodoTask::Id& id : qAsConst(tasks)) {

@@ -61,8 +61,10 @@ private:
     bool _holds(const TodoTask& task, const QDate& today) const;
     void _onTaskChanged(const TodoTask::Id& id);
     void _onGroupChanged(const FocusGroup::Id& id);
-    // The first group in the panel's order that lists the task, Completed and the Trash aside.
-    FocusGroup::Id _firstGroupHolding(const TodoTask::Id& id) const;
+    // The groups the view gathers from, in the panel's order: all but Completed and the Trash.
+    QVector<FocusGroup::Id> _searchedGroups() const;
+    // The first of them that lists the task, or null.
+    FocusGroup::Id _firstGroupHolding(const TodoTask::Id& id, const QVector<FocusGroup::Id>& searched) const;
     void _scan();
     void _scheduleMidnight();
     QVector<Member> _sorted();

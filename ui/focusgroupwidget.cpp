@@ -4,12 +4,12 @@
 #include "store/taskstorageaccess.h"
 #include "store/undoscope.h"
 #include "ui/draghelper.h"
+#include "ui/groupentrylook.h"
 #include "ui/groupnames.h"
 #include "ui/iconshelper.h"
 #include "ui/undonotices.h"
 #include "widgets/countwidget.h"
 #include "widgets/elidedlabel.h"
-#include "widgets/stylehelper.h"
 #include "widgets/today.h"
 
 #include <QCursor>
@@ -24,14 +24,8 @@
 
 namespace {
 
-using fancy::StyleHelper;
-
-const int iconSize = 20;
-const qreal cornerRadius = 5;
-const qreal highlightOpacity = 0.6;
+using groupentrylook::iconSize;
 const qreal dragPictureOpacity = 0.8;
-// However wide the counters grow, this much of the name stays readable.
-const int nameMinimumLetters = 3;
 
 const int SectionCount = GroupCounts::SectionCount;
 
@@ -61,20 +55,8 @@ FocusGroupWidget::FocusGroupWidget(const FocusGroup::Id& id, QWidget* parent)
     _updateIcon();
 
     m_nameLabel->setObjectName(QStringLiteral("nameLabel"));
-    m_nameLabel->setMinimumLetters(nameMinimumLetters);
-    m_nameLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    QPalette namePalette = m_nameLabel->palette();
-    namePalette.setColor(QPalette::All, QPalette::WindowText, StyleHelper::color(StyleHelper::Text));
-    m_nameLabel->setPalette(namePalette);
-
-    const QColor titleColor = StyleHelper::color(StyleHelper::Text).lighter(150);
-    const StyleHelper::EColor sectionColors[SectionCount] = {StyleHelper::DueTodayTint, StyleHelper::DueSoonTint,
-                                                             StyleHelper::CyanTint};
-    for (int section = 0; section < SectionCount; ++section) {
-        m_counter->setSectionColor(section, StyleHelper::color(sectionColors[section]));
-        m_counter->setSectionTitleColor(section, titleColor);
-    }
-    m_counter->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    groupentrylook::styleName(m_nameLabel);
+    groupentrylook::styleCounter(m_counter);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(3, 3, 3, 4);
@@ -193,30 +175,7 @@ void FocusGroupWidget::changeEvent(QEvent* event)
 
 void FocusGroupWidget::paintEvent(QPaintEvent* event)
 {
-    const QColor accentOrOutline = StyleHelper::color(m_dragOver ? StyleHelper::Accent : StyleHelper::Outline);
-    qreal opacity = 1.0;
-    QColor outline;
-    QColor fill;
-    if (m_highlighted) {
-        opacity = highlightOpacity;
-        outline = QColor(0xA9, 0xC2, 0x89);
-        fill = StyleHelper::color(StyleHelper::GreenTint);
-    } else if (m_selected) {
-        outline = accentOrOutline;
-        fill = StyleHelper::color(StyleHelper::EntryWhite);
-    } else if (m_hovered || m_dragOver) {
-        outline = accentOrOutline;
-        fill = StyleHelper::color(StyleHelper::LaterDaysTint);
-    }
-
-    if (fill.isValid()) {
-        QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        painter.setOpacity(opacity);
-        painter.setPen(QPen(outline, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
-        painter.setBrush(fill);
-        painter.drawRoundedRect(QRectF(1, 1, width() - 2, height() - 3), cornerRadius, cornerRadius, Qt::AbsoluteSize);
-    }
+    groupentrylook::paintFrame(this, groupentrylook::FrameState{m_selected, m_hovered, m_dragOver, m_highlighted});
     QWidget::paintEvent(event);
 }
 

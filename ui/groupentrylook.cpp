@@ -1,5 +1,6 @@
 #include "ui/groupentrylook.h"
 
+#include "store/groupcounts.h"
 #include "widgets/countwidget.h"
 #include "widgets/elidedlabel.h"
 #include "widgets/stylehelper.h"
@@ -19,13 +20,6 @@ const int nameMinimumLetters = 3;
 
 } // namespace
 
-UrgencySection urgencyOf(int daysToEvent)
-{
-    if (daysToEvent < 1)
-        return DueNow;
-    return daysToEvent <= 2 ? DueSoon : DueLater;
-}
-
 void styleName(ElidedLabel* name)
 {
     name->setMinimumLetters(nameMinimumLetters);
@@ -38,9 +32,9 @@ void styleName(ElidedLabel* name)
 void styleCounter(CountWidget* counter)
 {
     const QColor titleColor = StyleHelper::color(StyleHelper::Text).lighter(150);
-    const StyleHelper::EColor sectionColors[SectionCount] = {StyleHelper::DueTodayTint, StyleHelper::DueSoonTint,
-                                                             StyleHelper::CyanTint};
-    for (int section = 0; section < SectionCount; ++section) {
+    const StyleHelper::EColor sectionColors[GroupCounts::SectionCount] = {
+        StyleHelper::DueTodayTint, StyleHelper::DueSoonTint, StyleHelper::CyanTint};
+    for (int section = 0; section < GroupCounts::SectionCount; ++section) {
         counter->setSectionColor(section, StyleHelper::color(sectionColors[section]));
         counter->setSectionTitleColor(section, titleColor);
     }

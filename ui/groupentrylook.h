@@ -8,19 +8,10 @@ class QWidget;
 // rounded frame of a selected, hovered, drop-target or highlighted entry.
 namespace groupentrylook {
 
-enum UrgencySection
-{
-    DueNow = 0, // today or overdue
-    DueSoon, // tomorrow or the day after
-    DueLater, // later, or no due date
-    SectionCount
-};
-
-UrgencySection urgencyOf(int daysToEvent);
-
 const int iconSize = 20;
 
 void styleName(ElidedLabel* name);
+// A counter of GroupCounts::SectionCount sections, coloured by urgency.
 void styleCounter(CountWidget* counter);
 
 struct FrameState
