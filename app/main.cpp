@@ -113,12 +113,13 @@ int main(int argc, char** argv)
         delete trayIcon;
         delete window;
 
-        dynamic_singleton<UserMetrics>::object()->save(PathHelper::metricsFile());
-        settings->save(PathHelper::settingsFile());
         LOG_INFO(QStringLiteral("Shutdown"));
 
-        // Stops the commit thread, which writes what is still pending.
+        // Stops the commit thread, which writes what is still pending: the tasks first, so that a
+        // session that ends the program soon after cuts off nothing but the settings.
         dynamic_singleton<TaskCore>::destroy();
+        dynamic_singleton<UserMetrics>::object()->save(PathHelper::metricsFile());
+        settings->save(PathHelper::settingsFile());
         const bool networkIdle = NetServices::destroyShared();
 
         dynamic_singleton<UserMetrics>::destroy();

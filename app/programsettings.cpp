@@ -60,6 +60,9 @@ bool ProgramSettings::load(const QString& filePath)
 
 void ProgramSettings::save(const QString& filePath) const
 {
+    // Only the running instance writes its settings: a lock beside them is what a killed run left,
+    // and QSettings would wait for it until it is half a minute old.
+    QFile::remove(filePath + QStringLiteral(".lock"));
     // Made private before the first write; the settings' own replace keeps the mode of the file.
     QFile(filePath).open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QSettings file(filePath, QSettings::IniFormat);
