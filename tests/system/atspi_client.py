@@ -74,6 +74,7 @@ def describe(acc):
         "checked": "checked" in states,
         "selected": "selected" in states,
         "focused": "focused" in states,
+        "showing": "showing" in states,
         "actions": actions_of(acc),
     }
 
