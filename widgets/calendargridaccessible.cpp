@@ -30,7 +30,8 @@ QDate CalendarGridAccessible::firstDay() const
 QString CalendarGridAccessible::text(QAccessible::Text t) const
 {
     if (t == QAccessible::Name && widget()->accessibleName().isEmpty() && firstDay().isValid())
-        return QLocale().toString(firstDay(), QStringLiteral("LLLL yyyy"));
+        return QLocale().standaloneMonthName(firstDay().month()) + QLatin1Char(' ')
+            + QString::number(firstDay().year());
     return QAccessibleWidget::text(t);
 }
 

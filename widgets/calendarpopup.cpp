@@ -26,6 +26,7 @@ CalendarPopup::CalendarPopup(QWidget* parent)
         setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(tr("Calendar"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(sideMargin, endMargin, sideMargin, endMargin);

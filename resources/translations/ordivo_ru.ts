@@ -68,6 +68,13 @@
     </message>
 </context>
 <context>
+    <name>CalendarPopup</name>
+    <message>
+        <source>Calendar</source>
+        <translation>Календарь</translation>
+    </message>
+</context>
+<context>
     <name>CommandArguments</name>
     <message>
         <source>Argument %1 is not valid UTF-8 text.</source>
