@@ -24,6 +24,14 @@ QString GroupEntryAccessible::spokenName(const QString& name, int dueNow, int du
     return parts.join(QStringLiteral(", "));
 }
 
+void GroupEntryAccessible::countsChanged(QWidget* entry)
+{
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleEvent nameChange(entry, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&nameChange);
+}
+
 QString GroupEntryAccessible::text(QAccessible::Text t) const
 {
     if (t != QAccessible::Name)

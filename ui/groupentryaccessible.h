@@ -19,6 +19,8 @@ public:
 
     // The name and the counts as spoken; counts of 0 are left out, as the counters leave them out.
     static QString spokenName(const QString& name, int dueNow, int dueSoon, int later);
+    // The entry's counters changed: its name is read again.
+    static void countsChanged(QWidget* entry);
 
     QString text(QAccessible::Text t) const override;
     QAccessible::State state() const override;
