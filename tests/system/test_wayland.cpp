@@ -48,10 +48,17 @@ void TestWayland::aSessionUnderWeston()
     QVERIFY(bus.start());
     WestonServer weston;
     QVERIFY(weston.start());
-    ProgramRun run(weston.environment());
+    QProcessEnvironment environment = weston.environment();
+    // Qt's Wayland plug-ins leave allocations to the process's end from modules already unloaded
+    // then, which no suppression can name; the program's own leaks are looked for under X11.
+    const QString sanitizer = environment.value(QStringLiteral("ASAN_OPTIONS"));
+    environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                       sanitizer + (sanitizer.isEmpty() ? QString() : QStringLiteral(":"))
+                           + QStringLiteral("detect_leaks=0"));
+    ProgramRun run(environment);
 
     QProcess add;
-    QProcessEnvironment terminal = weston.environment();
+    QProcessEnvironment terminal = environment;
     terminal.insert(QStringLiteral("HOME"), run.home());
     add.setProcessEnvironment(terminal);
     add.start(QStringLiteral(ODV_PROGRAM_PATH), {QStringLiteral("add"), QStringLiteral("Buy milk")});
