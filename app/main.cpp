@@ -10,6 +10,7 @@
 #include "app/terminationsignals.h"
 #include "app/usermetrics.h"
 #include "net/netservices.h"
+#include "ui/accessiblewindows.h"
 #include "ui/actionshelper.h"
 #include "ui/draghelper.h"
 #include "ui/iconshelper.h"
@@ -42,6 +43,7 @@ int main(int argc, char** argv)
     {
         OdvApp app(strApplicationId, argc, argv);
         QApplication::setStyle(new ProgramStyle);
+        accessiblewindows::install();
         QApplication::setWindowIcon(IconsHelper::appIcon(0, QString()));
 
         // Plug-ins only from Qt's own folder: never from the program's folder or the environment.

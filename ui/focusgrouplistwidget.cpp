@@ -12,6 +12,7 @@
 #include "ui/dueview.h"
 #include "ui/focusgroupwidget.h"
 #include "ui/groupnames.h"
+#include "ui/grouppanelaccessible.h"
 #include "ui/undonotices.h"
 #include "widgets/daywatcher.h"
 #include "widgets/fancyscrollbar.h"
@@ -115,6 +116,7 @@ void FocusGroupListWidget::setCurrentGroup(const FocusGroup::Id& id)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         ensureWidgetVisible(current, visibleMarginX, visibleMarginY);
     }
+    GroupPanelAccessible::currentChanged(this);
     emit activated(id);
 }
 
@@ -364,6 +366,7 @@ void FocusGroupListWidget::focusInEvent(QFocusEvent* event)
 {
     QScrollArea::focusInEvent(event);
     viewport()->update();
+    GroupPanelAccessible::currentChanged(this);
 }
 
 void FocusGroupListWidget::focusOutEvent(QFocusEvent* event)

@@ -30,6 +30,7 @@ SearchBar::SearchBar(QWidget* parent)
     m_field = new FancyLineEdit(this);
     m_field->setFrame(false);
     m_field->setPlaceholderText(tr("Search all tasks"));
+    m_field->setAccessibleName(m_field->placeholderText());
     QPalette fieldPalette = m_field->palette();
     fieldPalette.setColor(QPalette::All, QPalette::Base, StyleHelper::color(StyleHelper::EditorBase));
     m_field->setPalette(fieldPalette);

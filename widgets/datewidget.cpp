@@ -21,6 +21,7 @@ DateWidget::DateWidget(const QDateTime& value, QWidget* parent)
     , m_value(value)
 {
     m_edit = new HintedEditT<FancyLineEdit>(_formatted(value), tr("Due date"), this);
+    setAccessibleName(m_edit->m_hint);
     m_edit->setFrame(false);
     m_edit->setTextMargins(0, 0, 0, 0);
     m_edit->setBaseColor(fancy::StyleHelper::color(fancy::StyleHelper::EditorBase));

@@ -20,6 +20,8 @@ public:
         , m_hint(hint)
     {
         m_hintPalette.setColor(QPalette::All, QPalette::Text, Qt::gray);
+        // The hint says what the field is for; a screen reader speaks it as the field's name.
+        Base::setAccessibleName(hint);
         if (!text.isEmpty())
             _setText(text);
         _showHintText();

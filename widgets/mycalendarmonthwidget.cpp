@@ -102,8 +102,12 @@ void MyCalendarMonthWidget::mousePressEvent(QMouseEvent* event)
 void MyCalendarMonthWidget::_pickAt(QMouseEvent* event)
 {
     event->accept();
-    const QDate day = _dateForPoint(event->position().toPoint());
-    if (!day.isValid())
+    pickDate(_dateForPoint(event->position().toPoint()));
+}
+
+void MyCalendarMonthWidget::pickDate(const QDate& day)
+{
+    if (cellRect(day).isEmpty())
         return;
     m_date = day;
     emit dateChanged(day);
