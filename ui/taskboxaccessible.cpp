@@ -19,11 +19,6 @@ bool TaskBoxAccessible::isValid() const
     return m_list && m_list->rows().indexOf(m_row) >= 0;
 }
 
-QObject* TaskBoxAccessible::object() const
-{
-    return nullptr;
-}
-
 QWindow* TaskBoxAccessible::window() const
 {
     return m_list ? m_list->window()->windowHandle() : nullptr;
@@ -37,36 +32,12 @@ QAccessibleInterface* TaskBoxAccessible::parent() const
     return owner ? owner->rowInterface(m_row) : nullptr;
 }
 
-QAccessibleInterface* TaskBoxAccessible::child(int) const
-{
-    return nullptr;
-}
-
-int TaskBoxAccessible::childCount() const
-{
-    return 0;
-}
-
-int TaskBoxAccessible::indexOfChild(const QAccessibleInterface*) const
-{
-    return -1;
-}
-
-QAccessibleInterface* TaskBoxAccessible::childAt(int, int) const
-{
-    return nullptr;
-}
-
 QString TaskBoxAccessible::text(QAccessible::Text t) const
 {
     if (t != QAccessible::Name)
         return QString();
     const auto* row = dynamic_cast<TaskRowAccessible*>(parent());
     return row ? TaskRowAccessible::spokenName(row->task()) : QString();
-}
-
-void TaskBoxAccessible::setText(QAccessible::Text, const QString&)
-{
 }
 
 QRect TaskBoxAccessible::rect() const
@@ -101,11 +72,6 @@ QAccessible::State TaskBoxAccessible::state() const
     return state;
 }
 
-void* TaskBoxAccessible::interface_cast(QAccessible::InterfaceType type)
-{
-    return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
-}
-
 QStringList TaskBoxAccessible::actionNames() const
 {
     return {toggleAction(), pressAction()};
@@ -115,9 +81,4 @@ void TaskBoxAccessible::doAction(const QString& actionName)
 {
     if (actionName == toggleAction() || actionName == pressAction())
         TaskRowAccessible::tick(m_list, m_row);
-}
-
-QStringList TaskBoxAccessible::keyBindingsForAction(const QString&) const
-{
-    return {};
 }

@@ -16,11 +16,6 @@ bool CalendarDayAccessible::isValid() const
     return m_grid && !m_grid->cellRect(m_day).isEmpty();
 }
 
-QObject* CalendarDayAccessible::object() const
-{
-    return nullptr;
-}
-
 QWindow* CalendarDayAccessible::window() const
 {
     return m_grid ? m_grid->window()->windowHandle() : nullptr;
@@ -31,33 +26,9 @@ QAccessibleInterface* CalendarDayAccessible::parent() const
     return m_grid ? QAccessible::queryAccessibleInterface(m_grid.data()) : nullptr;
 }
 
-QAccessibleInterface* CalendarDayAccessible::child(int) const
-{
-    return nullptr;
-}
-
-int CalendarDayAccessible::childCount() const
-{
-    return 0;
-}
-
-int CalendarDayAccessible::indexOfChild(const QAccessibleInterface*) const
-{
-    return -1;
-}
-
-QAccessibleInterface* CalendarDayAccessible::childAt(int, int) const
-{
-    return nullptr;
-}
-
 QString CalendarDayAccessible::text(QAccessible::Text t) const
 {
     return t == QAccessible::Name ? QLocale().toString(m_day, QLocale::LongFormat) : QString();
-}
-
-void CalendarDayAccessible::setText(QAccessible::Text, const QString&)
-{
 }
 
 QRect CalendarDayAccessible::rect() const
@@ -89,11 +60,6 @@ QAccessible::State CalendarDayAccessible::state() const
     return state;
 }
 
-void* CalendarDayAccessible::interface_cast(QAccessible::InterfaceType type)
-{
-    return type == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this) : nullptr;
-}
-
 QStringList CalendarDayAccessible::actionNames() const
 {
     return {pressAction()};
@@ -103,9 +69,4 @@ void CalendarDayAccessible::doAction(const QString& actionName)
 {
     if (actionName == pressAction() && isValid())
         m_grid->pickDate(m_day);
-}
-
-QStringList CalendarDayAccessible::keyBindingsForAction(const QString&) const
-{
-    return {};
 }
