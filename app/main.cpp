@@ -17,6 +17,7 @@
 #include "ui/quickaddwindow.h"
 #include "ui/systemtray.h"
 #include "ui/trayicon.h"
+#include "widgets/colorscheme.h"
 #include "widgets/programstyle.h"
 #include "widgets/stylehelper.h"
 
@@ -82,6 +83,7 @@ int main(int argc, char** argv)
 
         dynamic_singleton<UserMetrics>::object()->load(PathHelper::metricsFile());
         Language::loadLanguageSettings();
+        ColorScheme::object()->setChoice(ColorScheme::choiceFromName(settings->m_colorScheme));
 
         auto* window = new MainWindow(nullptr);
         // Without a tray a hidden window would be out of reach.
@@ -112,6 +114,7 @@ int main(int argc, char** argv)
 
         delete trayIcon;
         delete window;
+        dynamic_singleton<ColorScheme>::destroy();
 
         dynamic_singleton<UserMetrics>::object()->save(PathHelper::metricsFile());
         settings->save(PathHelper::settingsFile());
