@@ -42,9 +42,11 @@ DesktopScheme::DesktopScheme(QObject* parent)
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
+    _askPortal();
+    // After the first exchange on the bus: connected before it, on the process's first use of the
+    // session bus, Qt 6.4 (measured) never delivers the signal.
     bus.connect(portalService, portalPath, settingsInterface, QStringLiteral("SettingChanged"), this,
                 SLOT(_onSettingChanged(QString, QString, QDBusVariant)));
-    _askPortal();
 }
 
 bool DesktopScheme::prefersDark() const

@@ -27,8 +27,9 @@ signals:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
-private Q_SLOTS:
-    // A string-connected slot: QDBusConnection connects a D-Bus signal to nothing else in Qt 6.4.
+public Q_SLOTS:
+    // The portal's SettingChanged. Public and string-connected: QDBusConnection in Qt 6.4 connects a
+    // D-Bus signal to public slots only.
     void _onSettingChanged(const QString& group, const QString& key, const QDBusVariant& value);
 
 private:
