@@ -41,7 +41,7 @@ QPixmap ResourcePicture::pixmap(const QString& path)
 {
     const QString chosen = schemed(path);
     const qreal ratio = screenRatio();
-    if (ratio > 1.0) {
+    if (ratio > 1.0 && QFile::exists(chosen + sharpSuffix)) {
         QImage sharp = image(chosen + sharpSuffix);
         if (!sharp.isNull()) {
             // Ratios between 1 and 2 take the 2x render down, never the 1x one up.
@@ -70,9 +70,6 @@ void ResourcePicture::addToIcon(QIcon& icon, const QString& path)
         return;
     icon.addPixmap(picture, QIcon::Normal, QIcon::Off);
     // Only where a screen needs it: at ratio 1 the icons pick among exactly the sizes they always had.
-    if (screenRatio() > 1.0) {
-        const QPixmap sharp = QPixmap::fromImage(image(path + sharpSuffix));
-        if (!sharp.isNull())
-            icon.addPixmap(sharp, QIcon::Normal, QIcon::Off);
-    }
+    if (screenRatio() > 1.0 && QFile::exists(path + sharpSuffix))
+        icon.addPixmap(QPixmap::fromImage(image(path + sharpSuffix)), QIcon::Normal, QIcon::Off);
 }
