@@ -18,6 +18,7 @@
 #include "ui/quickaddwindow.h"
 #include "ui/systemtray.h"
 #include "ui/trayicon.h"
+#include "widgets/colorscheme.h"
 #include "widgets/programstyle.h"
 #include "widgets/stylehelper.h"
 
@@ -84,6 +85,7 @@ int main(int argc, char** argv)
 
         dynamic_singleton<UserMetrics>::object()->load(PathHelper::metricsFile());
         Language::loadLanguageSettings();
+        ColorScheme::object()->setChoice(ColorScheme::choiceFromName(settings->m_colorScheme));
 
         auto* window = new MainWindow(nullptr);
         // Without a tray a hidden window would be out of reach.
@@ -114,6 +116,7 @@ int main(int argc, char** argv)
 
         delete trayIcon;
         delete window;
+        dynamic_singleton<ColorScheme>::destroy();
 
         LOG_INFO(QStringLiteral("Shutdown"));
 

@@ -30,6 +30,7 @@ void ProgramSettings::resetToDefaults()
     m_showNotifications = true;
     m_quickAddPhrases = true;
     m_showDueLists = true;
+    m_colorScheme = QStringLiteral("system");
     m_dateFormat = QLocale::system().dateFormat(QLocale::ShortFormat);
     m_uiLanguage.clear();
     m_version.clear();
@@ -53,6 +54,7 @@ bool ProgramSettings::load(const QString& filePath)
     m_showNotifications = file.value(QStringLiteral("general.show_notifications"), true).toBool();
     m_quickAddPhrases = file.value(QStringLiteral("general.quick_add_phrases"), true).toBool();
     m_showDueLists = file.value(QStringLiteral("general.show_due_lists"), true).toBool();
+    m_colorScheme = file.value(QStringLiteral("general.color_scheme"), QStringLiteral("system")).toString();
     m_uiLanguage = file.value(QStringLiteral("general.ui_language"), QStringLiteral("en_US")).toString();
     m_version = file.value(QStringLiteral("version"), QString()).toString();
     return true;
@@ -74,6 +76,7 @@ void ProgramSettings::save(const QString& filePath) const
     file.setValue(QStringLiteral("general.show_notifications"), m_showNotifications);
     file.setValue(QStringLiteral("general.quick_add_phrases"), m_quickAddPhrases);
     file.setValue(QStringLiteral("general.show_due_lists"), m_showDueLists);
+    file.setValue(QStringLiteral("general.color_scheme"), m_colorScheme);
     file.setValue(QStringLiteral("general.ui_language"), m_uiLanguage);
     file.setValue(QStringLiteral("version"), ProductHelper::productVersion().toString());
 }

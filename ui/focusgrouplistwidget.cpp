@@ -13,6 +13,7 @@
 #include "ui/focusgroupwidget.h"
 #include "ui/groupnames.h"
 #include "ui/grouppanelaccessible.h"
+#include "ui/schememenu.h"
 #include "ui/undonotices.h"
 #include "widgets/daywatcher.h"
 #include "widgets/fancyscrollbar.h"
@@ -500,6 +501,7 @@ void FocusGroupListWidget::_createMenu()
     m_dueListsAction = m_menu->addAction(tr("Show Today and Upcoming"), this, &FocusGroupListWidget::_onToggleDueLists);
     m_dueListsAction->setCheckable(true);
     m_dueListsAction->setChecked(dynamic_singleton<ProgramSettings>::object()->m_showDueLists);
+    m_menu->addMenu(new SchemeMenu(m_menu));
 }
 
 Qt::DropAction FocusGroupListWidget::_execDrag(QDrag* drag)
