@@ -81,6 +81,8 @@ private Q_SLOTS:
             << Change([=](TaskStorage& s) { s.setTaskRepeatRule(m_tasks[0], QStringLiteral("FREQ=DAILY"), true); });
         QTest::newRow("repeat ended") << Change(
             [=](TaskStorage& s) { s.setTaskRepeatRule(m_tasks[0], QString(), false); });
+        QTest::newRow("tick repeating") << Change(
+            [=](TaskStorage& s) { s.completeTask(m_tasks[0], true, QDateTime::currentDateTime()); });
         QTest::newRow("untick") << Change([=](TaskStorage& s) { s.completeTask(m_tasks[4], false, QDateTime()); });
         QTest::newRow("delete to trash") << Change([=](TaskStorage& s) { s.removeTask(inbox, m_tasks[1], false); });
         QTest::newRow("delete from one of two groups")
