@@ -169,7 +169,8 @@ void TaskStorage::recountGroups(const QDate& today)
     m_counts.recount(today, m_groups, m_tasks);
 }
 
-TodoTask::Id TaskStorage::createTask(const FocusGroup::Id& group, const QString& name, const QDateTime& due)
+TodoTask::Id TaskStorage::createTask(const FocusGroup::Id& group, const QString& name, const QDateTime& due,
+                                     const QString& repeatRule)
 {
     const std::lock_guard locker(m_mutex);
     if (group.isNull())
@@ -178,6 +179,7 @@ TodoTask::Id TaskStorage::createTask(const FocusGroup::Id& group, const QString&
     task.create();
     task.m_name = name;
     task.m_timeDue = due;
+    task.m_repeatRule = repeatRule;
     m_tasks.insert(task.m_id, task);
     m_history.taskChanged(TodoTask(), task);
     for (const FocusGroup::Id& target : {group, ms_inboxId}) {

@@ -69,9 +69,9 @@ public:
     // Counts every group again, once: after a wake, or when the clock or the time zone changed.
     void recountGroups(const QDate& today);
 
-    // A task with its name and due time from the start, so that those watching see it whole.
+    // A task with its name, due time and repeat rule from the start, so that those watching see it whole.
     TodoTask::Id createTask(const FocusGroup::Id& group, const QString& name = QString(),
-                            const QDateTime& due = QDateTime());
+                            const QDateTime& due = QDateTime(), const QString& repeatRule = QString());
     void renameTask(const TodoTask::Id& id, const QString& name);
     void attachNotesToTask(const TodoTask::Id& id, const QString& notes);
     void setTaskDueTime(const TodoTask::Id& id, const QDateTime& time);

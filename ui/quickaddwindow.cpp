@@ -65,6 +65,6 @@ void QuickAddWindow::_add()
         return;
     const QuickAddResult said =
         QuickAddParser().parse(text, dynamic_singleton<ProgramSettings>::object()->m_quickAddPhrases);
-    storage->createTask(TaskStorage::ms_inboxId, said.m_name, said.due());
+    storage->createTask(TaskStorage::ms_inboxId, said.m_name, said.due(), said.m_repeat.toRRule());
     close();
 }
