@@ -69,7 +69,8 @@ RepeatDialog::RepeatDialog(const QuickAddRepeat& repeat, bool fromCompletion, co
         m_weekdays << button;
     }
     weekLayout->addStretch(1);
-    grid->addWidget(new QLabel(tr("On"), content), 1, 0);
+    m_onLabel = new QLabel(tr("On"), content);
+    grid->addWidget(m_onLabel, 1, 0);
     grid->addWidget(m_weekRow, 1, 1);
 
     m_monthRow = new QWidget(content);
@@ -84,15 +85,16 @@ RepeatDialog::RepeatDialog(const QuickAddRepeat& repeat, bool fromCompletion, co
     monthLayout->addSpacing(12);
     monthLayout->addWidget(m_lastDay);
     monthLayout->addStretch(1);
-    grid->addWidget(m_monthRow, 2, 1);
+    // The weekdays and the day of the month share a row: one of them shows, or neither.
+    grid->addWidget(m_monthRow, 1, 1);
 
     m_countFrom = new QComboBox(content);
     m_countFrom->addItem(tr("the due date"));
     m_countFrom->addItem(tr("the completion"));
     auto* countLabel = new QLabel(tr("Counted from"), content);
     countLabel->setBuddy(m_countFrom);
-    grid->addWidget(countLabel, 3, 0);
-    grid->addWidget(m_countFrom, 3, 1, Qt::AlignLeft);
+    grid->addWidget(countLabel, 2, 0);
+    grid->addWidget(m_countFrom, 2, 1, Qt::AlignLeft);
 
     auto* buttonLayout = new QHBoxLayout(strips.buttonStrip());
     buttonLayout->addStretch();
@@ -126,8 +128,9 @@ void RepeatDialog::_updateUnit()
     const auto unit = QuickAddRepeat::Unit(m_unit->currentData().toInt());
     m_weekRow->setVisible(unit == QuickAddRepeat::Week);
     m_monthRow->setVisible(unit == QuickAddRepeat::Month);
-    // The rows that hide keep their room: the dialog does not jump while the unit changes.
-    for (QWidget* row : {m_weekRow, m_monthRow}) {
+    m_onLabel->setVisible(unit == QuickAddRepeat::Week || unit == QuickAddRepeat::Month);
+    // What hides keeps its room: the dialog does not jump while the unit changes.
+    for (QWidget* row : {static_cast<QWidget*>(m_weekRow), m_monthRow, static_cast<QWidget*>(m_onLabel)}) {
         QSizePolicy policy = row->sizePolicy();
         policy.setRetainSizeWhenHidden(true);
         row->setSizePolicy(policy);

@@ -9,6 +9,7 @@
 
 class QButtonGroup;
 class QComboBox;
+class QLabel;
 class QRadioButton;
 class QSpinBox;
 class QToolButton;
@@ -45,6 +46,7 @@ private:
 
     QSpinBox* m_interval = nullptr;
     QComboBox* m_unit = nullptr;
+    QLabel* m_onLabel = nullptr;
     QWidget* m_weekRow = nullptr;
     QList<QToolButton*> m_weekdays;
     QWidget* m_monthRow = nullptr;
