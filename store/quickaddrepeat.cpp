@@ -74,10 +74,10 @@ QDate QuickAddRepeat::firstOnOrAfter(const QDate& from) const
     if (m_dayOfMonth == -1)
         return QDate(from.year(), from.month(), from.daysInMonth());
     if (m_dayOfMonth > 0) {
-        // A month without that day is passed over, as the rule itself does.
+        // A month without that day has it on its last day, as the task's repetition (RepeatRule) does.
         for (QDate month(from.year(), from.month(), 1);; month = month.addMonths(1)) {
-            const QDate day(month.year(), month.month(), m_dayOfMonth);
-            if (day.isValid() && day >= from)
+            const QDate day(month.year(), month.month(), qMin(m_dayOfMonth, month.daysInMonth()));
+            if (day >= from)
                 return day;
         }
     }

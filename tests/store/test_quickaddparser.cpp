@@ -272,12 +272,14 @@ void TestQuickAddParser::repeatIsStructured()
     const QuickAddRepeat monthEnd = parser.parse(QStringLiteral("Backup every month on the last day")).m_repeat;
     QCOMPARE(monthEnd.m_unit, QuickAddRepeat::Month);
     QCOMPARE(monthEnd.m_dayOfMonth, -1);
-    // A month that lacks the day is passed over: from February the 30th falls in March.
+    // A month that lacks the day has it on its last day, as the repetition has.
     QuickAddRepeat thirtieth;
     thirtieth.m_unit = QuickAddRepeat::Month;
     thirtieth.m_interval = 1;
     thirtieth.m_dayOfMonth = 30;
-    QCOMPARE(thirtieth.firstOnOrAfter(QDate(2027, 2, 1)), QDate(2027, 3, 30));
+    QCOMPARE(thirtieth.firstOnOrAfter(QDate(2027, 2, 1)), QDate(2027, 2, 28));
+    QCOMPARE(thirtieth.firstOnOrAfter(QDate(2028, 2, 1)), QDate(2028, 2, 29));
+    QCOMPARE(thirtieth.firstOnOrAfter(QDate(2027, 3, 31)), QDate(2027, 4, 30));
 }
 
 void TestQuickAddParser::dueAlone_data()
