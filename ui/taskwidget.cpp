@@ -6,6 +6,7 @@
 #include "store/taskstorageaccess.h"
 #include "store/undoscope.h"
 #include "ui/grouptag.h"
+#include "ui/phrasemarks.h"
 #include "ui/repeatbutton.h"
 #include "ui/tasklistwidget.h"
 #include "widgets/datewidget.h"
@@ -16,14 +17,12 @@
 #include "widgets/taskcheckbox.h"
 #include "widgets/today.h"
 
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStackedLayout>
-#include <QTextCharFormat>
 
 namespace {
 
@@ -229,30 +228,13 @@ void TaskWidget::_nameTextChanged(const QString& text)
 {
     const UndoScope step(QString(), m_nameKey);
     m_task.rename(m_nameEdit->m_hintShown ? QString() : text);
-    _markPhrases();
+    PhraseMarks::mark(m_nameEdit, _quickAddOn());
 }
 
 bool TaskWidget::_quickAddOn() const
 {
     return m_new && m_nameEdit && !m_nameEdit->m_hintShown
         && dynamic_singleton<ProgramSettings>::object()->m_quickAddPhrases;
-}
-
-void TaskWidget::_markPhrases()
-{
-    QList<QInputMethodEvent::Attribute> marks;
-    if (_quickAddOn()) {
-        QTextCharFormat format;
-        format.setForeground(StyleHelper::color(StyleHelper::Accent));
-        format.setFontUnderline(true);
-        // The layout's formats are placed relative to the cursor, as input methods place theirs.
-        const int cursor = m_nameEdit->cursorPosition();
-        for (const QuickAddResult::Phrase& phrase : QuickAddParser().parse(m_nameEdit->text()).m_phrases)
-            marks << QInputMethodEvent::Attribute(QInputMethodEvent::TextFormat, int(phrase.start) - cursor,
-                                                  int(phrase.length), format);
-    }
-    QInputMethodEvent event(QString(), marks);
-    QCoreApplication::sendEvent(m_nameEdit, &event);
 }
 
 void TaskWidget::_takeOutPhrases()

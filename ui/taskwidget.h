@@ -82,7 +82,6 @@ private:
     // Quick add in the name of a new task: the phrases of date, time and repetition are marked while
     // typed and taken out on Return.
     bool _quickAddOn() const;
-    void _markPhrases();
     void _takeOutPhrases();
     // Ticks a box without handling its signal again.
     void _setBoxChecked(TaskCheckbox* box, bool checked);
