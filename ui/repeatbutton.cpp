@@ -19,16 +19,18 @@ RepeatButton::RepeatButton(const QString& rule, bool fromCompletion, QWidget* pa
     setIcon(QIcon(ResourcePicture::pixmap(QStringLiteral(":/icons/repeat"))));
 
     auto* menu = new QMenu(this);
-    const auto preset = [&](const QString& text, const QString& presetRule) {
-        menu->addAction(text, this, [this, presetRule] { _choose(presetRule, false); });
+    // Each entry says its rule as the button would.
+    const auto preset = [&](const QString& presetRule) {
+        menu->addAction(RepeatText::describe(presetRule, false), this,
+                        [this, presetRule] { _choose(presetRule, false); });
     };
-    preset(tr("Does not repeat"), QString());
+    preset(QString());
     menu->addSeparator();
-    preset(tr("Every day"), QStringLiteral("FREQ=DAILY"));
-    preset(tr("Every weekday"), QStringLiteral("FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR"));
-    preset(tr("Every week"), QStringLiteral("FREQ=WEEKLY"));
-    preset(tr("Every month"), QStringLiteral("FREQ=MONTHLY"));
-    preset(tr("Every year"), QStringLiteral("FREQ=YEARLY"));
+    preset(QStringLiteral("FREQ=DAILY"));
+    preset(QStringLiteral("FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR"));
+    preset(QStringLiteral("FREQ=WEEKLY"));
+    preset(QStringLiteral("FREQ=MONTHLY"));
+    preset(QStringLiteral("FREQ=YEARLY"));
     menu->addSeparator();
     menu->addAction(tr("Custom..."), this, &RepeatButton::_custom);
     setMenu(menu);

@@ -670,30 +670,6 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
 <context>
     <name>RepeatButton</name>
     <message>
-        <source>Does not repeat</source>
-        <translation>Не повторяется</translation>
-    </message>
-    <message>
-        <source>Every day</source>
-        <translation>Каждый день</translation>
-    </message>
-    <message>
-        <source>Every weekday</source>
-        <translation>По будням</translation>
-    </message>
-    <message>
-        <source>Every week</source>
-        <translation>Каждую неделю</translation>
-    </message>
-    <message>
-        <source>Every month</source>
-        <translation>Каждый месяц</translation>
-    </message>
-    <message>
-        <source>Every year</source>
-        <translation>Каждый год</translation>
-    </message>
-    <message>
         <source>Custom...</source>
         <translation>Настроить...</translation>
     </message>
