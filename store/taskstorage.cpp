@@ -238,8 +238,9 @@ void TaskStorage::completeTask(const TodoTask::Id& id, bool done, const QDateTim
     task.m_completed = done;
     task.m_timeComplete = time;
     // The rule goes on with the next occurrence; the one done keeps none, so that ticking it again
-    // makes no second one.
-    const RepeatRule::Next next = done && before.repeats()
+    // makes no second one. A task ticked in the Trash alone is deleted: it goes on nowhere.
+    const bool goesOn = done && before.repeats() && m_membership.groupsOf(id) != QVector<FocusGroup::Id>{ms_trashId};
+    const RepeatRule::Next next = goesOn
         ? RepeatRule::next(before.m_repeatRule, before.m_repeatFromCompletion, before.m_timeDue, time)
         : RepeatRule::Next();
     if (next.due.isValid()) {

@@ -76,7 +76,8 @@ public:
     void attachNotesToTask(const TodoTask::Id& id, const QString& notes);
     void setTaskDueTime(const TodoTask::Id& id, const QDateTime& time);
     // Ticking off a repeating task also creates its next occurrence (see RepeatRule) in the groups
-    // that list it, right above it, with its name, notes and rule; the one done keeps no rule.
+    // that list it, right above it (in the Inbox when only Completed does, nowhere when only the Trash
+    // does), with its name, notes and rule; the one done keeps no rule.
     void completeTask(const TodoTask::Id& id, bool done, const QDateTime& time);
     // An RRULE value (empty: no repetition), counted from the due date or from the completion.
     void setTaskRepeatRule(const TodoTask::Id& id, const QString& rule, bool fromCompletion);

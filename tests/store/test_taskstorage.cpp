@@ -177,7 +177,7 @@ private Q_SLOTS:
         QVERIFY(!m_storage->get(rent).completed());
     }
 
-    // Ticked in Completed, or where no group but the Trash lists it, the next one goes to the Inbox.
+    // Ticked in Completed the next one goes to the Inbox; ticked in the Trash, nowhere.
     void nextOccurrenceOutsideCompletedAndTrash()
     {
         const TodoTask::Id id =
@@ -191,6 +191,11 @@ private Q_SLOTS:
         const TodoTask next = m_storage->get(inbox.first());
         QCOMPARE(next.timeDue(), QDate(2024, 5, 10).startOfDay());
         QVERIFY(next.repeatsFromCompletion());
+
+        m_storage->moveTasks(TaskStorage::ms_inboxId, TaskStorage::ms_trashId, {next.id()});
+        m_storage->completeTask(next.id(), true, QDateTime(QDate(2024, 5, 10), QTime(8, 0)));
+        QVERIFY(m_storage->getGroup(TaskStorage::ms_inboxId).tasks().isEmpty());
+        QCOMPARE(m_storage->getGroup(TaskStorage::ms_trashId).tasks(), Ids{next.id()});
     }
 
     // A rule with no further occurrence ticks off like any task and keeps its rule.
