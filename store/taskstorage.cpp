@@ -169,7 +169,8 @@ void TaskStorage::recountGroups(const QDate& today)
     m_counts.recount(today, m_groups, m_tasks);
 }
 
-TodoTask::Id TaskStorage::createTask(const FocusGroup::Id& group, const QString& name, const QDateTime& due)
+TodoTask::Id TaskStorage::createTask(const FocusGroup::Id& group, const QString& name, const QDateTime& due,
+                                     const QString& repeatRule)
 {
     const std::lock_guard locker(m_mutex);
     if (group.isNull())
@@ -178,6 +179,7 @@ TodoTask::Id TaskStorage::createTask(const FocusGroup::Id& group, const QString&
     task.create();
     task.m_name = name;
     task.m_timeDue = due;
+    task.m_repeatRule = repeatRule;
     m_tasks.insert(task.m_id, task);
     m_history.taskChanged(TodoTask(), task);
     for (const FocusGroup::Id& target : {group, ms_inboxId}) {
@@ -235,7 +237,73 @@ void TaskStorage::completeTask(const TodoTask::Id& id, bool done, const QDateTim
     TodoTask& task = m_tasks[id];
     task.m_completed = done;
     task.m_timeComplete = time;
+    // The rule goes on with the next occurrence; the one done keeps none, so that ticking it again
+    // makes no second one. A task ticked in the Trash alone is deleted: it goes on nowhere.
+    const bool goesOn = done && before.repeats() && m_membership.groupsOf(id) != QVector<FocusGroup::Id>{ms_trashId};
+    const RepeatRule::Next next = goesOn
+        ? RepeatRule::next(before.m_repeatRule, before.m_repeatFromCompletion, before.m_timeDue, time)
+        : RepeatRule::Next();
+    if (next.due.isValid()) {
+        task.m_repeatRule.clear();
+        task.m_repeatFromCompletion = false;
+    }
     _recount(id, section);
+    // Both in one step: undo takes back the tick and the next occurrence together.
+    m_history.begin(QString(), 0);
+    m_history.taskChanged(before, task);
+    const QVector<FocusGroup::Id> groups =
+        next.due.isValid() ? _createNextOccurrence(before, next) : QVector<FocusGroup::Id>();
+    _modify();
+    m_history.end();
+    emit taskChanged(id);
+    for (const FocusGroup::Id& group : groups)
+        emit groupChanged(group);
+}
+
+QVector<FocusGroup::Id> TaskStorage::_createNextOccurrence(const TodoTask& done, const RepeatRule::Next& next)
+{
+    TodoTask task;
+    task.create();
+    task.m_name = done.m_name;
+    task.m_notes = done.m_notes;
+    task.m_timeDue = next.due;
+    task.m_repeatRule = next.rule;
+    task.m_repeatFromCompletion = done.m_repeatFromCompletion;
+    m_tasks.insert(task.m_id, task);
+    m_history.taskChanged(TodoTask(), task);
+    // Right above the one done, in every group that lists it but Completed and the Trash.
+    QVector<FocusGroup::Id> groups;
+    for (const FocusGroup::Id& id : m_membership.groupsOf(done.m_id)) {
+        if (id != ms_completedId && id != ms_trashId && m_groups.contains(id))
+            groups.append(id);
+    }
+    if (groups.isEmpty() && m_groups.contains(ms_inboxId))
+        groups.append(ms_inboxId);
+    const QSet<TodoTask::Id> placed{task.m_id};
+    for (const FocusGroup::Id& id : std::as_const(groups)) {
+        FocusGroup& group = m_groups[id];
+        if (!m_membership.insert(id, task.m_id))
+            continue;
+        const qsizetype at = group.m_tasks.indexOf(done.m_id);
+        group.m_tasks.insert(at < 0 ? group.m_tasks.size() : at, task.m_id);
+        m_counts.listed(id, task);
+        m_history.placed(id, group.m_tasks, placed);
+    }
+    return groups;
+}
+
+void TaskStorage::setTaskRepeatRule(const TodoTask::Id& id, const QString& rule, bool fromCompletion)
+{
+    const std::lock_guard locker(m_mutex);
+    const auto found = m_tasks.constFind(id);
+    const bool from = !rule.isEmpty() && fromCompletion;
+    if (id.isNull() || found == m_tasks.constEnd()
+        || (found->m_repeatRule == rule && found->m_repeatFromCompletion == from))
+        return;
+    const TodoTask before = *found;
+    TodoTask& task = m_tasks[id];
+    task.m_repeatRule = rule;
+    task.m_repeatFromCompletion = from;
     m_history.taskChanged(before, task);
     _modify();
     emit taskChanged(id);

@@ -2,6 +2,7 @@
 
 #include "store/focusgroup.h"
 #include "store/groupcounts.h"
+#include "store/repeatrule.h"
 #include "store/taskmembership.h"
 #include "store/taskstoragesnapsot.h"
 #include "store/todotask.h"
@@ -68,13 +69,18 @@ public:
     // Counts every group again, once: after a wake, or when the clock or the time zone changed.
     void recountGroups(const QDate& today);
 
-    // A task with its name and due time from the start, so that those watching see it whole.
+    // A task with its name, due time and repeat rule from the start, so that those watching see it whole.
     TodoTask::Id createTask(const FocusGroup::Id& group, const QString& name = QString(),
-                            const QDateTime& due = QDateTime());
+                            const QDateTime& due = QDateTime(), const QString& repeatRule = QString());
     void renameTask(const TodoTask::Id& id, const QString& name);
     void attachNotesToTask(const TodoTask::Id& id, const QString& notes);
     void setTaskDueTime(const TodoTask::Id& id, const QDateTime& time);
+    // Ticking off a repeating task also creates its next occurrence (see RepeatRule) in the groups
+    // that list it, right above it (in the Inbox when only Completed does, nowhere when only the Trash
+    // does), with its name, notes and rule; the one done keeps no rule.
     void completeTask(const TodoTask::Id& id, bool done, const QDateTime& time);
+    // An RRULE value (empty: no repetition), counted from the due date or from the completion.
+    void setTaskRepeatRule(const TodoTask::Id& id, const QString& rule, bool fromCompletion);
 
     void addTask(const FocusGroup::Id& group, const TodoTask::Id& task);
     void addTasks(const FocusGroup::Id& group, const QList<TodoTask::Id>& tasks);
@@ -147,6 +153,8 @@ private:
     void _editList(const ListEdit& edit, bool forward);
     // A record with a null id removes the group, whose list is empty by then.
     void _putGroup(const FocusGroup::Id& id, const UndoStep::GroupRecord& record);
+    // Creates and lists the next occurrence of a task being ticked off; the groups it went to.
+    QVector<FocusGroup::Id> _createNextOccurrence(const TodoTask& done, const RepeatRule::Next& next);
     // Changes one field of a task when it differs, then bumps and signals.
     template <class Value, class Field> void _changeTask(const TodoTask::Id& id, const Value& value, Field field);
 
