@@ -7,6 +7,7 @@
 
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSettings>
 
 namespace {
@@ -31,6 +32,8 @@ void ProgramSettings::resetToDefaults()
     m_quickAddPhrases = true;
     m_showDueLists = true;
     m_dateFormat = QLocale::system().dateFormat(QLocale::ShortFormat);
+    m_timeFormat = QLocale::system().timeFormat(QLocale::ShortFormat);
+    m_timeFormat.remove(QRegularExpression(QStringLiteral("[:.]ss")));
     m_uiLanguage.clear();
     m_version.clear();
 }
@@ -98,4 +101,9 @@ QString ProgramSettings::uiLanguage()
 QString ProgramSettings::dateFormat()
 {
     return dynamic_singleton<ProgramSettings>::object()->m_dateFormat;
+}
+
+QString ProgramSettings::timeFormat()
+{
+    return dynamic_singleton<ProgramSettings>::object()->m_timeFormat;
 }

@@ -18,6 +18,8 @@ public:
 
     static QString uiLanguage();
     static QString dateFormat();
+    // The user's short time format, without seconds.
+    static QString timeFormat();
 
     bool m_compactView;
     QRect m_mainWindowFrame;
@@ -30,6 +32,7 @@ public:
     // "Today" and "Upcoming" in the group panel.
     bool m_showDueLists;
     QString m_dateFormat;
+    QString m_timeFormat;
     QString m_uiLanguage;
     QString m_version;
 

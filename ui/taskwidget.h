@@ -12,6 +12,7 @@ class DateWidget;
 class ElidedLabel;
 class GroupTag;
 class NotesTextEdit;
+class QLabel;
 class QStackedLayout;
 class TaskCheckbox;
 class TaskListWidget;
@@ -71,6 +72,8 @@ private:
     QWidget* _buildViewPage();
     QWidget* _buildEditPage();
     void _updateVisuals();
+    // The time of day of a timed task, at the row's end.
+    void _updateDueTime();
     QColor _backgroundCol() const;
     void _fitHeight();
     // Ticks a box without handling its signal again.
@@ -83,6 +86,7 @@ private:
     QWidget* m_viewPage = nullptr;
     TaskCheckbox* m_viewBox = nullptr;
     ElidedLabel* m_nameLabel = nullptr;
+    QLabel* m_dueTimeLabel = nullptr;
     GroupTag* m_groupTag = nullptr;
     QWidget* m_editPage = nullptr;
     TaskCheckbox* m_editBox = nullptr;

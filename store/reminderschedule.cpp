@@ -1,0 +1,245 @@
+#include "reminderschedule.h"
+
+#include "store/taskstorage.h"
+
+#include <QTimeZone>
+#include <QVector>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// A day's time of day in local time; a time skipped by a daylight-saving change gives the day's first moment.
+QDateTime onDay(const QDate& date, const QTime& time)
+{
+    const QDateTime moment(date, time);
+    return moment.isValid() ? moment : date.startOfDay();
+}
+
+// Whether a due time is the start of its day in its own zone: an all-day task.
+bool isAllDay(const QDateTime& due)
+{
+    const QDate day = due.date();
+    switch (due.timeSpec()) {
+    case Qt::TimeZone:
+        return due == day.startOfDay(due.timeZone());
+    case Qt::OffsetFromUTC:
+        return due == day.startOfDay(Qt::OffsetFromUTC, due.offsetFromUtc());
+    default:
+        return due == day.startOfDay(due.timeSpec());
+    }
+}
+
+} // namespace
+
+ReminderSchedule::ReminderSchedule(TaskStorage* storage, Clock clock, QObject* parent)
+    : QObject(parent)
+    , m_storage(storage)
+    , m_clock(std::move(clock))
+{
+    m_timer.setSingleShot(true);
+    // A coarse timer may be late by a twentieth of its wait: hours for a reminder days ahead.
+    m_timer.setTimerType(Qt::PreciseTimer);
+    connect(&m_timer, &QTimer::timeout, this, &ReminderSchedule::check);
+    connect(m_storage, &TaskStorage::taskChanged, this, &ReminderSchedule::_onTaskChanged);
+    connect(m_storage, &TaskStorage::groupChanged, this, &ReminderSchedule::_onGroupChanged);
+}
+
+QDateTime ReminderSchedule::reminderTime(const TodoTask& task, const QTime& allDayTime)
+{
+    const QDateTime& due = task.timeDue();
+    if (!due.isValid())
+        return QDateTime();
+    // The day as the task was given it, at the time of day in the present local time.
+    return isAllDay(due) ? onDay(due.date(), allDayTime) : due;
+}
+
+void ReminderSchedule::start(const QDateTime& remindedUntil)
+{
+    m_running = true;
+    m_remindedUntil = remindedUntil.isValid() ? remindedUntil.toMSecsSinceEpoch() : m_clock().toMSecsSinceEpoch();
+    rebuild();
+}
+
+void ReminderSchedule::stop()
+{
+    m_running = false;
+    m_timer.stop();
+    m_queue.clear();
+    m_when.clear();
+    m_snoozed.clear();
+    m_tails.clear();
+}
+
+void ReminderSchedule::setAllDayTime(const QTime& time)
+{
+    if (!time.isValid() || time == m_allDayTime)
+        return;
+    m_allDayTime = time;
+    rebuild();
+}
+
+QDateTime ReminderSchedule::remindedUntil() const
+{
+    return QDateTime::fromMSecsSinceEpoch(m_remindedUntil);
+}
+
+QDateTime ReminderSchedule::nextReminder() const
+{
+    return m_queue.empty() ? QDateTime() : QDateTime::fromMSecsSinceEpoch(m_queue.begin()->first);
+}
+
+void ReminderSchedule::snooze(const TodoTask::Id& id, qint64 msecs)
+{
+    if (!m_running)
+        return;
+    const TodoTask task = m_storage->get(id);
+    if (!_eligible(task))
+        return;
+    m_snoozed.insert(id, Snooze{m_clock().toMSecsSinceEpoch() + msecs, task.timeDue()});
+    _take(id);
+    _put(id, m_snoozed.value(id).at);
+    _arm();
+}
+
+bool ReminderSchedule::_eligible(const TodoTask& task) const
+{
+    return !task.id().isNull() && !task.completed() && task.timeDue().isValid();
+}
+
+qint64 ReminderSchedule::_momentOf(const TodoTask& task) const
+{
+    if (!_eligible(task))
+        return -1;
+    const auto snoozed = m_snoozed.constFind(task.id());
+    const qint64 moment =
+        snoozed != m_snoozed.cend() ? snoozed->at : reminderTime(task, m_allDayTime).toMSecsSinceEpoch();
+    return moment > m_remindedUntil ? moment : -1;
+}
+
+void ReminderSchedule::_put(const TodoTask::Id& id, qint64 moment)
+{
+    m_queue.emplace(moment, id);
+    m_when.insert(id, moment);
+}
+
+void ReminderSchedule::_take(const TodoTask::Id& id)
+{
+    const auto found = m_when.constFind(id);
+    if (found == m_when.cend())
+        return;
+    for (auto [it, end] = m_queue.equal_range(*found); it != end; ++it) {
+        if (it->second == id) {
+            m_queue.erase(it);
+            break;
+        }
+    }
+    m_when.erase(found);
+}
+
+void ReminderSchedule::_onTaskChanged(const TodoTask::Id& id)
+{
+    if (!m_running)
+        return;
+    const TodoTask task = m_storage->get(id);
+    // A snooze holds only for the due time it was asked for.
+    const auto snoozed = m_snoozed.find(id);
+    if (snoozed != m_snoozed.end() && snoozed->due != task.timeDue())
+        m_snoozed.erase(snoozed);
+    const qint64 moment = _momentOf(task);
+    if (moment == m_when.value(id, -1))
+        return;
+    _take(id);
+    if (moment >= 0)
+        _put(id, moment);
+    _arm();
+}
+
+void ReminderSchedule::_add(const TodoTask::Id& id)
+{
+    if (m_when.contains(id))
+        return;
+    const qint64 moment = _momentOf(m_storage->get(id));
+    if (moment >= 0)
+        _put(id, moment);
+}
+
+void ReminderSchedule::_onGroupChanged(const FocusGroup::Id& id)
+{
+    if (!m_running || id == TaskStorage::ms_trashId || id == TaskStorage::ms_completedId)
+        return;
+    QList<TodoTask::Id> tasks;
+    m_storage->enumGroup(id, tasks);
+    // When the list still holds what it ended with, only its new end is looked at; otherwise (undo
+    // puts tasks back anywhere) the whole list.
+    const Tail known = m_tails.value(id);
+    qsizetype from = 0;
+    if (known.size > 0 && tasks.size() >= known.size && tasks.at(known.size - 1) == known.last)
+        from = known.size;
+    for (qsizetype i = from; i < tasks.size(); ++i)
+        _add(tasks.at(i));
+    m_tails.insert(id, Tail{tasks.size(), tasks.isEmpty() ? TodoTask::Id() : tasks.last()});
+    _arm();
+}
+
+void ReminderSchedule::rebuild()
+{
+    if (!m_running)
+        return;
+    // After the clock was set back, what came since the new present comes again.
+    m_remindedUntil = std::min(m_remindedUntil, m_clock().toMSecsSinceEpoch());
+    m_queue.clear();
+    m_when.clear();
+    m_tails.clear();
+    QVector<FocusGroup::Id> groups;
+    m_storage->enumGroups(groups);
+    QList<TodoTask::Id> ids;
+    for (const FocusGroup::Id& group : std::as_const(groups)) {
+        if (group == TaskStorage::ms_trashId || group == TaskStorage::ms_completedId)
+            continue;
+        m_storage->enumGroup(group, ids);
+        m_tails.insert(group, Tail{ids.size(), ids.isEmpty() ? TodoTask::Id() : ids.last()});
+        for (const TodoTask::Id& id : std::as_const(ids))
+            _add(id);
+    }
+    check();
+}
+
+void ReminderSchedule::check()
+{
+    if (!m_running)
+        return;
+    const qint64 now = m_clock().toMSecsSinceEpoch();
+    QList<TodoTask::Id> due;
+    qint64 first = now;
+    while (!m_queue.empty() && m_queue.begin()->first <= now) {
+        const auto head = m_queue.begin();
+        const qint64 moment = head->first;
+        const TodoTask::Id id = head->second;
+        m_queue.erase(head);
+        m_when.remove(id);
+        m_snoozed.remove(id);
+        // A task moved to the Trash sends no change of its own: it is passed over here.
+        if (m_storage->groupsHolding(id).contains(TaskStorage::ms_trashId) || !_eligible(m_storage->get(id)))
+            continue;
+        if (due.isEmpty())
+            first = moment;
+        due.append(id);
+    }
+    m_remindedUntil = std::max(m_remindedUntil, now);
+    _arm();
+    if (!due.isEmpty())
+        emit remindersDue(due, now - first > ms_missedAfterMsecs);
+}
+
+void ReminderSchedule::_arm()
+{
+    if (!m_running || m_queue.empty()) {
+        m_timer.stop();
+        return;
+    }
+    const qint64 wait = m_queue.begin()->first - m_clock().toMSecsSinceEpoch();
+    // A reminder further ahead than a timer reaches is looked at again from the farthest point.
+    m_timer.start(int(std::clamp<qint64>(wait, 0, std::numeric_limits<int>::max())));
+}
