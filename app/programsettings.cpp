@@ -13,6 +13,8 @@
 namespace {
 
 const int defaultGroupPanelWidth = 190;
+const QTime defaultReminderTime(9, 0);
+const QString reminderTimeFormat = QStringLiteral("HH:mm");
 
 } // namespace
 
@@ -31,6 +33,9 @@ void ProgramSettings::resetToDefaults()
     m_showNotifications = true;
     m_quickAddPhrases = true;
     m_showDueLists = true;
+    m_reminders = true;
+    m_allDayReminderTime = defaultReminderTime;
+    m_remindedUntil = QDateTime();
     m_dateFormat = QLocale::system().dateFormat(QLocale::ShortFormat);
     m_timeFormat = QLocale::system().timeFormat(QLocale::ShortFormat);
     m_timeFormat.remove(QRegularExpression(QStringLiteral("[:.]ss")));
@@ -56,6 +61,14 @@ bool ProgramSettings::load(const QString& filePath)
     m_showNotifications = file.value(QStringLiteral("general.show_notifications"), true).toBool();
     m_quickAddPhrases = file.value(QStringLiteral("general.quick_add_phrases"), true).toBool();
     m_showDueLists = file.value(QStringLiteral("general.show_due_lists"), true).toBool();
+    m_reminders = file.value(QStringLiteral("general.reminders"), true).toBool();
+    m_allDayReminderTime =
+        QTime::fromString(file.value(QStringLiteral("general.all_day_reminder_time")).toString(), reminderTimeFormat);
+    if (!m_allDayReminderTime.isValid())
+        m_allDayReminderTime = defaultReminderTime;
+    bool haveMoment = false;
+    const qint64 remindedUntil = file.value(QStringLiteral("general.reminded_until")).toLongLong(&haveMoment);
+    m_remindedUntil = haveMoment ? QDateTime::fromMSecsSinceEpoch(remindedUntil) : QDateTime();
     m_uiLanguage = file.value(QStringLiteral("general.ui_language"), QStringLiteral("en_US")).toString();
     m_version = file.value(QStringLiteral("version"), QString()).toString();
     return true;
@@ -74,6 +87,10 @@ void ProgramSettings::save(const QString& filePath) const
     file.setValue(QStringLiteral("general.show_notifications"), m_showNotifications);
     file.setValue(QStringLiteral("general.quick_add_phrases"), m_quickAddPhrases);
     file.setValue(QStringLiteral("general.show_due_lists"), m_showDueLists);
+    file.setValue(QStringLiteral("general.reminders"), m_reminders);
+    file.setValue(QStringLiteral("general.all_day_reminder_time"), m_allDayReminderTime.toString(reminderTimeFormat));
+    if (m_remindedUntil.isValid())
+        file.setValue(QStringLiteral("general.reminded_until"), m_remindedUntil.toMSecsSinceEpoch());
     file.setValue(QStringLiteral("general.ui_language"), m_uiLanguage);
     file.setValue(QStringLiteral("version"), ProductHelper::productVersion().toString());
 }

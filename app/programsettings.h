@@ -2,8 +2,10 @@
 
 #include "app/dynamicsingleton.h"
 
+#include <QDateTime>
 #include <QRect>
 #include <QString>
+#include <QTime>
 
 // The user's program settings, kept in "settings.ini". Fields are read and changed in place.
 class ProgramSettings
@@ -31,6 +33,12 @@ public:
     bool m_quickAddPhrases;
     // "Today" and "Upcoming" in the group panel.
     bool m_showDueLists;
+    // Reminders of due tasks, and the time of day of those of all-day tasks.
+    bool m_reminders;
+    QTime m_allDayReminderTime;
+    // Every reminder up to this moment was given: what falls due later while the program is not
+    // running comes at its next start.
+    QDateTime m_remindedUntil;
     QString m_dateFormat;
     QString m_timeFormat;
     QString m_uiLanguage;
