@@ -149,8 +149,11 @@ Reminders::Notice Reminders::_notice(const QList<TodoTask::Id>& tasks, bool miss
     }
     if (tasks.size() > ms_listedNames)
         lines.append(tr("and %n more", nullptr, int(tasks.size() - ms_listedNames)));
-    const QString title = missed ? tr("%n reminder(s) missed", nullptr, int(tasks.size()))
-                                 : tr("%n task(s) due", nullptr, int(tasks.size()));
+    // Several come together unless they were missed: a single one missed still says so.
+    const int count = int(tasks.size());
+    QString title = tr("%n tasks due", nullptr, count);
+    if (missed)
+        title = count == 1 ? tr("1 reminder missed") : tr("%n reminders missed", nullptr, count);
     return {title, lines.join(QLatin1Char('\n'))};
 }
 

@@ -706,19 +706,19 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n reminder(s) missed</source>
+        <source>%n reminders missed</source>
         <translation>
-            <numerusform>%n напоминание пропущено</numerusform>
-            <numerusform>%n напоминания пропущено</numerusform>
-            <numerusform>%n напоминаний пропущено</numerusform>
+            <numerusform>Пропущено %n напоминание</numerusform>
+            <numerusform>Пропущено %n напоминания</numerusform>
+            <numerusform>Пропущено %n напоминаний</numerusform>
         </translation>
     </message>
     <message numerus="yes">
-        <source>%n task(s) due</source>
+        <source>%n tasks due</source>
         <translation>
-            <numerusform>%n задача к сроку</numerusform>
-            <numerusform>%n задачи к сроку</numerusform>
-            <numerusform>%n задач к сроку</numerusform>
+            <numerusform>Срок подошёл: %n задача</numerusform>
+            <numerusform>Срок подошёл: %n задачи</numerusform>
+            <numerusform>Срок подошёл: %n задач</numerusform>
         </translation>
     </message>
     <message>
@@ -732,6 +732,10 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
     <message>
         <source>Open</source>
         <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>1 reminder missed</source>
+        <translation>Пропущено 1 напоминание</translation>
     </message>
 </context>
 <context>
