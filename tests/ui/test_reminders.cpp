@@ -177,7 +177,7 @@ void TestReminders::openShowsTheTaskInItsGroup()
 
 void TestReminders::severalAtOnceInOneNotification()
 {
-    const QDateTime due = soon().addMSecs(300);
+    const QDateTime due = soon().addMSecs(1600);
     const TodoTask::Id first = m_storage->createTask(TaskStorage::ms_inboxId, QStringLiteral("Tom & Jerry"), due);
     const TodoTask::Id second = m_storage->createTask(TaskStorage::ms_inboxId, QStringLiteral("<b>Bold</b>"), due);
     NotificationService::Call call;
