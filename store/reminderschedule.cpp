@@ -1,14 +1,17 @@
 #include "reminderschedule.h"
 
 #include "store/taskstorage.h"
+#include "store/taskstoragesnapsot.h"
 
 #include <QTimeZone>
-#include <QVector>
 
 #include <algorithm>
 #include <limits>
 
 namespace {
+
+// An all-day task's reminder comes within a little over a day after the start of its day.
+const qint64 allDayReach = 26 * 3600 * 1000;
 
 // A day's time of day in local time; a time skipped by a daylight-saving change gives the day's first moment.
 QDateTime onDay(const QDate& date, const QTime& time)
@@ -17,18 +20,24 @@ QDateTime onDay(const QDate& date, const QTime& time)
     return moment.isValid() ? moment : date.startOfDay();
 }
 
-// Whether a due time is the start of its day in its own zone: an all-day task.
-bool isAllDay(const QDateTime& due)
+// The start of a due time's day in the due time's own zone.
+QDateTime startOfItsDay(const QDateTime& due)
 {
     const QDate day = due.date();
     switch (due.timeSpec()) {
     case Qt::TimeZone:
-        return due == day.startOfDay(due.timeZone());
+        return day.startOfDay(due.timeZone());
     case Qt::OffsetFromUTC:
-        return due == day.startOfDay(Qt::OffsetFromUTC, due.offsetFromUtc());
+        return day.startOfDay(Qt::OffsetFromUTC, due.offsetFromUtc());
     default:
-        return due == day.startOfDay(due.timeSpec());
+        return day.startOfDay(due.timeSpec());
     }
+}
+
+// A due time at the start of its day is an all-day task.
+bool isAllDay(const QDateTime& due)
+{
+    return due == startOfItsDay(due);
 }
 
 } // namespace
@@ -77,6 +86,7 @@ void ReminderSchedule::setAllDayTime(const QTime& time)
     if (!time.isValid() || time == m_allDayTime)
         return;
     m_allDayTime = time;
+    m_days.clear();
     rebuild();
 }
 
@@ -108,14 +118,30 @@ bool ReminderSchedule::_eligible(const TodoTask& task) const
     return !task.id().isNull() && !task.completed() && task.timeDue().isValid();
 }
 
-qint64 ReminderSchedule::_momentOf(const TodoTask& task) const
+qint64 ReminderSchedule::_momentOf(const TodoTask& task)
 {
     if (!_eligible(task))
         return -1;
     const auto snoozed = m_snoozed.constFind(task.id());
-    const qint64 moment =
-        snoozed != m_snoozed.cend() ? snoozed->at : reminderTime(task, m_allDayTime).toMSecsSinceEpoch();
+    if (snoozed != m_snoozed.cend())
+        return snoozed->at;
+    // Most due times of a database are long past: they are passed over without a conversion.
+    if (task.timeDue().toMSecsSinceEpoch() + allDayReach <= m_remindedUntil)
+        return -1;
+    const qint64 moment = _reminderMsecs(task.timeDue());
     return moment > m_remindedUntil ? moment : -1;
+}
+
+qint64 ReminderSchedule::_reminderMsecs(const QDateTime& due)
+{
+    const QDate day = due.date();
+    auto moments = m_days.constFind(day);
+    if (moments == m_days.cend()) {
+        moments = m_days.insert(
+            day, DayMoments{startOfItsDay(due).toMSecsSinceEpoch(), onDay(day, m_allDayTime).toMSecsSinceEpoch()});
+    }
+    const qint64 dueMsecs = due.toMSecsSinceEpoch();
+    return dueMsecs == moments->start ? moments->reminder : dueMsecs;
 }
 
 void ReminderSchedule::_put(const TodoTask::Id& id, qint64 moment)
@@ -192,16 +218,23 @@ void ReminderSchedule::rebuild()
     m_queue.clear();
     m_when.clear();
     m_tails.clear();
-    QVector<FocusGroup::Id> groups;
-    m_storage->enumGroups(groups);
-    QList<TodoTask::Id> ids;
-    for (const FocusGroup::Id& group : std::as_const(groups)) {
-        if (group == TaskStorage::ms_trashId || group == TaskStorage::ms_completedId)
+    m_days.clear();
+    // The tables themselves, shared, not a copy of each task.
+    TaskStorageSnapsot snapshot;
+    m_storage->takeSnapshot(snapshot);
+    for (const FocusGroup& group : std::as_const(snapshot.m_groupVector)) {
+        if (group.id() == TaskStorage::ms_trashId || group.id() == TaskStorage::ms_completedId)
             continue;
-        m_storage->enumGroup(group, ids);
-        m_tails.insert(group, Tail{ids.size(), ids.isEmpty() ? TodoTask::Id() : ids.last()});
-        for (const TodoTask::Id& id : std::as_const(ids))
-            _add(id);
+        const QList<TodoTask::Id>& ids = group.tasks();
+        m_tails.insert(group.id(), Tail{ids.size(), ids.isEmpty() ? TodoTask::Id() : ids.last()});
+        for (const TodoTask::Id& id : ids) {
+            const auto task = snapshot.m_taskTable.constFind(id);
+            if (task == snapshot.m_taskTable.cend() || m_when.contains(id))
+                continue;
+            const qint64 moment = _momentOf(*task);
+            if (moment >= 0)
+                _put(id, moment);
+        }
     }
     check();
 }

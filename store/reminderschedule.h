@@ -80,8 +80,18 @@ private:
     // New tasks come into a group at its end, with their due time and no change of their own.
     void _onGroupChanged(const FocusGroup::Id& id);
     void _add(const TodoTask::Id& id);
+    // The moments of a day: its start, and the reminder of its all-day tasks.
+    struct DayMoments
+    {
+        qint64 start;
+        qint64 reminder;
+    };
+
     // The moment in milliseconds since the epoch, or -1 when the task needs no reminder now.
-    qint64 _momentOf(const TodoTask& task) const;
+    qint64 _momentOf(const TodoTask& task);
+    // The reminder of a due time; a day's moments are worked out once (local-time conversions are
+    // slow, and many tasks share their day).
+    qint64 _reminderMsecs(const QDateTime& due);
     bool _eligible(const TodoTask& task) const;
     void _put(const TodoTask::Id& id, qint64 moment);
     void _take(const TodoTask::Id& id);
@@ -96,5 +106,6 @@ private:
     QHash<TodoTask::Id, qint64> m_when;
     QHash<TodoTask::Id, Snooze> m_snoozed;
     QHash<FocusGroup::Id, Tail> m_tails;
+    QHash<QDate, DayMoments> m_days;
     QTimer m_timer;
 };
