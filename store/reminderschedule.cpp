@@ -144,6 +144,12 @@ qint64 ReminderSchedule::_reminderMsecs(const QDateTime& due)
     return dueMsecs == moments->start ? moments->reminder : dueMsecs;
 }
 
+bool ReminderSchedule::_listedOutsideTheTrash(const TodoTask::Id& id) const
+{
+    const QVector<FocusGroup::Id> holding = m_storage->groupsHolding(id);
+    return !holding.isEmpty() && !holding.contains(TaskStorage::ms_trashId);
+}
+
 void ReminderSchedule::_put(const TodoTask::Id& id, qint64 moment)
 {
     m_queue.emplace(moment, id);
@@ -197,15 +203,8 @@ void ReminderSchedule::_onGroupChanged(const FocusGroup::Id& id)
         return;
     QList<TodoTask::Id> tasks;
     m_storage->enumGroup(id, tasks);
-    // When the list still holds what it ended with, only its new end is looked at; otherwise (undo
-    // puts tasks back anywhere) the whole list.
-    const Tail known = m_tails.value(id);
-    qsizetype from = 0;
-    if (known.size > 0 && tasks.size() >= known.size && tasks.at(known.size - 1) == known.last)
-        from = known.size;
-    for (qsizetype i = from; i < tasks.size(); ++i)
+    for (qsizetype i = m_tails.newFrom(id, tasks); i < tasks.size(); ++i)
         _add(tasks.at(i));
-    m_tails.insert(id, Tail{tasks.size(), tasks.isEmpty() ? TodoTask::Id() : tasks.last()});
     _arm();
 }
 
@@ -219,20 +218,22 @@ void ReminderSchedule::rebuild()
     m_when.clear();
     m_tails.clear();
     m_days.clear();
-    // The tables themselves, shared, not a copy of each task.
+    // The tables themselves, shared, not a copy of each task. The Trash is passed over, the
+    // Completed group holds only ticked-off tasks.
     TaskStorageSnapsot snapshot;
     m_storage->takeSnapshot(snapshot);
     for (const FocusGroup& group : std::as_const(snapshot.m_groupVector)) {
+        const QList<TodoTask::Id>& ids = group.tasks();
+        m_tails.remember(group.id(), ids);
         if (group.id() == TaskStorage::ms_trashId || group.id() == TaskStorage::ms_completedId)
             continue;
-        const QList<TodoTask::Id>& ids = group.tasks();
-        m_tails.insert(group.id(), Tail{ids.size(), ids.isEmpty() ? TodoTask::Id() : ids.last()});
         for (const TodoTask::Id& id : ids) {
             const auto task = snapshot.m_taskTable.constFind(id);
-            if (task == snapshot.m_taskTable.cend() || m_when.contains(id))
+            if (task == snapshot.m_taskTable.cend())
                 continue;
+            // A task in several groups is put once.
             const qint64 moment = _momentOf(*task);
-            if (moment >= 0)
+            if (moment >= 0 && !m_when.contains(id))
                 _put(id, moment);
         }
     }
@@ -254,7 +255,7 @@ void ReminderSchedule::check()
         m_when.remove(id);
         m_snoozed.remove(id);
         // A task moved to the Trash sends no change of its own: it is passed over here.
-        if (m_storage->groupsHolding(id).contains(TaskStorage::ms_trashId) || !_eligible(m_storage->get(id)))
+        if (!_listedOutsideTheTrash(id) || !_eligible(m_storage->get(id)))
             continue;
         if (due.isEmpty())
             first = moment;

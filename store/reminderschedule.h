@@ -1,6 +1,7 @@
 #pragma once
 
 #include "store/focusgroup.h"
+#include "store/listtails.h"
 #include "store/todotask.h"
 
 #include <QDateTime>
@@ -69,13 +70,6 @@ private:
         QDateTime due;
     };
 
-    // Where a group's list ended at the last look.
-    struct Tail
-    {
-        qsizetype size = 0;
-        TodoTask::Id last;
-    };
-
     void _onTaskChanged(const TodoTask::Id& id);
     // New tasks come into a group at its end, with their due time and no change of their own.
     void _onGroupChanged(const FocusGroup::Id& id);
@@ -93,6 +87,8 @@ private:
     // slow, and many tasks share their day).
     qint64 _reminderMsecs(const QDateTime& due);
     bool _eligible(const TodoTask& task) const;
+    // A task in the Trash, or in no group, is reminded of no more.
+    bool _listedOutsideTheTrash(const TodoTask::Id& id) const;
     void _put(const TodoTask::Id& id, qint64 moment);
     void _take(const TodoTask::Id& id);
     void _arm();
@@ -105,7 +101,7 @@ private:
     std::multimap<qint64, TodoTask::Id> m_queue;
     QHash<TodoTask::Id, qint64> m_when;
     QHash<TodoTask::Id, Snooze> m_snoozed;
-    QHash<FocusGroup::Id, Tail> m_tails;
+    ListTails m_tails;
     QHash<QDate, DayMoments> m_days;
     QTimer m_timer;
 };

@@ -241,6 +241,9 @@ void TestReminderSchedule::changesOfTasksMoveTheirReminders()
     m_storage->removeTask(TaskStorage::ms_inboxId, trashed, false);
     const TodoTask::Id added = addTask(at(10), QStringLiteral("added later"));
     QCOMPARE(schedule->pendingCount(), 3);
+    // Worked out again, the schedule holds nothing for the Trash.
+    schedule->rebuild();
+    QCOMPARE(schedule->pendingCount(), 2);
 
     m_now = at(9, 30);
     schedule->check();
