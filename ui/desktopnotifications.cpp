@@ -23,28 +23,32 @@ const QString DesktopNotifications::ms_interface = QStringLiteral("org.freedeskt
 DesktopNotifications::DesktopNotifications(QObject* parent)
     : QObject(parent)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return;
-    bus.connect(ms_service, ms_path, ms_interface, QStringLiteral("ActionInvoked"), this,
-                SLOT(_onActionInvoked(uint, QString)));
-    bus.connect(ms_service, ms_path, ms_interface, QStringLiteral("NotificationClosed"), this,
-                SLOT(_onNotificationClosed(uint, uint)));
 }
 
-bool DesktopNotifications::hasBus() const
+bool DesktopNotifications::_listen()
 {
-    return QDBusConnection::sessionBus().isConnected();
+    // The bus is joined with the first notification, not at start-up.
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected())
+        return false;
+    if (!m_listening) {
+        bus.connect(ms_service, ms_path, ms_interface, QStringLiteral("ActionInvoked"), this,
+                    SLOT(_onActionInvoked(uint, QString)));
+        bus.connect(ms_service, ms_path, ms_interface, QStringLiteral("NotificationClosed"), this,
+                    SLOT(_onNotificationClosed(uint, uint)));
+        m_listening = true;
+    }
+    return true;
 }
 
 void DesktopNotifications::notify(const QString& title, const QString& body, const QList<Action>& actions,
                                   std::function<void(uint)> shown, std::function<void()> failed)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected()) {
+    if (!_listen()) {
         failed();
         return;
     }
+    QDBusConnection bus = QDBusConnection::sessionBus();
     QStringList actionList;
     for (const Action& action : actions)
         actionList << action.key << action.text;
@@ -67,9 +71,9 @@ void DesktopNotifications::notify(const QString& title, const QString& body, con
 
 void DesktopNotifications::close(uint id)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
+    if (!m_listening)
         return;
+    QDBusConnection bus = QDBusConnection::sessionBus();
     QDBusMessage call =
         QDBusMessage::createMethodCall(ms_service, ms_path, ms_interface, QStringLiteral("CloseNotification"));
     call << id;

@@ -27,8 +27,6 @@ public:
 
     explicit DesktopNotifications(QObject* parent = nullptr);
 
-    // Whether a session bus is there to ask at all.
-    bool hasBus() const;
     // shown gets the service's id for the notification; failed runs when no service took it.
     void notify(const QString& title, const QString& body, const QList<Action>& actions,
                 std::function<void(uint)> shown, std::function<void()> failed);
@@ -42,4 +40,10 @@ private slots:
     // The service's signals, which QtDBus connects by signature only.
     void _onActionInvoked(uint id, const QString& key);
     void _onNotificationClosed(uint id, uint reason);
+
+private:
+    // Joins the session bus and hears the service's signals; false without a bus.
+    bool _listen();
+
+    bool m_listening = false;
 };
