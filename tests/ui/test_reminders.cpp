@@ -2,6 +2,7 @@
 // of the test's own: what the program sends, and what the actions Done, Snooze and Open do.
 #include "app/programsettings.h"
 #include "app/taskcore.h"
+#include "net/netservices.h"
 #include "notificationservice.h"
 #include "store/taskstorage.h"
 #include "store/taskstorageaccess.h"
@@ -93,6 +94,8 @@ void TestReminders::cleanup()
 void TestReminders::cleanupTestCase()
 {
     SystemTray::setAvailableForTesting(std::nullopt);
+    // The tray icon's update check started the network services.
+    NetServices::destroyShared();
     m_storage.reset();
     dynamic_singleton<TaskCore>::destroy();
     dynamic_singleton<ActionsHelper>::destroy();
