@@ -54,7 +54,6 @@ void DesktopNotifications::notify(const QString& title, const QString& body, con
         actionList << action.key << action.text;
     QVariantMap hints;
     hints.insert(QStringLiteral("desktop-entry"), desktopEntry);
-    hints.insert(QStringLiteral("category"), QStringLiteral("im.received"));
     QDBusMessage call = QDBusMessage::createMethodCall(ms_service, ms_path, ms_interface, QStringLiteral("Notify"));
     call << desktopEntry << uint(0) << desktopEntry << title << body << actionList << hints << serverDefaultTimeout;
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, callTimeoutMsecs), this);
