@@ -150,24 +150,17 @@ void DueView::_onGroupChanged(const FocusGroup::Id& id)
         member->row.group = group;
         ++member;
     }
-    // Tasks come into a list at its end (new, moved, added): when the list still holds what it
-    // ended with, only its new end is looked at; otherwise (undo puts tasks back anywhere) the
-    // whole list.
+    // Tasks come into a list at its end: only what is new there is looked at.
     if (searched.contains(id)) {
         QList<TodoTask::Id> tasks;
         m_storage->enumGroup(id, tasks);
-        const Tail known = m_tails.value(id);
-        qsizetype from = 0;
-        if (known.size > 0 && tasks.size() >= known.size && tasks.at(known.size - 1) == known.last)
-            from = known.size;
-        for (qsizetype i = from; i < tasks.size(); ++i) {
+        for (qsizetype i = m_tails.newFrom(id, tasks); i < tasks.size(); ++i) {
             const TodoTask task = m_storage->get(tasks.at(i));
             if (!m_members.contains(task.id()) && _holds(task, m_scannedOn))
                 m_members.insert(
                     task.id(),
                     Member{TaskRow{task.id(), _firstGroupHolding(task.id(), searched)}, task.timeDue(), m_nextOrder++});
         }
-        m_tails.insert(id, Tail{int(tasks.size()), tasks.isEmpty() ? TodoTask::Id() : tasks.last()});
     }
     emit changed(true);
 }
@@ -198,7 +191,7 @@ void DueView::_scan()
     m_tails.clear();
     for (const FocusGroup::Id& group : _searchedGroups()) {
         m_storage->enumGroup(group, tasks);
-        m_tails.insert(group, Tail{int(tasks.size()), tasks.isEmpty() ? TodoTask::Id() : tasks.last()});
+        m_tails.remember(group, tasks);
         for (const TodoTask::Id& id : qAsConst(tasks)) {
             if (m_members.contains(id))
                 continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/listtails.h"
 #include "ui/taskview.h"
 
 #include <QDate>
@@ -72,13 +73,8 @@ private:
     const Span m_span;
     std::shared_ptr<TaskStorage> m_storage;
     QHash<TodoTask::Id, Member> m_members;
-    // Each searched list's length and last task when it was last read, to find what came at its end.
-    struct Tail
-    {
-        int size = 0;
-        TodoTask::Id last;
-    };
-    QHash<FocusGroup::Id, Tail> m_tails;
+    // To find what came at the end of a searched list.
+    ListTails m_tails;
     bool m_stale = true;
     QDate m_scannedOn;
     int m_nextOrder = 0;

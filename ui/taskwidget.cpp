@@ -82,6 +82,9 @@ QWidget* TaskWidget::_buildViewPage()
     layout->addWidget(m_nameLabel);
     layout->addWidget(m_repeatMark);
     layout->addStretch(1);
+    m_dueTimeLabel = new QLabel(page);
+    m_dueTimeLabel->hide();
+    layout->addWidget(m_dueTimeLabel);
     connect(m_viewBox, &TaskCheckbox::stateChanged, this, &TaskWidget::_checkboxChanged);
     return page;
 }
@@ -109,6 +112,7 @@ QWidget* TaskWidget::_buildEditPage()
     ColorScheme::follow(nameEdit, [nameEdit] { nameEdit->setBaseColor(StyleHelper::color(StyleHelper::EditorBase)); });
     m_notesEdit = new NotesTextEdit(m_task.notes(), tr("Notes"), page);
     m_dueDateEdit = new DateWidget(m_task.timeDue(), page);
+    m_dueDateEdit->setPhraseReader([](const QString& text) { return QuickAddParser(&Today::now).parseDue(text); });
 
     grid->addWidget(m_editBox, 0, 0);
     grid->addWidget(m_nameEdit, 0, 1);
@@ -310,6 +314,21 @@ void TaskWidget::_updateVisuals()
     m_nameLabel->setPalette(palette);
     if (unnamed)
         m_nameLabel->setFullText(tr("<Unnamed task>"));
+    _updateDueTime();
+}
+
+void TaskWidget::_updateDueTime()
+{
+    // An all-day task starts its day; only a due time of day is worth the room.
+    const QDateTime& due = m_task.timeDue();
+    const bool timed = due.isValid() && due != due.date().startOfDay();
+    m_dueTimeLabel->setVisible(timed);
+    if (!timed)
+        return;
+    m_dueTimeLabel->setText(due.time().toString(ProgramSettings::timeFormat()));
+    QPalette palette = m_dueTimeLabel->palette();
+    palette.setColor(QPalette::All, QPalette::WindowText, Qt::darkGray);
+    m_dueTimeLabel->setPalette(palette);
 }
 
 QColor TaskWidget::_backgroundCol() const

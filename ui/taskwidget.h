@@ -79,6 +79,8 @@ private:
     QWidget* _buildViewPage();
     QWidget* _buildEditPage();
     void _updateVisuals();
+    // The time of day of a timed task, at the row's end.
+    void _updateDueTime();
     QColor _backgroundCol() const;
     void _fitHeight();
     // Quick add in the name of a new task: the phrases of date, time and repetition are marked while
@@ -96,6 +98,7 @@ private:
     TaskCheckbox* m_viewBox = nullptr;
     ElidedLabel* m_nameLabel = nullptr;
     QLabel* m_repeatMark = nullptr;
+    QLabel* m_dueTimeLabel = nullptr;
     GroupTag* m_groupTag = nullptr;
     QWidget* m_editPage = nullptr;
     TaskCheckbox* m_editBox = nullptr;

@@ -118,6 +118,7 @@ private slots:
     void dragSource();
     void dragPictureStacksFour();
     void cleanupCompletedAndEmpty();
+    void timedTaskShowsItsTime();
     void sampleTasks();
     void noSampleLinkElsewhere();
     void urgencyColours_data();
@@ -668,6 +669,30 @@ void TestTaskList::cleanupCompletedAndEmpty()
     QCOMPARE(groupTasks(TaskStorage::ms_inboxId), open);
     QCOMPARE(groupTasks(TaskStorage::ms_completedId), (Ids{ids.at(4), ids.at(1)}));
     QCOMPARE(groupTasks(TaskStorage::ms_trashId), Ids{ids.at(2)});
+}
+
+void TestTaskList::timedTaskShowsItsTime()
+{
+    ProgramSettings* settings = dynamic_singleton<ProgramSettings>::object();
+    settings->m_timeFormat = QStringLiteral("HH:mm");
+    storage()->createTask(TaskStorage::ms_inboxId, QStringLiteral("timed"), QDateTime(today, QTime(14, 30)));
+    storage()->createTask(TaskStorage::ms_inboxId, QStringLiteral("all-day"), today.startOfDay());
+    const TodoTask::Id later = storage()->createTask(TaskStorage::ms_inboxId, QStringLiteral("later"));
+    auto list = makeList(TaskStorage::ms_inboxId);
+    const auto shownTexts = [&](int index) {
+        QStringList texts;
+        for (QLabel* label : list->entryAt(index)->findChildren<QLabel*>()) {
+            if (label->isVisible() && label->pixmap().isNull())
+                texts << label->text();
+        }
+        return texts;
+    };
+    QCOMPARE(shownTexts(0), (QStringList{QStringLiteral("timed"), QStringLiteral("14:30")}));
+    QCOMPARE(shownTexts(1), QStringList{QStringLiteral("all-day")});
+    QCOMPARE(shownTexts(2), QStringList{QStringLiteral("later")});
+    // Given a time from elsewhere (a command line), the row shows it.
+    storage()->setTaskDueTime(later, QDateTime(today.addDays(2), QTime(7, 5)));
+    QTRY_COMPARE(shownTexts(2), (QStringList{QStringLiteral("later"), QStringLiteral("07:05")}));
 }
 
 void TestTaskList::sampleTasks()
