@@ -709,6 +709,77 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
     </message>
 </context>
 <context>
+    <name>Reminders</name>
+    <message>
+        <source>Reminders</source>
+        <translation>Напоминания</translation>
+    </message>
+    <message>
+        <source>Remind of due tasks</source>
+        <translation>Напоминать о сроках</translation>
+    </message>
+    <message>
+        <source>All-day tasks at</source>
+        <translation>Задачи на весь день в</translation>
+    </message>
+    <message>
+        <source>Unnamed task</source>
+        <translation>Задача без названия</translation>
+    </message>
+    <message>
+        <source>Due today</source>
+        <translation>Срок сегодня</translation>
+    </message>
+    <message>
+        <source>Due at %1</source>
+        <translation>Срок в %1</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>и ещё %n</numerusform>
+            <numerusform>и ещё %n</numerusform>
+            <numerusform>и ещё %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n reminders missed</source>
+        <translation>
+            <numerusform>Пропущено %n напоминание</numerusform>
+            <numerusform>Пропущено %n напоминания</numerusform>
+            <numerusform>Пропущено %n напоминаний</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tasks due</source>
+        <translation>
+            <numerusform>Срок подошёл: %n задача</numerusform>
+            <numerusform>Срок подошёл: %n задачи</numerusform>
+            <numerusform>Срок подошёл: %n задач</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Выполнено</translation>
+    </message>
+    <message>
+        <source>Snooze 10 minutes</source>
+        <translation>Отложить на 10 минут</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>1 reminder missed</source>
+        <translation>Пропущено 1 напоминание</translation>
+    </message>
+</context>
+<context>
     <name>RepeatButton</name>
     <message>
         <source>Custom...</source>
@@ -898,77 +969,6 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
     <message>
         <source>Dark</source>
         <translation>Тёмное</translation>
-    </message>
-</context>
-<context>
-    <name>Reminders</name>
-    <message>
-        <source>Reminders</source>
-        <translation>Напоминания</translation>
-    </message>
-    <message>
-        <source>Remind of due tasks</source>
-        <translation>Напоминать о сроках</translation>
-    </message>
-    <message>
-        <source>All-day tasks at</source>
-        <translation>Задачи на весь день в</translation>
-    </message>
-    <message>
-        <source>Unnamed task</source>
-        <translation>Задача без названия</translation>
-    </message>
-    <message>
-        <source>Due today</source>
-        <translation>Срок сегодня</translation>
-    </message>
-    <message>
-        <source>Due at %1</source>
-        <translation>Срок в %1</translation>
-    </message>
-    <message>
-        <source>%1 (%2)</source>
-        <translation>%1 (%2)</translation>
-    </message>
-    <message numerus="yes">
-        <source>and %n more</source>
-        <translation>
-            <numerusform>и ещё %n</numerusform>
-            <numerusform>и ещё %n</numerusform>
-            <numerusform>и ещё %n</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n reminders missed</source>
-        <translation>
-            <numerusform>Пропущено %n напоминание</numerusform>
-            <numerusform>Пропущено %n напоминания</numerusform>
-            <numerusform>Пропущено %n напоминаний</numerusform>
-        </translation>
-    </message>
-    <message numerus="yes">
-        <source>%n tasks due</source>
-        <translation>
-            <numerusform>Срок подошёл: %n задача</numerusform>
-            <numerusform>Срок подошёл: %n задачи</numerusform>
-            <numerusform>Срок подошёл: %n задач</numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Done</source>
-        <translation>Выполнено</translation>
-    </message>
-    <message>
-        <source>Snooze 10 minutes</source>
-        <translation>Отложить на 10 минут</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Открыть</translation>
-    </message>
-    <message>
-        <source>1 reminder missed</source>
-        <translation>Пропущено 1 напоминание</translation>
     </message>
 </context>
 <context>
