@@ -12,7 +12,8 @@ ListEdit::Entries ListEdit::find(const QList<TodoTask::Id>& list, const QSet<Tod
     Entries found;
     if (ids.isEmpty())
         return found;
-    for (qsizetype i = 0; i < list.size(); ++i) {
+    // A group lists a task once: the scan ends with the last of them.
+    for (qsizetype i = 0; i < list.size() && found.size() < ids.size(); ++i) {
         if (ids.contains(list.at(i)))
             found.append({i, list.at(i)});
     }

@@ -564,16 +564,25 @@ void TaskStorage::_editList(const ListEdit& edit, bool forward)
         return;
     edit.apply(it->m_tasks, forward);
     // Out first, then in: a task the edit only moves stays listed.
+    QList<TodoTask::Id> unlisted;
     for (const ListEdit::Entry& entry : forward ? edit.removed() : edit.inserted()) {
         if (!m_membership.holds(it->m_id, entry.id))
             continue;
         m_membership.remove(it->m_id, entry.id);
         m_counts.unlisted(it->m_id, _record(entry.id));
+        unlisted.append(entry.id);
     }
+    if (!unlisted.isEmpty())
+        emit tasksUnlisted(it->m_id, unlisted);
+    QList<TodoTask::Id> listed;
     for (const ListEdit::Entry& entry : forward ? edit.inserted() : edit.removed()) {
-        if (m_membership.insert(it->m_id, entry.id))
+        if (m_membership.insert(it->m_id, entry.id)) {
             m_counts.listed(it->m_id, _record(entry.id));
+            listed.append(entry.id);
+        }
     }
+    if (!listed.isEmpty())
+        emit tasksListed(it->m_id, listed);
 }
 
 void TaskStorage::_putGroup(const FocusGroup::Id& id, const UndoStep::GroupRecord& record)
@@ -683,12 +692,15 @@ void TaskStorage::_unlist(FocusGroup& group, const QSet<TodoTask::Id>& tasks)
         m_membership.remove(group.m_id, task);
         m_counts.unlisted(group.m_id, _record(task));
     }
+    emit tasksUnlisted(group.m_id, listed.values());
 }
 
 void TaskStorage::_unlistAll(FocusGroup& group)
 {
     m_membership.removeGroup(group.m_id);
     m_counts.groupEmptied(group.m_id);
+    if (!group.m_tasks.isEmpty())
+        emit tasksUnlisted(group.m_id, group.m_tasks);
     // Assigned, not cleared: clearing a list a view still shares would allocate its whole capacity.
     group.m_tasks = QList<TodoTask::Id>();
 }
@@ -707,6 +719,8 @@ void TaskStorage::_appendUnlisted(FocusGroup& group, const QList<TodoTask::Id>& 
             _list(group, task);
     }
     m_history.appended(group.m_id, group.m_tasks, before);
+    if (group.m_tasks.size() > before)
+        emit tasksListed(group.m_id, group.m_tasks.mid(before));
 }
 
 void TaskStorage::_recount(const TodoTask::Id& id, int sectionBefore)

@@ -108,6 +108,11 @@ public:
 Q_SIGNALS:
     void taskChanged(TodoTask::Id id);
     void groupChanged(FocusGroup::Id id);
+    // Sent while a group's list changes, before its groupChanged: the tasks it lists now and did
+    // not, and those it no longer lists. The storage is half-changed then: a receiver notes them
+    // and looks at the storage later.
+    void tasksListed(FocusGroup::Id group, QList<TodoTask::Id> tasks);
+    void tasksUnlisted(FocusGroup::Id group, QList<TodoTask::Id> tasks);
     // Undo or redo changed the custom groups, their order, a name or an icon (the group panel makes
     // such changes itself otherwise).
     void groupListChanged();

@@ -441,6 +441,12 @@ TaskGroups TaskListWidget::_selectedByGroup() const
     return byGroup;
 }
 
+void TaskListWidget::_releaseGroupCopy()
+{
+    if (!m_view)
+        m_group._removeAll();
+}
+
 void TaskListWidget::_reloadGroupCopy()
 {
     if (const auto storage = TaskStorageAccess::storage(); storage && !m_view)
@@ -508,6 +514,7 @@ void TaskListWidget::_stopEditing(TaskWidget* entry, bool ignoreNextReturn)
         const auto storage = TaskStorageAccess::storage();
         if (entry->task().empty() && storage) {
             const OwnChange own(m_ownChanges);
+            _releaseGroupCopy();
             storage->removeTask(m_editedRow.group, entry->taskId(), true);
             _reloadGroupCopy();
             _removeRows({entry->taskId()});
@@ -528,6 +535,7 @@ void TaskListWidget::newTask()
     TodoTask::Id id;
     {
         const OwnChange own(m_ownChanges);
+        _releaseGroupCopy();
         id = storage->createTask(group);
         if (m_view)
             m_view->adoptNewTask(id);
@@ -563,6 +571,7 @@ void TaskListWidget::deleteTasks()
     const QList<TodoTask::Id> ids = m_rows.selectedTasks();
     {
         const OwnChange own(m_ownChanges);
+        _releaseGroupCopy();
         UndoScope step;
         const auto trashSize = [&storage]() { return int(storage->getGroup(TaskStorage::ms_trashId).tasks().size()); };
         const int inTrash = trashSize();
@@ -641,6 +650,7 @@ void TaskListWidget::moveSelectedTo(const FocusGroup::Id& target, bool add)
     QSet<TodoTask::Id> moved;
     {
         const OwnChange own(m_ownChanges);
+        _releaseGroupCopy();
         UndoScope step;
         for (const auto& [group, tasks] : byGroup.entries()) {
             if (adding)
@@ -652,9 +662,9 @@ void TaskListWidget::moveSelectedTo(const FocusGroup::Id& target, bool add)
         if (target == TaskStorage::ms_trashId)
             step.setNotice(UndoNotices::movedToTrash(int(moved.size())));
     }
+    _reloadGroupCopy();
     if (adding || m_view)
         return;
-    _reloadGroupCopy();
     _removeRows(moved);
     m_rows.clearSelection();
     _selectionChanged();
@@ -692,6 +702,7 @@ void TaskListWidget::cleanup()
         return;
     {
         const OwnChange own(m_ownChanges);
+        _releaseGroupCopy();
         QStringList done;
         if (completedCount > 0)
             done << UndoNotices::movedToCompleted(completedCount);
@@ -971,14 +982,15 @@ void TaskListWidget::_startTaskDrag(bool shiftHeld)
     {
         // The drop target changes this group itself; the outcome below says what became of the rows.
         const OwnChange own(m_ownChanges);
+        _releaseGroupCopy();
         action = _execDrag(drag);
     }
+    _reloadGroupCopy();
     // The drag loop swallowed the release.
     m_leftHeld = false;
     if (action == Qt::MoveAction && group->m_outcome == DragGroup::OutcomeMoved && !m_view) {
         const QList<TodoTask::Id> moved = m_rows.selectedTasks();
         _removeRows(QSet<TodoTask::Id>(moved.cbegin(), moved.cend()));
-        m_group = storage->getGroup(m_groupId);
         m_rows.clearSelection();
         _selectionChanged();
         _showHint();
@@ -986,7 +998,9 @@ void TaskListWidget::_startTaskDrag(bool shiftHeld)
     emit highlightGroups({});
     m_dragRunning = false;
     DragHelper::dragDone(number);
-    _syncWithStorage();
+    // The rows followed the outcome; a group whose length no longer matches them changed otherwise.
+    if (m_view || m_group.tasks().size() != count())
+        _reload();
     _placeRows();
 }
 
