@@ -60,6 +60,14 @@ void DueView::adoptNewTask(const TodoTask::Id& id)
     m_storage->setTaskDueTime(id, ::Today::date().startOfDay());
 }
 
+void DueView::checkDay()
+{
+    if (m_stale || m_scannedOn == ::Today::date())
+        return;
+    m_stale = true;
+    emit changed(true);
+}
+
 void DueView::makeDueToday(const QList<TodoTask::Id>& tasks)
 {
     // One drop, one step to take back.

@@ -50,6 +50,10 @@ public:
     FocusGroup::Id newTaskGroup() const override;
     void adoptNewTask(const TodoTask::Id& id) override;
 
+    // Gathers the tasks again when the day is no longer the one they were gathered on (after a
+    // wake, or when the clock changed; the view's own timer sees only midnight).
+    void checkDay();
+
     // Due today, keeping their groups: what a drop of tasks on "Today" does.
     void makeDueToday(const QList<TodoTask::Id>& tasks);
 

@@ -15,6 +15,7 @@
 #include "ui/taskview.h"
 #include "ui/taskwidget.h"
 #include "ui/undonotices.h"
+#include "widgets/daywatcher.h"
 #include "widgets/fancyscrollbar.h"
 #include "widgets/stylehelper.h"
 
@@ -97,6 +98,8 @@ TaskListWidget::TaskListWidget(const FocusGroup::Id& groupId, QWidget* parent)
     m_viewRefresh->setSingleShot(true);
     m_viewRefresh->setInterval(0);
     connect(m_viewRefresh, &QTimer::timeout, this, &TaskListWidget::_refreshView);
+    // A row's tint counts the midnights to its due time: a new day paints the rows on screen again.
+    connect(new DayWatcher(this), &DayWatcher::dayChanged, this, &TaskListWidget::_repaintEntries);
     if (const auto storage = TaskStorageAccess::storage()) {
         connect(storage.get(), &TaskStorage::groupChanged, this, &TaskListWidget::_onStorageGroupChanged);
         connect(storage.get(), &TaskStorage::taskChanged, this, &TaskListWidget::_onStorageTaskChanged);
@@ -213,6 +216,12 @@ void TaskListWidget::_takeSections()
 QVector<TaskRow> TaskListWidget::_storedRows() const
 {
     return m_view ? m_view->rows() : TaskRows::ofGroup(m_groupId, m_group.tasks());
+}
+
+void TaskListWidget::_repaintEntries()
+{
+    for (TaskWidget* entry : qAsConst(m_entries))
+        entry->update();
 }
 
 void TaskListWidget::_releaseEntries()

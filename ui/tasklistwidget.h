@@ -114,6 +114,7 @@ private:
     // Takes the view's rows again; while a row is edited, once the editing ends.
     void _refreshView();
     void _releaseEntries();
+    void _repaintEntries();
     // Ends the editing and forgets the group or view shown, before another is shown.
     void _leaveShown();
     void _requestShowInGroup(TaskRow row);
