@@ -161,7 +161,36 @@ QVector<int> recounted(const TaskStorage& storage, const FocusGroup::Id& group, 
     return counts;
 }
 
-QVector<int> shownCounts(const FocusGroupWidget* entry)
+// The counts of "Today" or "Upcoming" by a full walk: each open task of the Inbox and the custom
+// groups once, due up to today, or in the next seven days.
+QVector<int> recountedDue(const TaskStorage& storage, DueView::Span span, const QDate& today)
+{
+    QVector<int> counts(3, 0);
+    QVector<FocusGroup::Id> groups;
+    storage.enumGroups(groups);
+    QSet<TodoTask::Id> seen;
+    for (const FocusGroup::Id& group : std::as_const(groups)) {
+        if (group == TaskStorage::ms_completedId || group == TaskStorage::ms_trashId)
+            continue;
+        const FocusGroup listed = storage.getGroup(group);
+        for (const TodoTask::Id& id : listed.tasks()) {
+            const TodoTask task = storage.get(id);
+            if (task.completed() || !task.timeDue().isValid() || seen.contains(id))
+                continue;
+            const qint64 days = today.daysTo(task.timeDue().date());
+            if (span == DueView::Today && days < 1)
+                ++counts[0];
+            else if (span == DueView::Upcoming && days >= 1 && days <= 7)
+                ++counts[days <= 2 ? 1 : 2];
+            else
+                continue;
+            seen.insert(id);
+        }
+    }
+    return counts;
+}
+
+QVector<int> shownCounts(const QWidget* entry)
 {
     const auto* counter = entry->findChild<CountWidget*>();
     return {counter->sectionValue(0), counter->sectionValue(1), counter->sectionValue(2)};
@@ -803,8 +832,9 @@ void TestFocusGroupListWidget::countersFollowChanges_data()
     }
 }
 
-// Each change keeps every entry's counters and the storage's index of who lists what equal to a
-// full recount; across midnight the panel counts once for the new day, then follows changes again.
+// Each change keeps every entry's counters (those of Today and Upcoming too) and the storage's
+// index of who lists what equal to a full recount; across midnight the panel counts once for the new day, then follows
+// changes again.
 void TestFocusGroupListWidget::countersFollowChanges()
 {
     QFETCH(bool, acrossMidnight);
@@ -847,6 +877,9 @@ void TestFocusGroupListWidget::countersFollowChanges()
         QCOMPARE(shownCounts(entry), recounted(storage, entry->groupId(), today));
     }
     QCOMPARE(m_panel->entries().size(), groups.size());
+    // The entries of "Today" and "Upcoming" count once the burst of changes is over.
+    for (const DueEntryWidget* entry : m_panel->dueEntries())
+        QTRY_COMPARE(shownCounts(entry), recountedDue(storage, entry->view()->span(), today));
     for (const TodoTask::Id& task : tasks) {
         QSet<FocusGroup::Id> listing;
         for (const FocusGroup::Id& group : std::as_const(groups)) {
