@@ -169,6 +169,14 @@ void TaskStorage::recountGroups(const QDate& today)
     m_counts.recount(today, m_groups, m_tasks);
 }
 
+QSet<TodoTask::Id> TaskStorage::tasksToClean(const FocusGroup::Id& group)
+{
+    const std::lock_guard locker(m_mutex);
+    if (!m_cleanup.active())
+        m_cleanup.build(m_groups, m_tasks);
+    return m_cleanup.of(group);
+}
+
 TodoTask::Id TaskStorage::createTask(const FocusGroup::Id& group, const QString& name, const QDateTime& due)
 {
     const std::lock_guard locker(m_mutex);
@@ -570,6 +578,7 @@ void TaskStorage::_editList(const ListEdit& edit, bool forward)
             continue;
         m_membership.remove(it->m_id, entry.id);
         m_counts.unlisted(it->m_id, _record(entry.id));
+        m_cleanup.unlisted(it->m_id, entry.id);
         unlisted.append(entry.id);
     }
     if (!unlisted.isEmpty())
@@ -578,6 +587,7 @@ void TaskStorage::_editList(const ListEdit& edit, bool forward)
     for (const ListEdit::Entry& entry : forward ? edit.inserted() : edit.removed()) {
         if (m_membership.insert(it->m_id, entry.id)) {
             m_counts.listed(it->m_id, _record(entry.id));
+            m_cleanup.listed(it->m_id, _record(entry.id));
             listed.append(entry.id);
         }
     }
@@ -668,6 +678,7 @@ void TaskStorage::_list(FocusGroup& group, const TodoTask::Id& task)
         return;
     group.m_tasks.append(task);
     m_counts.listed(group.m_id, _record(task));
+    m_cleanup.listed(group.m_id, _record(task));
 }
 
 void TaskStorage::_unlist(FocusGroup& group, const QSet<TodoTask::Id>& tasks)
@@ -691,6 +702,7 @@ void TaskStorage::_unlist(FocusGroup& group, const QSet<TodoTask::Id>& tasks)
     for (const TodoTask::Id& task : std::as_const(listed)) {
         m_membership.remove(group.m_id, task);
         m_counts.unlisted(group.m_id, _record(task));
+        m_cleanup.unlisted(group.m_id, task);
     }
     emit tasksUnlisted(group.m_id, listed.values());
 }
@@ -699,6 +711,7 @@ void TaskStorage::_unlistAll(FocusGroup& group)
 {
     m_membership.removeGroup(group.m_id);
     m_counts.groupEmptied(group.m_id);
+    m_cleanup.groupEmptied(group.m_id);
     if (!group.m_tasks.isEmpty())
         emit tasksUnlisted(group.m_id, group.m_tasks);
     // Assigned, not cleared: clearing a list a view still shares would allocate its whole capacity.
@@ -725,6 +738,7 @@ void TaskStorage::_appendUnlisted(FocusGroup& group, const QList<TodoTask::Id>& 
 
 void TaskStorage::_recount(const TodoTask::Id& id, int sectionBefore)
 {
+    m_cleanup.changed(id, _record(id), m_membership);
     const int section = m_counts.section(_record(id));
     if (section != sectionBefore)
         m_counts.moved(sectionBefore, section, m_membership.groupsOf(id));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/cleanupset.h"
 #include "store/focusgroup.h"
 #include "store/groupcounts.h"
 #include "store/taskmembership.h"
@@ -67,6 +68,8 @@ public:
     GroupCounts::Counts groupCounts(const FocusGroup::Id& id, const QDate& today);
     // Counts every group again, once: after a wake, or when the clock or the time zone changed.
     void recountGroups(const QDate& today);
+    // The tasks of the group that Cleanup takes, done or empty; after the first call, without a walk.
+    QSet<TodoTask::Id> tasksToClean(const FocusGroup::Id& group);
 
     // A task with its name and due time from the start, so that those watching see it whole.
     TodoTask::Id createTask(const FocusGroup::Id& group, const QString& name = QString(),
@@ -164,6 +167,7 @@ private:
     QHash<TodoTask::Id, TodoTask> m_tasks;
     TaskMembership m_membership;
     GroupCounts m_counts;
+    CleanupSet m_cleanup;
     UndoHistory m_history;
     std::unique_ptr<TaskStorageCommiter> m_commiter;
     int m_commitPeriod = ms_defaultCommitPeriod;

@@ -693,8 +693,23 @@ void TaskListWidget::cleanup()
     int completedCount = 0;
     int emptyCount = 0;
     QSet<TodoTask::Id> gone;
-    for (int i = count() - 1; i >= 0; --i) {
-        const TaskRow& row = m_rows.at(i);
+    // A group's candidates come from the storage, so that only the rows that go are read; a view's
+    // rows are each looked at.
+    QVector<int> candidates;
+    if (m_view) {
+        candidates.reserve(count());
+        for (int i = 0; i < count(); ++i)
+            candidates.append(i);
+    } else {
+        for (const TodoTask::Id& id : storage->tasksToClean(m_groupId)) {
+            const int index = m_rows.indexOf(TaskRow{id, m_groupId});
+            if (index >= 0)
+                candidates.append(index);
+        }
+        std::sort(candidates.begin(), candidates.end());
+    }
+    for (auto it = candidates.crbegin(); it != candidates.crend(); ++it) {
+        const TaskRow& row = m_rows.at(*it);
         const TodoTask task = storage->get(row.task);
         if (task.completed()) {
             completed.add(row.group, task.id());

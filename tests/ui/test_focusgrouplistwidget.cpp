@@ -719,6 +719,14 @@ void TestFocusGroupListWidget::countersFollowChanges_data()
         {"nothing", [](TaskStorage&, CountedTasks&, FocusGroupListWidget&) {}},
         {"name", [](TaskStorage& s, CountedTasks& t, FocusGroupListWidget&) { s.renameTask(t.overdue, "Renamed"); }},
         {"notes", [](TaskStorage& s, CountedTasks& t, FocusGroupListWidget&) { s.attachNotesToTask(t.shared, "x"); }},
+        {"an empty task named",
+         [](TaskStorage& s, CountedTasks& t, FocusGroupListWidget&) { s.renameTask(t.plain, "x"); }},
+        {"a task emptied",
+         [](TaskStorage& s, CountedTasks& t, FocusGroupListWidget&) {
+             s.renameTask(t.plain, "x");
+             s.renameTask(t.plain, "");
+             s.setTaskDueTime(t.overdue, QDateTime());
+         }},
         {"due: none to today's first moment",
          [day](TaskStorage& s, CountedTasks& t, FocusGroupListWidget&) {
              s.setTaskDueTime(t.plain, day.startOfDay());
@@ -832,9 +840,9 @@ void TestFocusGroupListWidget::countersFollowChanges_data()
     }
 }
 
-// Each change keeps every entry's counters (those of Today and Upcoming too) and the storage's
-// index of who lists what equal to a full recount; across midnight the panel counts once for the new day, then follows
-// changes again.
+// Each change keeps every entry's counters (those of Today and Upcoming too), the storage's index
+// of who lists what and its tasks for Cleanup equal to a full recount; across midnight the panel counts once for the
+// new day, then follows changes again.
 void TestFocusGroupListWidget::countersFollowChanges()
 {
     QFETCH(bool, acrossMidnight);
@@ -859,6 +867,8 @@ void TestFocusGroupListWidget::countersFollowChanges()
     storage.moveTasks(TaskStorage::ms_inboxId, TaskStorage::ms_completedId, {t.finished});
     _makePanel();
     const TaskIds tasks = {t.overdue, t.shared, t.plain, t.soon, t.done, t.trashed, t.finished};
+    // From here on the storage keeps what Cleanup would take in each group.
+    storage.tasksToClean(TaskStorage::ms_inboxId);
 
     QDate today = day;
     if (acrossMidnight) {
@@ -877,6 +887,16 @@ void TestFocusGroupListWidget::countersFollowChanges()
         QCOMPARE(shownCounts(entry), recounted(storage, entry->groupId(), today));
     }
     QCOMPARE(m_panel->entries().size(), groups.size());
+    for (const FocusGroup::Id& group : std::as_const(groups)) {
+        QSet<TodoTask::Id> finishedOrEmpty;
+        const FocusGroup listed = storage.getGroup(group);
+        for (const TodoTask::Id& id : listed.tasks()) {
+            const TodoTask task = storage.get(id);
+            if (task.completed() || (task.name().isEmpty() && task.notes().isEmpty() && !task.timeDue().isValid()))
+                finishedOrEmpty.insert(id);
+        }
+        QCOMPARE(storage.tasksToClean(group), finishedOrEmpty);
+    }
     // The entries of "Today" and "Upcoming" count once the burst of changes is over.
     for (const DueEntryWidget* entry : m_panel->dueEntries())
         QTRY_COMPARE(shownCounts(entry), recountedDue(storage, entry->view()->span(), today));
