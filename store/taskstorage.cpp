@@ -169,6 +169,27 @@ void TaskStorage::recountGroups(const QDate& today)
     m_counts.recount(today, m_groups, m_tasks);
 }
 
+QVector<TaskStorage::DueTask> TaskStorage::openDueTasks(const QVector<FocusGroup::Id>& groups) const
+{
+    const std::lock_guard locker(m_mutex);
+    QVector<DueTask> found;
+    for (qsizetype n = 0; n < groups.size(); ++n) {
+        const auto listed = m_groups.constFind(groups.at(n));
+        if (listed == m_groups.constEnd())
+            continue;
+        const auto earlier = [&](const TodoTask::Id& id) {
+            return std::any_of(groups.cbegin(), groups.cbegin() + n,
+                               [&](const FocusGroup::Id& group) { return m_membership.holds(group, id); });
+        };
+        for (const TodoTask::Id& id : listed->m_tasks) {
+            const TodoTask& task = _record(id);
+            if (!task.m_completed && task.m_timeDue.isValid() && !earlier(id))
+                found.append(DueTask{id, groups.at(n), task.m_timeDue});
+        }
+    }
+    return found;
+}
+
 QSet<TodoTask::Id> TaskStorage::tasksToClean(const FocusGroup::Id& group)
 {
     const std::lock_guard locker(m_mutex);

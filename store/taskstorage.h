@@ -68,6 +68,15 @@ public:
     GroupCounts::Counts groupCounts(const FocusGroup::Id& id, const QDate& today);
     // Counts every group again, once: after a wake, or when the clock or the time zone changed.
     void recountGroups(const QDate& today);
+    struct DueTask
+    {
+        TodoTask::Id id;
+        FocusGroup::Id group;
+        QDateTime due;
+    };
+    // The open tasks with a due time that the groups list, each once, from the first of the groups
+    // (in the order given) that lists it, in the lists' order: one walk under one lock, no record copied.
+    QVector<DueTask> openDueTasks(const QVector<FocusGroup::Id>& groups) const;
     // The tasks of the group that Cleanup takes, done or empty; after the first call, without a walk.
     QSet<TodoTask::Id> tasksToClean(const FocusGroup::Id& group);
 

@@ -83,9 +83,14 @@ void DueView::makeDueToday(const QList<TodoTask::Id>& tasks)
 
 bool DueView::_holds(const TodoTask& task, const QDate& today) const
 {
-    if (task.id().isNull() || task.completed() || !task.timeDue().isValid())
+    return !task.id().isNull() && !task.completed() && _holdsDue(task.timeDue(), today);
+}
+
+bool DueView::_holdsDue(const QDateTime& due, const QDate& today) const
+{
+    if (!due.isValid())
         return false;
-    const qint64 days = today.daysTo(task.timeDue().date());
+    const qint64 days = today.daysTo(due.date());
     return m_span == Today ? days <= 0 : days >= 1 && days <= ms_upcomingDays;
 }
 
@@ -165,10 +170,10 @@ void DueView::_settle()
     _takeIncoming();
 }
 
-void DueView::_insert(const TaskRow& row, const TodoTask& task)
+void DueView::_insert(const TaskRow& row, const QDateTime& due)
 {
-    const int section = GroupCounts::sectionOf(task, m_scannedOn);
-    m_members.insert(row.task, Member{row, task.timeDue(), m_nextOrder++, section});
+    const int section = GroupCounts::sectionOfOpen(due, m_scannedOn);
+    m_members.insert(row.task, Member{row, due, m_nextOrder++, section});
     if (section >= 0)
         ++m_counts[section];
 }
@@ -191,11 +196,11 @@ void DueView::_onTaskChanged(const TodoTask::Id& id)
         const FocusGroup::Id group = holds ? _firstGroupHolding(id, _searchedGroups()) : FocusGroup::Id();
         if (group.isNull())
             return;
-        _insert(TaskRow{id, group}, task);
+        _insert(TaskRow{id, group}, task.timeDue());
     } else if (!holds) {
         _erase(member);
     } else {
-        const int section = GroupCounts::sectionOf(task, m_scannedOn);
+        const int section = GroupCounts::sectionOfOpen(task.timeDue(), m_scannedOn);
         if (member->section >= 0)
             --m_counts[member->section];
         if (section >= 0)
@@ -250,7 +255,7 @@ void DueView::_takeIncoming()
             const FocusGroup::Id group =
                 _holds(task, m_scannedOn) ? _firstGroupHolding(id, m_searched) : FocusGroup::Id();
             if (!group.isNull())
-                _insert(TaskRow{id, group}, task);
+                _insert(TaskRow{id, group}, task.timeDue());
         }
     }
     m_incoming.clear();
@@ -282,16 +287,9 @@ void DueView::_scan()
     m_scannedOn = ::Today::date();
     m_nextOrder = 0;
     m_searched = _searchedGroups();
-    QList<TodoTask::Id> tasks;
-    for (const FocusGroup::Id& group : std::as_const(m_searched)) {
-        m_storage->enumGroup(group, tasks);
-        for (const TodoTask::Id& id : qAsConst(tasks)) {
-            if (m_members.contains(id))
-                continue;
-            const TodoTask task = m_storage->get(id);
-            if (_holds(task, m_scannedOn))
-                _insert(TaskRow{id, group}, task);
-        }
+    for (const TaskStorage::DueTask& task : m_storage->openDueTasks(m_searched)) {
+        if (_holdsDue(task.due, m_scannedOn))
+            _insert(TaskRow{task.id, task.group}, task.due);
     }
     m_stale = false;
 }

@@ -68,6 +68,7 @@ private:
     };
 
     bool _holds(const TodoTask& task, const QDate& today) const;
+    bool _holdsDue(const QDateTime& due, const QDate& today) const;
     void _onTaskChanged(const TodoTask::Id& id);
     void _onGroupChanged(const FocusGroup::Id& id);
     void _onTasksListed(const FocusGroup::Id& group, const QList<TodoTask::Id>& tasks);
@@ -76,7 +77,7 @@ private:
     // shown from are placed in their next group or go, and tasks a group now lists are looked at.
     void _settle();
     void _takeIncoming();
-    void _insert(const TaskRow& row, const TodoTask& task);
+    void _insert(const TaskRow& row, const QDateTime& due);
     // The member after it.
     QHash<TodoTask::Id, Member>::iterator _erase(QHash<TodoTask::Id, Member>::iterator member);
     // The groups the view gathers from, in the panel's order: all but Completed and the Trash.
