@@ -38,7 +38,7 @@ using benchfigures::peakKilobytes;
 
 namespace {
 
-const char* const stepNames[] = {"keystroke", "tick",          "untick", "New",   "move one task",
+const char* const stepNames[] = {"keystroke", "tick",          "untick", "New",   "move one task", "move, middle",
                                  "Cleanup",   "switch groups", "load",   "start", "xmllint"};
 enum Step
 {
@@ -47,6 +47,7 @@ enum Step
     Untick,
     New,
     Move,
+    MoveMiddle,
     Cleanup,
     Switch,
     Load,
@@ -245,17 +246,30 @@ int measure(const QString& dir)
     // The first row dragged onto the custom group's entry, a new first row each round.
     const FocusGroup::Id work = workGroup();
     window.list->m_target = entryOf(*window.panel, work);
+    const auto dragFrom = [&list](int index) {
+        const QPoint from = list.entryRect(index).center();
+        QTest::mousePress(list.viewport(), Qt::LeftButton, Qt::NoModifier, from);
+        QMouseEvent move(QEvent::MouseMove, from + QPoint(0, QApplication::startDragDistance() + 2),
+                         list.viewport()->mapToGlobal(from), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list.viewport(), &move);
+    };
     figures[Move] = medianOf(
-        11, window.frame, [&list] { clickRow(list, 0); },
-        [&list] {
-            const QPoint from = list.entryRect(0).center();
-            QTest::mousePress(list.viewport(), Qt::LeftButton, Qt::NoModifier, from);
-            QMouseEvent move(QEvent::MouseMove, from + QPoint(0, QApplication::startDragDistance() + 2),
-                             list.viewport()->mapToGlobal(from), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(list.viewport(), &move);
-        });
+        11, window.frame, [&list] { clickRow(list, 0); }, [&dragFrom] { dragFrom(0); });
     if (list.count() != count - 11 || g_storage->getGroup(work).tasks().size() != 11)
         return 1;
+
+    // The same from the middle of the list, where the rows and list entries after it move up.
+    int middle = 0;
+    figures[MoveMiddle] = medianOf(
+        11, window.frame,
+        [&list, &middle] {
+            middle = list.count() / 2;
+            list.showTask(list.taskAt(middle));
+        },
+        [&dragFrom, &middle] { dragFrom(middle); });
+    if (list.count() != count - 22 || g_storage->getGroup(work).tasks().size() != 22)
+        return 1;
+    list.showTask(list.taskAt(0));
 
     // Cleanup with every hundredth task ticked (at least one), the ticks set without the screen.
     std::vector<double> cleanups;
@@ -361,6 +375,8 @@ int runAll(const QList<int>& sizes)
         std::printf("  %-15s x %.2f, %.2f ms (target <= 2 and < 16 ms: %s)\n", stepNames[step], ratio,
                     last.figures[step], met ? "met" : "MISSED");
     }
+    std::printf("  %-15s x %.2f, %.2f ms (a row and its place in the lists after the first)\n", stepNames[MoveMiddle],
+                last.figures[MoveMiddle] / first.figures[MoveMiddle], last.figures[MoveMiddle]);
     for (const Step step : {Cleanup, Switch}) {
         const double ratio = last.figures[step] / first.figures[step];
         std::printf("  %-15s x %.1f for x %.0f tasks (linear or better: %s)\n", stepNames[step], ratio, sizeRatio,

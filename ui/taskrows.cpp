@@ -18,6 +18,7 @@ void TaskRows::reset(const QVector<TaskRow>& rows)
     for (const TaskRow& row : rows)
         m_rows.append(Entry{row});
     m_selectedCount = 0;
+    m_selectedFrom = count();
     m_current = -1;
     m_anchor = -1;
     _invalidateIndex();
@@ -38,6 +39,7 @@ void TaskRows::follow(const QVector<TaskRow>& rows)
         entry.selected = selected.contains(entry.row);
         m_selectedCount += entry.selected ? 1 : 0;
     }
+    m_selectedFrom = 0;
     m_current = _indexAfterChange(current);
     m_anchor = _indexAfterChange(anchor);
 }
@@ -105,7 +107,7 @@ QVector<int> TaskRows::selectedIndexes() const
 {
     QVector<int> indexes;
     indexes.reserve(m_selectedCount);
-    for (int i = 0; i < count() && indexes.size() < m_selectedCount; ++i) {
+    for (int i = m_selectedFrom; i < count() && indexes.size() < m_selectedCount; ++i) {
         if (m_rows.at(i).selected)
             indexes.append(i);
     }
@@ -123,12 +125,13 @@ QList<TodoTask::Id> TaskRows::selectedTasks() const
 
 void TaskRows::clearSelection()
 {
-    for (int i = 0; i < count() && m_selectedCount > 0; ++i) {
+    for (int i = m_selectedFrom; i < count() && m_selectedCount > 0; ++i) {
         if (m_rows.at(i).selected) {
             m_rows[i].selected = false;
             --m_selectedCount;
         }
     }
+    m_selectedFrom = count();
     m_current = -1;
     m_anchor = -1;
 }
@@ -142,6 +145,7 @@ void TaskRows::select(int index)
         entry.selected = true;
         ++m_selectedCount;
     }
+    m_selectedFrom = qMin(m_selectedFrom, index);
     m_current = index;
     m_anchor = index;
 }
@@ -161,6 +165,7 @@ void TaskRows::selectRange(int index)
         m_rows[i].selected = true;
         ++m_selectedCount;
     }
+    m_selectedFrom = qMin(anchor, index);
     m_anchor = anchor;
     m_current = current;
 }
@@ -170,6 +175,7 @@ void TaskRows::selectAll()
     for (Entry& entry : m_rows)
         entry.selected = true;
     m_selectedCount = count();
+    m_selectedFrom = 0;
 }
 
 void TaskRows::append(const TaskRow& row)
@@ -227,6 +233,7 @@ void TaskRows::_removeAt(const QVector<int>& indexes)
         if (--m_groups[entry.row.group] == 0)
             m_groups.remove(entry.row.group);
     }
+    m_selectedFrom -= int(std::lower_bound(indexes.cbegin(), indexes.cend(), m_selectedFrom) - indexes.cbegin());
     // Only the rows after the first that goes move; one row or a run of them at the very start
     // moves none.
     const int first = indexes.first();
@@ -265,6 +272,7 @@ void TaskRows::_removeByPass(const QSet<TodoTask::Id>& tasks)
     if (kept == count())
         return;
     m_rows.resize(kept);
+    m_selectedFrom = 0;
     _invalidateIndex();
 }
 
@@ -305,6 +313,7 @@ std::optional<TaskRow> TaskRows::moveSelected(int index, bool before)
     const int position = besideAt + (before ? 0 : 1);
     m_rows.insert(position, moved.size(), Entry());
     std::copy(moved.cbegin(), moved.cend(), m_rows.begin() + position);
+    m_selectedFrom = 0;
     _invalidateIndex();
     m_current = _indexAfterChange(current);
     m_anchor = _indexAfterChange(anchor);

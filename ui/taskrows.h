@@ -76,6 +76,8 @@ private:
 
     QVector<Entry> m_rows;
     int m_selectedCount = 0;
+    // No selected row lies before it: the selection of one row far down is found without a walk.
+    int m_selectedFrom = 0;
     int m_current = -1;
     int m_anchor = -1;
     // Each row's first place as a slot: its index when the index was built, or for a row appended

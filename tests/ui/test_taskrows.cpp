@@ -45,17 +45,22 @@ QString selectionOf(const TaskRows& rows)
     return indexes.join(QLatin1Char(','));
 }
 
-// What every change must keep: the count of selected rows and the hashed index agree with the rows.
+// What every change must keep: the count and the list of selected rows and the hashed index agree
+// with the rows.
 void checkConsistent(const TaskRows& rows)
 {
     int selected = 0;
+    QVector<int> selectedIndexes;
     for (int i = 0; i < rows.count(); ++i) {
         selected += rows.isSelected(i) ? 1 : 0;
+        if (rows.isSelected(i))
+            selectedIndexes.append(i);
         const int found = rows.indexOf(rows.at(i));
         QVERIFY(found >= 0 && found <= i);
         QCOMPARE(rows.at(found), rows.at(i));
     }
     QCOMPARE(rows.selectedCount(), selected);
+    QCOMPARE(rows.selectedIndexes(), selectedIndexes);
     QVERIFY(rows.current() >= -1 && rows.current() < rows.count());
     QVERIFY(rows.anchor() >= -1 && rows.anchor() < rows.count());
 }
