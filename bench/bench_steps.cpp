@@ -1,11 +1,13 @@
 // The steps of one change on the real widgets (the group panel beside the task list, as in the
 // main window, offscreen), with 1,000, 100,000 and 1,000,000 tasks in the Inbox: a keystroke in a
-// task's name, a tick and an untick, New, a move of one task onto another group by a drag,
-// Cleanup, a group switch; and the load of the database, the start until the window is painted,
-// and the peak memory. Each size runs in a fresh process on a database written by the store.
+// task's name, a tick and an untick, New, a move of one task onto another group by a drag (from
+// the top of the list and from its middle), Cleanup, a group switch; and the load of the database,
+// the start until the window is painted, and the peak memory, against xmllint and the toolkit's
+// stream reader alone. Each size runs in a fresh process on a database written by the store.
 //   bench_steps                  runs every size and prints the table
 //   bench_steps make N DIR       writes a database of N tasks in the Inbox to DIR/database.xml
 //   bench_steps measure DIR      measures on DIR/database.xml and prints one line of figures
+//   bench_steps tokens FILE      reads every token of FILE with the stream reader, keeping none
 #include "bench/benchfigures.h"
 #include "store/taskstorage.h"
 #include "store/taskstorageaccess.h"
@@ -22,11 +24,13 @@
 #include <QDir>
 #include <QDrag>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QMimeData>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <cstdio>
 #include <functional>
@@ -39,7 +43,7 @@ using benchfigures::peakKilobytes;
 namespace {
 
 const char* const stepNames[] = {"keystroke", "tick",          "untick", "New",   "move one task", "move, middle",
-                                 "Cleanup",   "switch groups", "load",   "start", "xmllint"};
+                                 "Cleanup",   "switch groups", "load",   "start", "xmllint",       "tokens only"};
 enum Step
 {
     Keystroke,
@@ -53,6 +57,7 @@ enum Step
     Load,
     Start,
     Xmllint,
+    Tokens,
     StepCount
 };
 
@@ -308,6 +313,34 @@ bool runSelf(const QStringList& arguments, QByteArray* output = nullptr)
     return true;
 }
 
+// The toolkit's stream reader alone over the file, every token read and nothing kept: the part of
+// the load that the reader's own work does not decide.
+int tokens(const QString& file)
+{
+    QFile device(file);
+    if (!device.open(QIODevice::ReadOnly))
+        return 1;
+    QElapsedTimer timer;
+    timer.start();
+    QXmlStreamReader reader(&device);
+    while (!reader.atEnd())
+        reader.readNext();
+    std::printf("%.3f\n", double(timer.nsecsElapsed()) / 1e6);
+    return reader.hasError() ? 1 : 0;
+}
+
+double tokensMs(const QString& file)
+{
+    std::vector<double> runs;
+    for (int round = 0; round < 3; ++round) {
+        QByteArray output;
+        if (!runSelf({QStringLiteral("tokens"), file}, &output))
+            return -1;
+        runs.push_back(output.trimmed().toDouble());
+    }
+    return median(runs);
+}
+
 double xmllintMs(const QString& file)
 {
     std::vector<double> runs;
@@ -345,6 +378,7 @@ int runAll(const QList<int>& sizes)
         for (int step = 0; step < StepCount; ++step)
             row.figures[step] = values.at(step + 1).toDouble();
         row.figures[Xmllint] = xmllintMs(dir.filePath(QStringLiteral("database.xml")));
+        row.figures[Tokens] = tokensMs(dir.filePath(QStringLiteral("database.xml")));
         row.peakKb = values.last().toLongLong();
         rows.push_back(row);
         std::fprintf(stderr, "measured %d tasks\n", count);
@@ -385,8 +419,10 @@ int runAll(const QList<int>& sizes)
     const double startAbove = last.figures[Start] - first.figures[Start];
     std::printf("  start above the smallest / load: x %.2f (target <= 1.3: %s)\n", startAbove / last.figures[Load],
                 startAbove <= 1.3 * last.figures[Load] ? "met" : "MISSED");
-    std::printf("  load / xmllint: x %.2f (target <= 2: %s)\n", last.figures[Load] / last.figures[Xmllint],
-                last.figures[Load] <= 2 * last.figures[Xmllint] ? "met" : "MISSED");
+    std::printf("  load / xmllint: x %.2f (target <= 2: %s); the stream reader alone: x %.2f\n",
+                last.figures[Load] / last.figures[Xmllint],
+                last.figures[Load] <= 2 * last.figures[Xmllint] ? "met" : "MISSED",
+                last.figures[Tokens] / last.figures[Xmllint]);
     const double bytesPerTask = double(last.peakKb - first.peakKb) * 1024 / (last.tasks - first.tasks);
     std::printf("  peak above the smallest: %.0f bytes per task (target < 1024: %s)\n", bytesPerTask,
                 bytesPerTask < 1024 ? "met" : "MISSED");
@@ -404,6 +440,8 @@ int main(int argc, char** argv)
         return make(args.at(2).toInt(), args.at(3));
     if (args.size() == 3 && args.at(1) == QLatin1String("measure"))
         return measure(args.at(2));
+    if (args.size() == 3 && args.at(1) == QLatin1String("tokens"))
+        return tokens(args.at(2));
     QList<int> sizes;
     for (int i = 1; i < args.size(); ++i)
         sizes.append(args.at(i).toInt());
