@@ -169,6 +169,35 @@ void TaskStorage::recountGroups(const QDate& today)
     m_counts.recount(today, m_groups, m_tasks);
 }
 
+QVector<TaskStorage::DueTask> TaskStorage::openDueTasks(const QVector<FocusGroup::Id>& groups) const
+{
+    const std::lock_guard locker(m_mutex);
+    QVector<DueTask> found;
+    for (qsizetype n = 0; n < groups.size(); ++n) {
+        const auto listed = m_groups.constFind(groups.at(n));
+        if (listed == m_groups.constEnd())
+            continue;
+        const auto earlier = [&](const TodoTask::Id& id) {
+            return std::any_of(groups.cbegin(), groups.cbegin() + n,
+                               [&](const FocusGroup::Id& group) { return m_membership.holds(group, id); });
+        };
+        for (const TodoTask::Id& id : listed->m_tasks) {
+            const TodoTask& task = _record(id);
+            if (!task.m_completed && task.m_timeDue.isValid() && !earlier(id))
+                found.append(DueTask{id, groups.at(n), task.m_timeDue});
+        }
+    }
+    return found;
+}
+
+QSet<TodoTask::Id> TaskStorage::tasksToClean(const FocusGroup::Id& group)
+{
+    const std::lock_guard locker(m_mutex);
+    if (!m_cleanup.active())
+        m_cleanup.build(m_groups, m_tasks);
+    return m_cleanup.of(group);
+}
+
 TodoTask::Id TaskStorage::createTask(const FocusGroup::Id& group, const QString& name, const QDateTime& due,
                                      const QString& repeatRule)
 {
@@ -632,16 +661,27 @@ void TaskStorage::_editList(const ListEdit& edit, bool forward)
         return;
     edit.apply(it->m_tasks, forward);
     // Out first, then in: a task the edit only moves stays listed.
+    QList<TodoTask::Id> unlisted;
     for (const ListEdit::Entry& entry : forward ? edit.removed() : edit.inserted()) {
         if (!m_membership.holds(it->m_id, entry.id))
             continue;
         m_membership.remove(it->m_id, entry.id);
         m_counts.unlisted(it->m_id, _record(entry.id));
+        m_cleanup.unlisted(it->m_id, entry.id);
+        unlisted.append(entry.id);
     }
+    if (!unlisted.isEmpty())
+        emit tasksUnlisted(it->m_id, unlisted);
+    QList<TodoTask::Id> listed;
     for (const ListEdit::Entry& entry : forward ? edit.inserted() : edit.removed()) {
-        if (m_membership.insert(it->m_id, entry.id))
+        if (m_membership.insert(it->m_id, entry.id)) {
             m_counts.listed(it->m_id, _record(entry.id));
+            m_cleanup.listed(it->m_id, _record(entry.id));
+            listed.append(entry.id);
+        }
     }
+    if (!listed.isEmpty())
+        emit tasksListed(it->m_id, listed);
 }
 
 void TaskStorage::_putGroup(const FocusGroup::Id& id, const UndoStep::GroupRecord& record)
@@ -727,6 +767,7 @@ void TaskStorage::_list(FocusGroup& group, const TodoTask::Id& task)
         return;
     group.m_tasks.append(task);
     m_counts.listed(group.m_id, _record(task));
+    m_cleanup.listed(group.m_id, _record(task));
 }
 
 void TaskStorage::_unlist(FocusGroup& group, const QSet<TodoTask::Id>& tasks)
@@ -750,13 +791,18 @@ void TaskStorage::_unlist(FocusGroup& group, const QSet<TodoTask::Id>& tasks)
     for (const TodoTask::Id& task : std::as_const(listed)) {
         m_membership.remove(group.m_id, task);
         m_counts.unlisted(group.m_id, _record(task));
+        m_cleanup.unlisted(group.m_id, task);
     }
+    emit tasksUnlisted(group.m_id, listed.values());
 }
 
 void TaskStorage::_unlistAll(FocusGroup& group)
 {
     m_membership.removeGroup(group.m_id);
     m_counts.groupEmptied(group.m_id);
+    m_cleanup.groupEmptied(group.m_id);
+    if (!group.m_tasks.isEmpty())
+        emit tasksUnlisted(group.m_id, group.m_tasks);
     // Assigned, not cleared: clearing a list a view still shares would allocate its whole capacity.
     group.m_tasks = QList<TodoTask::Id>();
 }
@@ -775,10 +821,13 @@ void TaskStorage::_appendUnlisted(FocusGroup& group, const QList<TodoTask::Id>& 
             _list(group, task);
     }
     m_history.appended(group.m_id, group.m_tasks, before);
+    if (group.m_tasks.size() > before)
+        emit tasksListed(group.m_id, group.m_tasks.mid(before));
 }
 
 void TaskStorage::_recount(const TodoTask::Id& id, int sectionBefore)
 {
+    m_cleanup.changed(id, _record(id), m_membership);
     const int section = m_counts.section(_record(id));
     if (section != sectionBefore)
         m_counts.moved(sectionBefore, section, m_membership.groupsOf(id));

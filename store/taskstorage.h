@@ -1,5 +1,6 @@
 #pragma once
 
+#include "store/cleanupset.h"
 #include "store/focusgroup.h"
 #include "store/groupcounts.h"
 #include "store/repeatrule.h"
@@ -68,6 +69,17 @@ public:
     GroupCounts::Counts groupCounts(const FocusGroup::Id& id, const QDate& today);
     // Counts every group again, once: after a wake, or when the clock or the time zone changed.
     void recountGroups(const QDate& today);
+    struct DueTask
+    {
+        TodoTask::Id id;
+        FocusGroup::Id group;
+        QDateTime due;
+    };
+    // The open tasks with a due time that the groups list, each once, from the first of the groups
+    // (in the order given) that lists it, in the lists' order: one walk under one lock, no record copied.
+    QVector<DueTask> openDueTasks(const QVector<FocusGroup::Id>& groups) const;
+    // The tasks of the group that Cleanup takes, done or empty; after the first call, without a walk.
+    QSet<TodoTask::Id> tasksToClean(const FocusGroup::Id& group);
 
     // A task with its name, due time and repeat rule from the start, so that those watching see it whole.
     TodoTask::Id createTask(const FocusGroup::Id& group, const QString& name = QString(),
@@ -114,6 +126,11 @@ public:
 Q_SIGNALS:
     void taskChanged(TodoTask::Id id);
     void groupChanged(FocusGroup::Id id);
+    // Sent while a group's list changes, before its groupChanged: the tasks it lists now and did
+    // not, and those it no longer lists. The storage is half-changed then: a receiver notes them
+    // and looks at the storage later.
+    void tasksListed(FocusGroup::Id group, QList<TodoTask::Id> tasks);
+    void tasksUnlisted(FocusGroup::Id group, QList<TodoTask::Id> tasks);
     // Undo or redo changed the custom groups, their order, a name or an icon (the group panel makes
     // such changes itself otherwise).
     void groupListChanged();
@@ -167,6 +184,7 @@ private:
     QHash<TodoTask::Id, TodoTask> m_tasks;
     TaskMembership m_membership;
     GroupCounts m_counts;
+    CleanupSet m_cleanup;
     UndoHistory m_history;
     std::unique_ptr<TaskStorageCommiter> m_commiter;
     int m_commitPeriod = ms_defaultCommitPeriod;

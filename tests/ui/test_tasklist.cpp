@@ -14,6 +14,7 @@
 #include "ui/taskwidget.h"
 #include "widgetinput.h"
 #include "widgets/datewidget.h"
+#include "widgets/daywatcher.h"
 #include "widgets/linklabel.h"
 #include "widgets/notestextedit.h"
 #include "widgets/taskcheckbox.h"
@@ -123,6 +124,7 @@ private slots:
     void noSampleLinkElsewhere();
     void urgencyColours_data();
     void urgencyColours();
+    void aNewDayRepaintsTheRows();
     void longNamesEndInAnEllipsis();
     void namesArePlainText();
     void tickingOffEndsEditing();
@@ -771,6 +773,48 @@ void TestTaskList::urgencyColours()
     entry.setSelected(selected);
     const QImage image = widgetinput::renderAlone(entry);
     QCOMPARE(image.pixelColor(image.width() - 8, image.height() / 2), colour);
+}
+
+namespace {
+
+class PaintCounter : public QObject
+{
+public:
+    int m_paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        m_paints += event->type() == QEvent::Paint ? 1 : 0;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void TestTaskList::aNewDayRepaintsTheRows()
+{
+    // Four days ahead is white; once the day turns it is three, yellow: the row must be painted again.
+    const TodoTask::Id id = makeTasks(TaskStorage::ms_inboxId, {"task"}).first();
+    storage()->setTaskDueTime(id, QDateTime(today.addDays(4), QTime(23, 0)));
+    auto list = makeList(TaskStorage::ms_inboxId);
+    TaskWidget* entry = list->entryAt(0);
+    QVERIFY(entry);
+    QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    entry->installEventFilter(&counter);
+    auto* watcher = list->findChild<DayWatcher*>();
+    QVERIFY(watcher);
+    watcher->check();
+    QCoreApplication::processEvents();
+    QCOMPARE(counter.m_paints, 0);
+
+    Today::pin(today.addDays(1));
+    watcher->check();
+    QTRY_VERIFY(counter.m_paints > 0);
+    const QImage image = widgetinput::renderAlone(*entry);
+    QCOMPARE(image.pixelColor(image.width() - 8, image.height() / 2), QColor("#FFF2B9"));
 }
 
 void TestTaskList::longNamesEndInAnEllipsis()
