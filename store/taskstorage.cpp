@@ -316,7 +316,9 @@ QVector<FocusGroup::Id> TaskStorage::_createNextOccurrence(const TodoTask& done,
         const qsizetype at = group.m_tasks.indexOf(done.m_id);
         group.m_tasks.insert(at < 0 ? group.m_tasks.size() : at, task.m_id);
         m_counts.listed(id, task);
+        m_cleanup.listed(id, task);
         m_history.placed(id, group.m_tasks, placed);
+        emit tasksListed(id, {task.m_id});
     }
     return groups;
 }

@@ -201,7 +201,8 @@ void TestDueView::keptAsAFreshScan_data()
                                  "deleted from one of two groups",   "the last task of a list dropped",
                                  "finished by a move to Completed",  "due later, then not at all",
                                  "a move taken back and done again", "its group removed",
-                                 "the panel's order changed",        "a new task due today"};
+                                 "the panel's order changed",        "a new task due today",
+                                 "a daily task ticked off"};
     for (int i = 0; i < int(std::size(names)); ++i)
         QTest::newRow(names[i]) << i;
 }
@@ -267,6 +268,11 @@ void TestDueView::keptAsAFreshScan()
         break;
     case 11:
         store.createTask(home, QStringLiteral("new"), due(0));
+        break;
+    case 12:
+        // Its next occurrence, due tomorrow, comes into both of its groups.
+        store.setTaskRepeatRule(tasks.at(1), QStringLiteral("FREQ=DAILY"), false);
+        store.completeTask(tasks.at(1), true, today.startOfDay().addSecs(3600));
         break;
     default:
         QFAIL("unknown change");
