@@ -144,12 +144,15 @@ void TaskStorageReader::_readTask()
         Create,
         Complete,
         Delete,
+        Modify,
+        CalendarData,
         SlotCount
     };
     static const QString* const slotNames[SlotCount] = {
         &xml_names::task_id,         &xml_names::task_name,         &xml_names::task_notes,
         &xml_names::task_tags,       &xml_names::task_duedate,      &xml_names::task_completed,
         &xml_names::task_timeCreate, &xml_names::task_timeComplete, &xml_names::task_timeDelete,
+        &xml_names::task_timeModify, &xml_names::task_calendarData,
     };
     QString texts[SlotCount];
 
@@ -174,5 +177,10 @@ void TaskStorageReader::_readTask()
         _fail(QString());
         return;
     }
+    bool modifyOk = false;
+    const qint64 modified = texts[Modify].toLongLong(&modifyOk);
+    if (modifyOk)
+        task._setTimeModify(QDateTime::fromMSecsSinceEpoch(modified, Qt::UTC));
+    task._setCalendarData(texts[CalendarData]);
     m_storage->_addTask(task);
 }

@@ -146,5 +146,12 @@ bool TodoTask::operator==(const TodoTask& other) const
 {
     return m_id == other.m_id && m_name == other.m_name && m_notes == other.m_notes && m_completed == other.m_completed
         && m_timeDue == other.m_timeDue && m_timeCreate == other.m_timeCreate && m_timeComplete == other.m_timeComplete
-        && m_timeDelete == other.m_timeDelete;
+        && m_timeDelete == other.m_timeDelete && m_timeModify == other.m_timeModify
+        && m_calendarData == other.m_calendarData;
+}
+
+void TodoTask::_setCompleted(bool done, const QDateTime& time)
+{
+    m_completed = done;
+    m_timeComplete = done ? time : QDateTime();
 }

@@ -39,6 +39,21 @@ public:
     const QDateTime& timeCreate() const { return m_timeCreate; }
     const QDateTime& timeComplete() const { return m_timeComplete; }
     const QDateTime& timeDelete() const { return m_timeDelete; }
+    // The last change of a field (invalid until the first one), in UTC.
+    const QDateTime& timeModify() const { return m_timeModify; }
+    // What an imported iCalendar task held that the program does not use, as iCalendar text,
+    // written back with the task; empty for a task made here.
+    const QString& calendarData() const { return m_calendarData; }
+
+    // The copy only, for a record made outside the storage (an imported task) before it is added.
+    void _setId(const Id& id) { m_id = id; }
+    void _setName(const QString& name) { m_name = name; }
+    void _setNotes(const QString& notes) { m_notes = notes; }
+    void _setTimeDue(const QDateTime& time) { m_timeDue = time; }
+    void _setCompleted(bool done, const QDateTime& time);
+    void _setTimeCreate(const QDateTime& time) { m_timeCreate = time; }
+    void _setTimeModify(const QDateTime& time) { m_timeModify = time; }
+    void _setCalendarData(const QString& data) { m_calendarData = data; }
 
     bool operator==(const TodoTask& other) const;
     bool operator!=(const TodoTask& other) const { return !(*this == other); }
@@ -54,4 +69,6 @@ private:
     QDateTime m_timeCreate;
     QDateTime m_timeComplete;
     QDateTime m_timeDelete;
+    QDateTime m_timeModify;
+    QString m_calendarData;
 };

@@ -28,6 +28,8 @@ inline const QString task_completed = QStringLiteral("completed");
 inline const QString task_timeCreate = QStringLiteral("tcrt");
 inline const QString task_timeComplete = QStringLiteral("tcmpl");
 inline const QString task_timeDelete = QStringLiteral("tdel");
+inline const QString task_timeModify = QStringLiteral("tmod");
+inline const QString task_calendarData = QStringLiteral("ical");
 
 // The format version this program writes and the highest it reads.
 inline constexpr unsigned formatVersion = 1;
