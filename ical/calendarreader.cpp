@@ -175,8 +175,10 @@ CalendarReader::Error CalendarReader::_checkStructure(const QByteArray& bytes)
             return error;
         line = piece;
     }
+    // A last line without its line end may be cut anywhere, also inside "END:VCALENDAR".
+    const bool cutLine = !open.isEmpty() && !bytes.endsWith('\n');
     if (const Error error = takeLine())
-        return error;
+        return cutLine ? ErrorCutOff : error;
     if (!anyCalendar)
         return ErrorNotCalendar;
     return open.isEmpty() ? ErrorNone : ErrorCutOff;

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QUuid>
 
+class TaskStorage;
+
 // One to-do item. A plain value: views hold copies, the storage holds the masters. The changing
 // operations change the copy and then make the same change to the storage's master.
 class TodoTask
@@ -60,6 +62,8 @@ public:
 
 private:
     friend class TaskStorage;
+
+    void _takeStamp(const TaskStorage& storage);
 
     Id m_id;
     QString m_name;

@@ -478,16 +478,20 @@ private Q_SLOTS:
         QVERIFY(storage.getGroup(TaskStorage::ms_inboxId).tasks().isEmpty());
     }
 
-    // Whatever point a file is cut at, before its last line is whole, nothing is imported.
+    // Whatever point a file is cut at, before its last line is whole, nothing is imported; once its
+    // first line is there, the file is called cut off.
     void everyCutIsRefused()
     {
         const QByteArray file = crlf(foreignFile);
         const qsizetype complete = file.lastIndexOf("END:VCALENDAR") + qsizetype(qstrlen("END:VCALENDAR"));
+        const qsizetype firstLine = file.indexOf("\r\n");
         TaskStorage& storage = m_store->storage();
         for (qsizetype size = 0; size < complete; ++size) {
+            const CalendarImport::Status expected =
+                size < firstLine ? CalendarImport::NotCalendar : CalendarImport::CutOff;
             const CalendarImport::Result result =
                 CalendarImport::importBytes(storage, file.left(size), TaskStorage::ms_inboxId);
-            QVERIFY2(result.status == CalendarImport::CutOff || result.status == CalendarImport::NotCalendar,
+            QVERIFY2(result.status == expected,
                      qPrintable(QStringLiteral("cut at %1: %2").arg(size).arg(int(result.status))));
         }
         QCOMPARE(storage.modification(), 0);
