@@ -79,6 +79,8 @@ public:
     void attachNotesToTask(const TodoTask::Id& id, const QString& notes);
     void setTaskDueTime(const TodoTask::Id& id, const QDateTime& time);
     void completeTask(const TodoTask::Id& id, bool done, const QDateTime& time);
+    // An RRULE value (empty: no repetition), counted from the due date or from the completion.
+    void setTaskRepeatRule(const TodoTask::Id& id, const QString& rule, bool fromCompletion);
 
     void addTask(const FocusGroup::Id& group, const TodoTask::Id& task);
     void addTasks(const FocusGroup::Id& group, const QList<TodoTask::Id>& tasks);

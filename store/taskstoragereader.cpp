@@ -144,15 +144,26 @@ void TaskStorageReader::_readTask()
         Create,
         Complete,
         Delete,
+        Repeat,
+        RepeatFrom,
         Modify,
         CalendarData,
         SlotCount
     };
     static const QString* const slotNames[SlotCount] = {
-        &xml_names::task_id,         &xml_names::task_name,         &xml_names::task_notes,
-        &xml_names::task_tags,       &xml_names::task_duedate,      &xml_names::task_completed,
-        &xml_names::task_timeCreate, &xml_names::task_timeComplete, &xml_names::task_timeDelete,
-        &xml_names::task_timeModify, &xml_names::task_calendarData,
+        &xml_names::task_id,
+        &xml_names::task_name,
+        &xml_names::task_notes,
+        &xml_names::task_tags,
+        &xml_names::task_duedate,
+        &xml_names::task_completed,
+        &xml_names::task_timeCreate,
+        &xml_names::task_timeComplete,
+        &xml_names::task_timeDelete,
+        &xml_names::task_repeatRule,
+        &xml_names::task_repeatFromCompletion,
+        &xml_names::task_timeModify,
+        &xml_names::task_calendarData,
     };
     QString texts[SlotCount];
 
@@ -173,7 +184,7 @@ void TaskStorageReader::_readTask()
 
     TodoTask task;
     if (!task.load(texts[Id], texts[Name], texts[Notes], texts[Completed], texts[Due], texts[Create], texts[Complete],
-                   texts[Delete])) {
+                   texts[Delete], texts[Repeat], texts[RepeatFrom])) {
         _fail(QString());
         return;
     }

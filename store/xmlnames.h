@@ -28,6 +28,9 @@ inline const QString task_completed = QStringLiteral("completed");
 inline const QString task_timeCreate = QStringLiteral("tcrt");
 inline const QString task_timeComplete = QStringLiteral("tcmpl");
 inline const QString task_timeDelete = QStringLiteral("tdel");
+// The RRULE value of a repeating task, and "yes" when it counts from the completion.
+inline const QString task_repeatRule = QStringLiteral("rrule");
+inline const QString task_repeatFromCompletion = QStringLiteral("rrcmpl");
 inline const QString task_timeModify = QStringLiteral("tmod");
 inline const QString task_calendarData = QStringLiteral("ical");
 

@@ -107,15 +107,23 @@ private Q_SLOTS:
             m_storage->attachNotesToTask(id, QStringLiteral("b"));
             m_storage->setTaskDueTime(id, due);
             m_storage->completeTask(id, true, done);
+            m_storage->setTaskRepeatRule(id, QStringLiteral("FREQ=DAILY"), true);
         }
-        QCOMPARE(spy.count(), 4);
-        QCOMPARE(m_storage->modification(), start + 4);
+        QVERIFY(m_storage->get(id).repeatsFromCompletion());
+        m_storage->setTaskRepeatRule(id, QStringLiteral("FREQ=DAILY"), false);
+        // No rule counts from nothing: clearing forgets "from completion".
+        m_storage->setTaskRepeatRule(id, QString(), true);
+        m_storage->setTaskRepeatRule(id, QString(), false);
+        QCOMPARE(spy.count(), 7);
+        QCOMPARE(m_storage->modification(), start + 7);
         const TodoTask task = m_storage->get(id);
         QCOMPARE(task.name(), QStringLiteral("a"));
         QCOMPARE(task.notes(), QStringLiteral("b"));
         QCOMPARE(task.timeDue(), due);
         QVERIFY(task.completed());
         QCOMPARE(task.timeComplete(), done);
+        QVERIFY(!task.repeats());
+        QVERIFY(!task.repeatsFromCompletion());
     }
 
     void groupChangesAlwaysBump()
@@ -150,6 +158,8 @@ private Q_SLOTS:
         m_storage->attachNotesToTask(TodoTask::Id(), QStringLiteral("x"));
         m_storage->setTaskDueTime(unknown, QDateTime::currentDateTime());
         m_storage->completeTask(unknown, true, QDateTime::currentDateTime());
+        m_storage->setTaskRepeatRule(unknown, QStringLiteral("FREQ=DAILY"), false);
+        m_storage->setTaskRepeatRule(TodoTask::Id(), QStringLiteral("FREQ=DAILY"), false);
         m_storage->addTask(nowhere, task);
         m_storage->addTask(custom, unknown);
         m_storage->addTasks(null, {task});
