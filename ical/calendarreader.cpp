@@ -14,6 +14,9 @@ namespace {
 // The ids of other programs' tasks are derived from their UIDs under this namespace.
 const QUuid uidNamespace = QUuid::fromString(u"{6f1c3b7e-2d4a-5e8b-9c0d-1a2b3c4d5e6f}");
 
+// Whether a task repeats from its completion: iCalendar has no word for it.
+const char* const repeatFromName = "X-ORDIVO-REPEAT-FROM";
+
 // Components nested deeper than any calendar program writes are not a calendar.
 const int maxDepth = 16;
 
@@ -34,6 +37,14 @@ QString oneLine(QString text)
     text.replace(QLatin1Char('\n'), QLatin1Char(' '));
     text.replace(QLatin1Char('\r'), QLatin1Char(' '));
     return text;
+}
+
+// A UID as libical writes it again: without control characters.
+QString cleanUid(const char* utf8)
+{
+    QString uid = QString::fromUtf8(utf8 ? utf8 : "");
+    uid.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
+    return uid;
 }
 
 QList<icalproperty*> propertiesOf(icalcomponent* component, icalproperty_kind kind = ICAL_ANY_PROPERTY)
@@ -192,7 +203,7 @@ void CalendarReader::_readCalendar(icalcomponent* calendar)
 
 void CalendarReader::_readTask(icalcomponent* todo, icalcomponent* calendar)
 {
-    const QString uid = text(icalcomponent_get_uid(todo));
+    const QString uid = cleanUid(icalcomponent_get_uid(todo));
     TodoTask::Id id;
     if (!uid.isEmpty()) {
         id = idForUid(uid);
@@ -239,6 +250,14 @@ void CalendarReader::_readTask(icalcomponent* todo, icalcomponent* calendar)
                                                    : QDateTime::currentDateTimeUtc();
         record._setCompleted(true, at.toUTC());
     }
+    if (icalproperty* rule = icalcomponent_get_first_property(todo, ICAL_RRULE_PROPERTY)) {
+        bool fromCompletion = false;
+        for (icalproperty* extra : propertiesOf(todo, ICAL_X_PROPERTY)) {
+            if (qstrcmp(icalproperty_get_x_name(extra), repeatFromName) == 0)
+                fromCompletion = qstricmp(icalproperty_get_value_as_string(extra), "COMPLETION") == 0;
+        }
+        record._setRepeatRule(text(icalproperty_get_value_as_string(rule)), fromCompletion);
+    }
     record._setCalendarData(_keptData(todo, calendar, completed, entry.groups));
     m_entries.append(entry);
 }
@@ -261,12 +280,19 @@ QString CalendarReader::_keptData(icalcomponent* todo, icalcomponent* calendar, 
             mapped = true;
             break;
         case ICAL_UID_PROPERTY:
-            mapped = isOwnUid(text(icalproperty_get_uid(property)));
+            mapped = isOwnUid(cleanUid(icalproperty_get_uid(property)));
             break;
         // An open task keeps its own progress ("in process", 40 %); a finished one is written as such.
         case ICAL_STATUS_PROPERTY:
         case ICAL_PERCENTCOMPLETE_PROPERTY:
             mapped = completed;
+            break;
+        // The first rule is the task's; more are kept (RFC 5545 advises against them).
+        case ICAL_RRULE_PROPERTY:
+            mapped = property == icalcomponent_get_first_property(kept.get(), ICAL_RRULE_PROPERTY);
+            break;
+        case ICAL_X_PROPERTY:
+            mapped = qstrcmp(icalproperty_get_x_name(property), repeatFromName) == 0;
             break;
         case ICAL_CATEGORIES_PROPERTY: {
             // libical gives each value of a line as a property of its own.

@@ -91,6 +91,20 @@ void Builder::addTask(const TodoTask& task, const QStringList& groupNames)
     } else if (!icalcomponent_get_first_property(kept.get(), ICAL_STATUS_PROPERTY)) {
         icalcomponent_add_property(todo, icalproperty_new_status(ICAL_STATUS_NEEDSACTION));
     }
+    if (task.repeats()) {
+        const QByteArray line = "RRULE:" + task.repeatRule().toUtf8();
+        icalproperty* rule = icalproperty_new_from_string(line.constData());
+        // A rule libical cannot read is left out rather than written as an error.
+        if (rule && icalproperty_isa(rule) == ICAL_RRULE_PROPERTY)
+            icalcomponent_add_property(todo, rule);
+        else if (rule)
+            icalproperty_free(rule);
+        if (task.repeatsFromCompletion()) {
+            icalproperty* from = icalproperty_new_x("COMPLETION");
+            icalproperty_set_x_name(from, "X-ORDIVO-REPEAT-FROM");
+            icalcomponent_add_property(todo, from);
+        }
+    }
     if (!categories.isEmpty()) {
         icalcomponent_add_property(todo,
                                    icalproperty_new_categories(categories.join(QLatin1Char(',')).toUtf8().constData()));

@@ -250,22 +250,32 @@ private Q_SLOTS:
     {
         QTest::addColumn<QDateTime>("due");
         QTest::addColumn<bool>("completed");
-        QTest::newRow("no due date") << QDateTime() << false;
-        QTest::newRow("timed") << QDateTime(QDate(2024, 3, 15), QTime(9, 30, 15)) << false;
-        QTest::newRow("all day") << QDate(2024, 12, 24).startOfDay() << true;
-        QTest::newRow("all day without midnight") << QDate(2024, 9, 8).startOfDay() << false;
-        QTest::newRow("late in the evening") << QDateTime(QDate(2024, 9, 7), QTime(23, 59)) << false;
-        QTest::newRow("summer time ends") << QDateTime(QDate(2024, 4, 6), QTime(22, 30)) << true;
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<bool>("fromCompletion");
+        QTest::newRow("no due date") << QDateTime() << false << QString() << false;
+        QTest::newRow("timed") << QDateTime(QDate(2024, 3, 15), QTime(9, 30, 15)) << false << QString() << false;
+        QTest::newRow("all day") << QDate(2024, 12, 24).startOfDay() << true << QString() << false;
+        QTest::newRow("all day without midnight") << QDate(2024, 9, 8).startOfDay() << false << QString() << false;
+        QTest::newRow("late in the evening")
+            << QDateTime(QDate(2024, 9, 7), QTime(23, 59)) << false << QString() << false;
+        QTest::newRow("summer time ends") << QDateTime(QDate(2024, 4, 6), QTime(22, 30)) << true << QString() << false;
+        QTest::newRow("monthly on the last day")
+            << QDate(2024, 1, 31).startOfDay() << false << "FREQ=MONTHLY;BYMONTHDAY=-1" << false;
+        QTest::newRow("weekly from completion")
+            << QDateTime(QDate(2024, 3, 4), QTime(8, 0)) << false << "FREQ=WEEKLY;INTERVAL=2;BYDAY=MO,FR" << true;
     }
 
     void roundTripThroughAnotherStore()
     {
         QFETCH(QDateTime, due);
         QFETCH(bool, completed);
+        QFETCH(QString, rule);
+        QFETCH(bool, fromCompletion);
         TaskStorage& storage = m_store->storage();
         const FocusGroup::Id work = storage.createGroup(QStringLiteral("Work"), QStringLiteral("star"));
         const FocusGroup::Id home = storage.createGroup(QStringLiteral("Home"), QStringLiteral("star"));
         const TodoTask::Id id = storage.createTask(work, QStringLiteral("Report"), due);
+        storage.setTaskRepeatRule(id, rule, fromCompletion);
         storage.attachNotesToTask(id, QStringLiteral("Notes with a, comma; and\r\nlines"));
         storage.addTask(home, id);
         if (completed)
@@ -288,6 +298,10 @@ private Q_SLOTS:
         QCOMPARE(copy.notes(), QStringLiteral("Notes with a, comma; and\nlines"));
         QCOMPARE(copy.timeDue(), due);
         QCOMPARE(copy.completed(), completed);
+        QCOMPARE(copy.repeatRule(), rule);
+        QCOMPARE(copy.repeatsFromCompletion(), fromCompletion);
+        QCOMPARE(withPrefix(taskLines(bytes), QStringLiteral("RRULE")),
+                 rule.isEmpty() ? QStringList() : QStringList{QStringLiteral("RRULE:") + rule});
         QCOMPARE(copy.timeComplete(), original.timeComplete());
         QCOMPARE(copy.timeCreate().toSecsSinceEpoch(), original.timeCreate().toSecsSinceEpoch());
         QCOMPARE(copy.timeModify().toSecsSinceEpoch(), original.timeModify().toSecsSinceEpoch());
@@ -322,6 +336,9 @@ private Q_SLOTS:
         QVERIFY(!passport.completed());
         QCOMPARE(passport.timeCreate(), QDateTime(QDate(2024, 4, 1), QTime(9, 0), Qt::UTC));
         QCOMPARE(passport.timeModify(), QDateTime(QDate(2024, 4, 19), QTime(17, 12), Qt::UTC));
+        QCOMPARE(passport.repeatRule(), QStringLiteral("FREQ=YEARLY;INTERVAL=10"));
+        QVERIFY(!passport.repeatsFromCompletion());
+        QVERIFY(!passport.calendarData().contains(QStringLiteral("INTERVAL=10")));
         const TodoTask gas = tasks[1];
         QCOMPARE(gas.name(), QStringLiteral("Pay the gas bill"));
         QVERIFY(gas.completed());
@@ -537,6 +554,22 @@ private Q_SLOTS:
         QVERIFY(!reader.entries()[0].record.timeDue().isValid());
         QVERIFY(!reader.entries()[0].record.calendarData().contains(QStringLiteral("X-LIC")));
         QCOMPARE(reader.entries()[1].record.timeDue().toUTC(), QDateTime(QDate(2024, 3, 1), QTime(12, 0), Qt::UTC));
+    }
+
+    // A rule libical cannot read is left out of the file, which stays readable; a rule changed here
+    // stamps the task.
+    void unreadableRuleIsLeftOut()
+    {
+        TaskStorage& storage = m_store->storage();
+        const TodoTask::Id id = storage.createTask(TaskStorage::ms_inboxId, QStringLiteral("Odd"));
+        storage.setTaskRepeatRule(id, QStringLiteral("every other blue moon"), false);
+        QVERIFY(storage.get(id).timeModify().isValid());
+        const QByteArray bytes = exportGroups(storage, {TaskStorage::ms_inboxId});
+        QVERIFY(withPrefix(taskLines(bytes), QStringLiteral("RRULE")).isEmpty());
+        QVERIFY(!bytes.contains("X-LIC"));
+        CalendarReader reader;
+        QCOMPARE(reader.read(bytes), CalendarReader::ErrorNone);
+        QCOMPARE(reader.entries().size(), 1);
     }
 
     // A change of a field stamps the task; reading and writing the database keeps the stamp.
