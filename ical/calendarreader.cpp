@@ -267,6 +267,7 @@ QString CalendarReader::_keptData(icalcomponent* todo, icalcomponent* calendar, 
 {
     Component kept(icalcomponent_new_clone(todo));
     dropErrors(kept.get());
+    const icalproperty* firstUid = icalcomponent_get_first_property(kept.get(), ICAL_UID_PROPERTY);
     for (icalproperty* property : propertiesOf(kept.get())) {
         bool mapped = false;
         switch (icalproperty_isa(property)) {
@@ -279,8 +280,9 @@ QString CalendarReader::_keptData(icalcomponent* todo, icalcomponent* calendar, 
         case ICAL_COMPLETED_PROPERTY:
             mapped = true;
             break;
+        // The first UID is the task's; a second one, which no file may hold, is dropped.
         case ICAL_UID_PROPERTY:
-            mapped = isOwnUid(cleanUid(icalproperty_get_uid(property)));
+            mapped = property != firstUid || isOwnUid(cleanUid(icalproperty_get_uid(property)));
             break;
         // An open task keeps its own progress ("in process", 40 %); a finished one is written as such.
         case ICAL_STATUS_PROPERTY:
