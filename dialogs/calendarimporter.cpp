@@ -10,6 +10,8 @@
 #include "widgets/messageboxes.h"
 
 #include <QDir>
+#include <QGuiApplication>
+#include <QScopeGuard>
 
 void CalendarImporter::run(QWidget* parent, const FocusGroup::Id& groupId)
 {
@@ -22,6 +24,9 @@ void CalendarImporter::run(QWidget* parent, const FocusGroup::Id& groupId)
         return;
     CalendarImport::Result result;
     {
+        // A file near the size limit takes a second or two.
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        const auto restoreCursor = qScopeGuard([] { QGuiApplication::restoreOverrideCursor(); });
         const UndoScope step(storage, QString());
         result = CalendarImport::importFile(*storage, path, groupId);
     }

@@ -5,7 +5,7 @@
 #include <QCryptographicHash>
 #include <QUuid>
 
-#include <vector>
+#include <algorithm>
 
 using namespace ical_support;
 
@@ -197,11 +197,19 @@ CalendarReader::Error CalendarReader::_checkStructure(const QByteArray& bytes)
 
 void CalendarReader::_readCalendar(icalcomponent* calendar)
 {
+    m_zones.clear();
+    for (icalcomponent* zone : componentsOf(calendar, ICAL_VTIMEZONE_COMPONENT)) {
+        icalproperty* id = icalcomponent_get_first_property(zone, ICAL_TZID_PROPERTY);
+        const QByteArray name = id ? QByteArray(icalproperty_get_tzid(id)) : QByteArray();
+        if (!name.isEmpty() && !m_zones.contains(name))
+            m_zones.insert(name, zone);
+    }
     for (icalcomponent* todo : componentsOf(calendar, ICAL_VTODO_COMPONENT))
-        _readTask(todo, calendar);
+        _readTask(todo);
+    m_zones.clear();
 }
 
-void CalendarReader::_readTask(icalcomponent* todo, icalcomponent* calendar)
+void CalendarReader::_readTask(icalcomponent* todo)
 {
     const QString uid = cleanUid(icalcomponent_get_uid(todo));
     TodoTask::Id id;
@@ -258,12 +266,11 @@ void CalendarReader::_readTask(icalcomponent* todo, icalcomponent* calendar)
         }
         record._setRepeatRule(text(icalproperty_get_value_as_string(rule)), fromCompletion);
     }
-    record._setCalendarData(_keptData(todo, calendar, completed, entry.groups));
+    record._setCalendarData(_keptData(todo, completed, entry.groups));
     m_entries.append(entry);
 }
 
-QString CalendarReader::_keptData(icalcomponent* todo, icalcomponent* calendar, bool completed,
-                                  QStringList& groups) const
+QString CalendarReader::_keptData(icalcomponent* todo, bool completed, QStringList& groups) const
 {
     Component kept(icalcomponent_new_clone(todo));
     dropErrors(kept.get());
@@ -318,9 +325,10 @@ QString CalendarReader::_keptData(icalcomponent* todo, icalcomponent* calendar, 
     Component wrapper(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
     QSet<QByteArray> zoneIds;
     collectZoneIds(kept.get(), zoneIds);
-    for (icalcomponent* zone : componentsOf(calendar, ICAL_VTIMEZONE_COMPONENT)) {
-        icalproperty* id = icalcomponent_get_first_property(zone, ICAL_TZID_PROPERTY);
-        if (id && zoneIds.contains(QByteArray(icalproperty_get_tzid(id))))
+    QList<QByteArray> orderedIds = zoneIds.values();
+    std::sort(orderedIds.begin(), orderedIds.end());
+    for (const QByteArray& zoneId : orderedIds) {
+        if (icalcomponent* zone = m_zones.value(zoneId))
             icalcomponent_add_component(wrapper.get(), icalcomponent_new_clone(zone));
     }
     icalcomponent_add_component(wrapper.get(), kept.release());

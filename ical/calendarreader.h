@@ -3,6 +3,7 @@
 #include "store/todotask.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -51,10 +52,12 @@ public:
 private:
     static Error _checkStructure(const QByteArray& bytes);
     void _readCalendar(icalcomponent* calendar);
-    void _readTask(icalcomponent* todo, icalcomponent* calendar);
-    QString _keptData(icalcomponent* todo, icalcomponent* calendar, bool completed, QStringList& groups) const;
+    void _readTask(icalcomponent* todo);
+    QString _keptData(icalcomponent* todo, bool completed, QStringList& groups) const;
 
     QSet<QString> m_groupNames;
     QList<Entry> m_entries;
     QSet<TodoTask::Id> m_seen;
+    // The time zones of the calendar being read, by TZID.
+    QHash<QByteArray, icalcomponent*> m_zones;
 };
