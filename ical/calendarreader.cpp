@@ -39,10 +39,18 @@ QString oneLine(QString text)
     return text;
 }
 
-// A UID as libical writes it again: without control characters.
-QString cleanUid(const char* utf8)
+// A UID as it reads once libical has written it again (escapes it cannot read and control
+// characters go), so that a task exported and imported keeps its id.
+QString stableUid(icalproperty* property)
 {
-    QString uid = QString::fromUtf8(utf8 ? utf8 : "");
+    if (!property)
+        return QString();
+    char* written = icalproperty_as_ical_string_r(property);
+    icalproperty* again = icalproperty_new_from_string(written);
+    icalmemory_free_buffer(written);
+    QString uid = QString::fromUtf8(again ? icalproperty_get_uid(again) : icalproperty_get_uid(property));
+    if (again)
+        icalproperty_free(again);
     uid.removeIf([](QChar c) { return c.unicode() < 0x20 || c.unicode() == 0x7F; });
     return uid;
 }
@@ -211,7 +219,7 @@ void CalendarReader::_readCalendar(icalcomponent* calendar)
 
 void CalendarReader::_readTask(icalcomponent* todo)
 {
-    const QString uid = cleanUid(icalcomponent_get_uid(todo));
+    const QString uid = stableUid(icalcomponent_get_first_property(todo, ICAL_UID_PROPERTY));
     TodoTask::Id id;
     if (!uid.isEmpty()) {
         id = idForUid(uid);
@@ -289,7 +297,7 @@ QString CalendarReader::_keptData(icalcomponent* todo, bool completed, QStringLi
             break;
         // The first UID is the task's; a second one, which no file may hold, is dropped.
         case ICAL_UID_PROPERTY:
-            mapped = property != firstUid || isOwnUid(cleanUid(icalproperty_get_uid(property)));
+            mapped = property != firstUid || isOwnUid(stableUid(property));
             break;
         // An open task keeps its own progress ("in process", 40 %); a finished one is written as such.
         case ICAL_STATUS_PROPERTY:
