@@ -2,6 +2,7 @@
 // the box that tells what came of it (also in Russian), one undo step, and bad files that change nothing.
 #include "dialogs/calendarimporter.h"
 #include "dialogs/filedialogs.h"
+#include "filebytes.h"
 #include "store/taskstorage.h"
 #include "storefixture.h"
 #include "widgets/messageboxes.h"
@@ -157,10 +158,7 @@ private:
     QString write(const QString& name, const QByteArray& bytes)
     {
         const QString path = m_store->filePath(name);
-        QFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
-            return QString();
-        return path;
+        return writeFileBytes(path, bytes) ? path : QString();
     }
 
     std::unique_ptr<StoreFixture> m_store;

@@ -3,6 +3,7 @@
 #include "dialogs/exportdialog.h"
 #include "dialogs/filedialogs.h"
 #include "dialogs/selecticonwidget.h"
+#include "filebytes.h"
 #include "storefixture.h"
 #include "ui/draghelper.h"
 #include "ui/dueentrywidget.h"
@@ -20,7 +21,6 @@
 #include <QContextMenuEvent>
 #include <QDrag>
 #include <QDragEnterEvent>
-#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -426,11 +426,9 @@ void TestFocusGroupListWidget::importTakesTheGroupUnderThePointer()
 {
     _makePanel();
     const QString path = m_store->filePath(QStringLiteral("one.ics"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write("BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nUID:panel@example\r\nSUMMARY:Imported\r\nEND:VTODO\r\n"
-               "END:VCALENDAR\r\n");
-    file.close();
+    QVERIFY(writeFileBytes(path,
+                           "BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nUID:panel@example\r\nSUMMARY:Imported\r\n"
+                           "END:VTODO\r\nEND:VCALENDAR\r\n"));
     FileDialogs::answerNext(path);
     MessageBoxes::answerNext(QMessageBox::Ok);
     actionNamed(rightClick(*m_panel, pointOf(*m_panel, m_second)), QStringLiteral("Import iCalendar..."))->trigger();

@@ -2,6 +2,7 @@
 #include "app/programsettings.h"
 #include "app/taskcore.h"
 #include "dialogs/filedialogs.h"
+#include "filebytes.h"
 #include "net/netservices.h"
 #include "store/taskstorageaccess.h"
 #include "ui/actionshelper.h"
@@ -14,7 +15,6 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDir>
-#include <QFile>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -136,11 +136,9 @@ private slots:
         QVERIFY(!names.contains(QStringLiteral("Completed")) && !names.contains(QStringLiteral("Trash")));
 
         const QString path = QDir::home().filePath(QStringLiteral("tray.ics"));
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write("BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nUID:tray@example\r\nSUMMARY:From the tray\r\nEND:VTODO\r\n"
-                   "END:VCALENDAR\r\n");
-        file.close();
+        QVERIFY(writeFileBytes(path,
+                               "BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nUID:tray@example\r\nSUMMARY:From the tray\r\n"
+                               "END:VTODO\r\nEND:VCALENDAR\r\n"));
         FileDialogs::answerNext(path);
         MessageBoxes::answerNext(QMessageBox::Ok);
         import->actions().last()->trigger();
