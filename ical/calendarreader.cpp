@@ -340,5 +340,6 @@ QString CalendarReader::_keptData(icalcomponent* todo, bool completed, QStringLi
             icalcomponent_add_component(wrapper.get(), icalcomponent_new_clone(zone));
     }
     icalcomponent_add_component(wrapper.get(), kept.release());
-    return serialize(wrapper.get());
+    // Plain line feeds: the database would write every carriage return as a character reference.
+    return serialize(wrapper.get()).replace(QLatin1String("\r\n"), QLatin1String("\n"));
 }
