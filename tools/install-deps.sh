@@ -10,7 +10,7 @@ packages=(
   libgl-dev libxkbcommon-dev uuid-dev libssl-dev openssl
   xvfb xauth xdotool x11-utils trayer openbox imagemagick xcompmgr libxcb1-dev
   clang-14 libclang-rt-14-dev clang-format clang-format-14 libxml2-utils python3 tzdata iproute2
-  dpkg-dev file desktop-file-utils appstream libical-dev
+  dpkg-dev file desktop-file-utils appstream libical-dev radicale
 )
 
 missing=()
