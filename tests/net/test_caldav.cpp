@@ -3,6 +3,7 @@
 // in a scratch folder, with a wrong password, no server, a server that is no CalDAV server and
 // endless redirects.
 #include "localhttpserver.h"
+#include "net/caldavcollection.h"
 #include "net/caldavdiscovery.h"
 #include "net/davconnection.h"
 #include "net/davmultistatus.h"
@@ -101,6 +102,15 @@ bool makeCalendar(DavConnection& connection, const QUrl& url, const QString& nam
     DavConnection::Reply reply;
     return connection.send("MKCALENDAR", url, body, {{"Content-Type", "application/xml"}}, reply)
         && reply.status == 201;
+}
+
+// A to-do as another client would write it.
+QByteArray todo(const char* uid, const char* summary)
+{
+    return QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Example Corp//Task App 7.2//EN\r\nBEGIN:VTODO\r\n"
+                      "UID:")
+        + uid + "\r\nDTSTAMP:20240420T101500Z\r\nSUMMARY:" + QByteArray(summary).replace(",", "\\,")
+        + "\r\nX-TASKAPP-SORT:1\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
 }
 
 } // namespace
@@ -228,6 +238,84 @@ private Q_SLOTS:
         server.stop();
         QCOMPARE(discovery.discover(server.url()), CalDavDiscovery::Unreachable);
         QVERIFY(discovery.taskLists().isEmpty());
+    }
+
+    // One list as a sync uses it, against Radicale: made, items created only when new, changed and
+    // deleted only from the ETag last seen, listed, fetched, and the changes since a sync token.
+    void collectionOperations()
+    {
+        Radicale server;
+        QVERIFY(server.start());
+        DavConnection connection(QStringLiteral("ann"), QStringLiteral("secret"));
+        CalDavCollection list(connection, server.url(QStringLiteral("/ann/tasks")));
+        QCOMPARE(list.url(), server.url(QStringLiteral("/ann/tasks/")));
+        QCOMPARE(list.create(QStringLiteral("Tasks & <more>")), CalDavCollection::Done);
+        QVERIFY(list.create(QStringLiteral("Again")) != CalDavCollection::Done);
+        CalDavDiscovery discovery(connection);
+        QCOMPARE(discovery.discover(server.url()), CalDavDiscovery::Found);
+        QCOMPARE(discovery.taskLists().size(), 1);
+        QCOMPARE(discovery.taskLists()[0].displayName, QStringLiteral("Tasks & <more>"));
+
+        const QUrl a = list.itemUrl(QStringLiteral("a.ics"));
+        const QUrl b = list.itemUrl(QStringLiteral("b.ics"));
+        QByteArray etagA;
+        QCOMPARE(list.put(a, todo("a", "First"), QByteArray(), etagA), CalDavCollection::Done);
+        QVERIFY(!etagA.isEmpty());
+        QByteArray ignored;
+        // Made by another client meanwhile: a create does not overwrite it.
+        QCOMPARE(list.put(a, todo("a", "Mine"), QByteArray(), ignored), CalDavCollection::Conflict);
+        QByteArray etagA2;
+        QCOMPARE(list.put(a, todo("a", "First, renamed"), etagA, etagA2), CalDavCollection::Done);
+        QVERIFY(!etagA2.isEmpty() && etagA2 != etagA);
+        // Changed there since: an update from the old ETag is refused.
+        QCOMPARE(list.put(a, todo("a", "Stale"), etagA, ignored), CalDavCollection::Conflict);
+        QByteArray etagB;
+        QCOMPARE(list.put(b, todo("b", "Second"), QByteArray(), etagB), CalDavCollection::Done);
+
+        QList<CalDavCollection::Item> items;
+        QCOMPARE(list.list(items), CalDavCollection::Done);
+        QCOMPARE(items.size(), 2);
+        for (const CalDavCollection::Item& item : items) {
+            QCOMPARE(item.etag, item.url == a ? etagA2 : etagB);
+            QVERIFY(item.calendarData.isEmpty());
+        }
+        QCOMPARE(list.fetch({a, b}, items), CalDavCollection::Done);
+        QCOMPARE(items.size(), 2);
+        for (const CalDavCollection::Item& item : items)
+            QVERIFY(item.calendarData.contains(item.url == a ? "SUMMARY:First\\, renamed" : "SUMMARY:Second"));
+
+        CalDavCollection::Changes all;
+        QCOMPARE(list.changesSince(QString(), all), CalDavCollection::Done);
+        QCOMPARE(all.changed.size(), 2);
+        QVERIFY(all.removed.isEmpty());
+        QVERIFY(!all.syncToken.isEmpty());
+
+        // B changed and A deleted (not from an old ETag): only those come in the next report.
+        QCOMPARE(list.put(b, todo("b", "Second, changed"), etagB, etagB), CalDavCollection::Done);
+        QCOMPARE(list.remove(a, etagA), CalDavCollection::Conflict);
+        QCOMPARE(list.remove(a, etagA2), CalDavCollection::Done);
+        CalDavCollection::Changes since;
+        QCOMPARE(list.changesSince(all.syncToken, since), CalDavCollection::Done);
+        QCOMPARE(since.changed.size(), 1);
+        QCOMPARE(since.changed[0].url, b);
+        QCOMPARE(since.changed[0].etag, etagB);
+        QVERIFY(since.changed[0].calendarData.contains("SUMMARY:Second\\, changed"));
+        QCOMPARE(since.removed, QList<QUrl>{a});
+        QVERIFY(since.syncToken != all.syncToken);
+        CalDavCollection::Changes none;
+        QCOMPARE(list.changesSince(since.syncToken, none), CalDavCollection::Done);
+        QVERIFY(none.changed.isEmpty() && none.removed.isEmpty());
+
+        // A token the server never gave: list everything again.
+        QCOMPARE(list.changesSince(QStringLiteral("http://radicale.org/ns/sync/bogus"), none),
+                 CalDavCollection::TokenRefused);
+        DavConnection wrong(QStringLiteral("ann"), QStringLiteral("wrong"));
+        CalDavCollection refused(wrong, list.url());
+        QCOMPARE(refused.list(items), CalDavCollection::WrongPassword);
+        CalDavCollection missing(connection, server.url(QStringLiteral("/ann/missing/")));
+        QVERIFY(missing.list(items) != CalDavCollection::Done);
+        server.stop();
+        QCOMPARE(list.list(items), CalDavCollection::Unreachable);
     }
 
     // Servers that are no CalDAV server, or hostile: a plain web site, an answer that is no
