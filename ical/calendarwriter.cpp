@@ -34,6 +34,7 @@ class Builder
 public:
     explicit Builder(const QDateTime& stamp)
         : m_calendar(icalcomponent_new(ICAL_VCALENDAR_COMPONENT))
+        , m_zones(icalcomponent_new(ICAL_VCALENDAR_COMPONENT))
         , m_stamp(utcTime(stamp))
     {
         m_zone = localZone(m_zoneName);
@@ -45,7 +46,7 @@ public:
     }
 
     void addTask(const TodoTask& task, const QStringList& groupNames);
-    QByteArray content() { return serialize(m_calendar.get()).toUtf8(); }
+    QByteArray content();
 
 private:
     void _addDue(icalcomponent* todo, const QDateTime& due);
@@ -53,6 +54,8 @@ private:
     void _addKept(icalcomponent* todo, const QString& kept, bool completed, QStringList& categories);
 
     Component m_calendar;
+    // Zones go before the tasks, which a reader may meet only after the zones they name.
+    Component m_zones;
     icaltimetype m_stamp;
     QByteArray m_zoneName;
     icaltimezone* m_zone = nullptr;
@@ -166,21 +169,24 @@ void Builder::_addDue(icalcomponent* todo, const QDateTime& due)
 void Builder::_addZone(icalcomponent* zone, const QByteArray& id)
 {
     m_zonesWritten.insert(id);
-    // Before the first task: a reader may need the zone when it reaches the task.
-    icalcomponent* first = icalcomponent_get_first_component(m_calendar.get(), ICAL_VTODO_COMPONENT);
-    if (!first) {
-        icalcomponent_add_component(m_calendar.get(), zone);
-        return;
-    }
-    // libical has no insertion: the tasks are taken out and put back after the zone.
-    QList<icalcomponent*> todos;
+    icalcomponent_add_component(m_zones.get(), zone);
+}
+
+QByteArray Builder::content()
+{
+    // The tasks move behind the zones; libical has no insertion before a component.
+    Component todos(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
     while (icalcomponent* todo = icalcomponent_get_first_component(m_calendar.get(), ICAL_VTODO_COMPONENT)) {
         icalcomponent_remove_component(m_calendar.get(), todo);
-        todos.append(todo);
+        icalcomponent_add_component(todos.get(), todo);
     }
-    icalcomponent_add_component(m_calendar.get(), zone);
-    for (icalcomponent* todo : todos)
-        icalcomponent_add_component(m_calendar.get(), todo);
+    for (Component* part : {&m_zones, &todos}) {
+        while (icalcomponent* child = icalcomponent_get_first_component(part->get(), ICAL_ANY_COMPONENT)) {
+            icalcomponent_remove_component(part->get(), child);
+            icalcomponent_add_component(m_calendar.get(), child);
+        }
+    }
+    return serialize(m_calendar.get()).toUtf8();
 }
 
 void Builder::_addKept(icalcomponent* into, const QString& kept, bool completed, QStringList& categories)
