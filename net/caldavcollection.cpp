@@ -58,16 +58,8 @@ QUrl CalDavCollection::itemUrl(const QString& fileName) const
 
 CalDavCollection::Status CalDavCollection::_failed(const DavConnection::Reply& reply, bool answered)
 {
-    if (!answered) {
-        switch (reply.failure) {
-        case DavConnection::Untrusted:
-            return Untrusted;
-        case DavConnection::Refused:
-            return Refused;
-        default:
-            return Unreachable;
-        }
-    }
+    if (!answered)
+        return unansweredStatus<Status>(reply.failure);
     switch (reply.status) {
     case 401:
         return WrongPassword;
@@ -93,16 +85,21 @@ CalDavCollection::Status CalDavCollection::create(const QString& displayName)
     return answered && reply.status == 201 ? Done : _failed(reply, answered);
 }
 
-CalDavCollection::Status CalDavCollection::_report(const QByteArray& body, int depth, DavConnection::Reply& reply)
+CalDavCollection::Status CalDavCollection::_report(const QByteArray& body, int depth, DavMultistatus& answer,
+                                                   QUrl& answeredAt)
 {
+    DavConnection::Reply reply;
     const bool answered = m_connection.send("REPORT", m_url, body,
                                             {{"Content-Type", xmlType}, {"Depth", QByteArray::number(depth)}}, reply);
-    if (answered && reply.status == 207)
-        return Done;
     // A token the server no longer knows (RFC 6578, 3.2): 403 with the valid-sync-token condition.
     if (answered && (reply.status == 403 || reply.status == 400) && reply.body.contains("valid-sync-token"))
         return TokenRefused;
-    return _failed(reply, answered);
+    if (!answered || reply.status != 207)
+        return _failed(reply, answered);
+    if (!answer.parse(reply.body))
+        return Refused;
+    answeredAt = reply.url;
+    return Done;
 }
 
 CalDavCollection::Status CalDavCollection::list(QList<Item>& out)
@@ -112,15 +109,12 @@ CalDavCollection::Status CalDavCollection::list(QList<Item>& out)
                             "<c:calendar-query xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\">"
                             "<d:prop><d:getetag/></d:prop><c:filter><c:comp-filter name=\"VCALENDAR\">"
                             "<c:comp-filter name=\"VTODO\"/></c:comp-filter></c:filter></c:calendar-query>";
-    DavConnection::Reply reply;
-    const Status status = _report(body, 1, reply);
-    if (status != Done)
-        return status;
     DavMultistatus answer;
-    if (!answer.parse(reply.body))
-        return Refused;
-    itemsOf(answer, reply.url, m_url, out, nullptr);
-    return Done;
+    QUrl answeredAt;
+    const Status status = _report(body, 1, answer, answeredAt);
+    if (status == Done)
+        itemsOf(answer, answeredAt, m_url, out, nullptr);
+    return status;
 }
 
 CalDavCollection::Status CalDavCollection::fetch(const QList<QUrl>& urls, QList<Item>& out)
@@ -135,15 +129,12 @@ CalDavCollection::Status CalDavCollection::fetch(const QList<QUrl>& urls, QList<
                             "<c:calendar-multiget xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\">"
                             "<d:prop><d:getetag/><c:calendar-data/></d:prop>"
         + hrefs + "</c:calendar-multiget>";
-    DavConnection::Reply reply;
-    const Status status = _report(body, 1, reply);
-    if (status != Done)
-        return status;
     DavMultistatus answer;
-    if (!answer.parse(reply.body))
-        return Refused;
-    itemsOf(answer, reply.url, m_url, out, nullptr);
-    return Done;
+    QUrl answeredAt;
+    const Status status = _report(body, 1, answer, answeredAt);
+    if (status == Done)
+        itemsOf(answer, answeredAt, m_url, out, nullptr);
+    return status;
 }
 
 CalDavCollection::Status CalDavCollection::changesSince(const QString& syncToken, Changes& out)
@@ -155,14 +146,14 @@ CalDavCollection::Status CalDavCollection::changesSince(const QString& syncToken
         + escaped(syncToken)
         + "</d:sync-token><d:sync-level>1</d:sync-level>"
           "<d:prop><d:getetag/><c:calendar-data/></d:prop></d:sync-collection>";
-    DavConnection::Reply reply;
-    const Status status = _report(body, 0, reply);
+    DavMultistatus answer;
+    QUrl answeredAt;
+    const Status status = _report(body, 0, answer, answeredAt);
     if (status != Done)
         return status;
-    DavMultistatus answer;
-    if (!answer.parse(reply.body) || answer.syncToken().isEmpty())
+    if (answer.syncToken().isEmpty())
         return Refused;
-    itemsOf(answer, reply.url, m_url, out.changed, &out.removed);
+    itemsOf(answer, answeredAt, m_url, out.changed, &out.removed);
     out.syncToken = answer.syncToken();
     return Done;
 }

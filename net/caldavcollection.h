@@ -9,6 +9,8 @@
 
 namespace net {
 
+class DavMultistatus;
+
 // One task list on a CalDAV server (a calendar collection) and what a sync does with it: make it,
 // list its to-dos with their ETags, fetch them, the changes since a sync token (RFC 6578), and
 // create, update and delete one under the conditions that keep two clients from overwriting each
@@ -69,7 +71,8 @@ public:
 private:
     // The status of a request that got no answer, or whose answer had another code than expected.
     static Status _failed(const DavConnection::Reply& reply, bool answered);
-    Status _report(const QByteArray& body, int depth, DavConnection::Reply& reply);
+    // A REPORT on the collection and its multistatus answer, and the address that gave it.
+    Status _report(const QByteArray& body, int depth, DavMultistatus& answer, QUrl& answeredAt);
 
     DavConnection& m_connection;
     QUrl m_url;

@@ -61,16 +61,8 @@ CalDavDiscovery::Status CalDavDiscovery::_propfind(const QUrl& url, int depth, c
         {"Depth", QByteArray::number(depth)},
         {"Content-Type", "application/xml; charset=utf-8"},
     };
-    if (!m_connection.send("PROPFIND", url, propfindBody(properties), headers, reply)) {
-        switch (reply.failure) {
-        case DavConnection::Untrusted:
-            return Untrusted;
-        case DavConnection::Refused:
-            return Refused;
-        default:
-            return Unreachable;
-        }
-    }
+    if (!m_connection.send("PROPFIND", url, propfindBody(properties), headers, reply))
+        return unansweredStatus<Status>(reply.failure);
     if (reply.status == 401)
         return WrongPassword;
     if (reply.status != 207)

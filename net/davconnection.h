@@ -58,4 +58,18 @@ private:
     std::unique_ptr<QNetworkAccessManager> m_manager;
 };
 
+// The status a CalDAV operation reports for a request that got no answer; Status has the values
+// Unreachable, Untrusted and Refused.
+template <typename Status> Status unansweredStatus(DavConnection::Failure failure)
+{
+    switch (failure) {
+    case DavConnection::Untrusted:
+        return Status::Untrusted;
+    case DavConnection::Refused:
+        return Status::Refused;
+    default:
+        return Status::Unreachable;
+    }
+}
+
 } // namespace net
