@@ -7,6 +7,7 @@
 #include "net/caldavdiscovery.h"
 #include "net/davconnection.h"
 #include "net/davmultistatus.h"
+#include "testcertificate.h"
 
 #include <QProcess>
 #include <QTcpServer>
@@ -360,6 +361,20 @@ private Q_SLOTS:
         QVERIFY(!other.requests().isEmpty());
         if (kind == QLatin1String("loop"))
             QCOMPARE(other.requests().size(), 2 * DavConnection::maxReplies);
+    }
+
+    // TLS holds only with the system's certificates: a self-signed server is refused, and no
+    // request reaches it.
+    void tlsIsChecked()
+    {
+        const TestCertificate self = TestCertificate::generate();
+        QVERIFY(!self.certificate.isNull());
+        LocalHttpServer secure([](const LocalHttpServer::Request&) { return LocalHttpServer::Response(); });
+        QVERIFY(secure.listen(self.certificate, self.key));
+        DavConnection connection(QStringLiteral("ann"), QStringLiteral("secret"));
+        CalDavDiscovery discovery(connection);
+        QCOMPARE(discovery.discover(secure.url(QStringLiteral("/"))), CalDavDiscovery::Untrusted);
+        QVERIFY(secure.requests().isEmpty());
     }
 
     // A redirect to another server takes no password along.
