@@ -42,27 +42,11 @@ public:
         if (!users.open(QIODevice::WriteOnly) || users.write("ann:secret\n") <= 0)
             return false;
         users.close();
-        m_port = freePort();
-        // Its log stays in the scratch folder, out of the test's output.
-        m_process.setStandardOutputFile(m_dir.filePath(QStringLiteral("radicale.log")));
-        m_process.setStandardErrorFile(m_dir.filePath(QStringLiteral("radicale.log")), QIODevice::Append);
-        m_process.start(QStringLiteral("/usr/bin/python3"),
-                        {QStringLiteral("-m"), QStringLiteral("radicale"), QStringLiteral("-C"),
-                         QStringLiteral("--server-hosts"), QStringLiteral("127.0.0.1:%1").arg(m_port),
-                         QStringLiteral("--storage-filesystem-folder"), m_dir.filePath(QStringLiteral("collections")),
-                         QStringLiteral("--auth-type"), QStringLiteral("htpasswd"),
-                         QStringLiteral("--auth-htpasswd-filename"), users.fileName(),
-                         QStringLiteral("--auth-htpasswd-encryption"), QStringLiteral("plain")});
-        if (!m_process.waitForStarted(10000))
-            return false;
-        // Ready once it takes a connection.
-        QDeadlineTimer deadline(20000);
-        while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
-            QTcpSocket socket;
-            socket.connectToHost(QHostAddress::LocalHost, m_port);
-            if (socket.waitForConnected(200))
+        // Another program may take the free port first: Radicale then ends, and gets another.
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            if (_startOn(freePort(), users.fileName()))
                 return true;
-            QTest::qWait(50);
+            stop();
         }
         return false;
     }
@@ -82,6 +66,33 @@ public:
     }
 
 private:
+    bool _startOn(quint16 port, const QString& users)
+    {
+        m_port = port;
+        // Its log stays in the scratch folder, out of the test's output.
+        m_process.setStandardOutputFile(m_dir.filePath(QStringLiteral("radicale.log")));
+        m_process.setStandardErrorFile(m_dir.filePath(QStringLiteral("radicale.log")), QIODevice::Append);
+        m_process.start(QStringLiteral("/usr/bin/python3"),
+                        {QStringLiteral("-m"), QStringLiteral("radicale"), QStringLiteral("-C"),
+                         QStringLiteral("--server-hosts"), QStringLiteral("127.0.0.1:%1").arg(m_port),
+                         QStringLiteral("--storage-filesystem-folder"), m_dir.filePath(QStringLiteral("collections")),
+                         QStringLiteral("--auth-type"), QStringLiteral("htpasswd"),
+                         QStringLiteral("--auth-htpasswd-filename"), users,
+                         QStringLiteral("--auth-htpasswd-encryption"), QStringLiteral("plain")});
+        if (!m_process.waitForStarted(10000))
+            return false;
+        // Ready once it takes a connection.
+        QDeadlineTimer deadline(20000);
+        while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
+            QTcpSocket socket;
+            socket.connectToHost(QHostAddress::LocalHost, m_port);
+            if (socket.waitForConnected(200))
+                return true;
+            QTest::qWait(50);
+        }
+        return false;
+    }
+
     QTemporaryDir m_dir;
     QProcess m_process;
     quint16 m_port = 0;
