@@ -269,3 +269,11 @@ QByteArray CalendarWriter::build(const TaskStorageSnapsot& snapshot, const QVect
         builder.addTask(*task, groupNames.value(task->id()));
     return builder.content();
 }
+
+QByteArray CalendarWriter::buildTask(const TodoTask& task, const QStringList& groupNames, const QDateTime& stamp)
+{
+    prepare();
+    Builder builder(stamp);
+    builder.addTask(task, groupNames);
+    return builder.content();
+}

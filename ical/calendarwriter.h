@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QStringList>
 #include <QVector>
 
 class TaskStorageSnapsot;
@@ -19,4 +20,8 @@ public:
     // Groups and tasks missing from the snapshot are skipped; the stamp is the DTSTAMP of every task.
     static QByteArray build(const TaskStorageSnapsot& snapshot, const QVector<FocusGroup::Id>& groupIds,
                             const QDateTime& stamp = QDateTime::currentDateTimeUtc());
+    // One task as a calendar of its own, as a CalDAV server keeps each task; the names are the
+    // custom groups holding it.
+    static QByteArray buildTask(const TodoTask& task, const QStringList& groupNames,
+                                const QDateTime& stamp = QDateTime::currentDateTimeUtc());
 };

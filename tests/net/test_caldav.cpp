@@ -2,6 +2,8 @@
 // hostile), and the discovery of task lists against a real Radicale the test starts on 127.0.0.1
 // in a scratch folder, with a wrong password, no server, a server that is no CalDAV server and
 // endless redirects.
+#include "ical/calendarreader.h"
+#include "ical/calendarwriter.h"
 #include "localhttpserver.h"
 #include "net/caldavcollection.h"
 #include "net/caldavdiscovery.h"
@@ -328,6 +330,43 @@ private Q_SLOTS:
         QVERIFY(missing.list(items) != CalDavCollection::Done);
         server.stop();
         QCOMPARE(list.list(items), CalDavCollection::Unreachable);
+    }
+
+    // A task of this program on the server and back: one calendar per task, read again as the same
+    // task with what another program had put in it (an alarm, its own property) and its groups.
+    void taskTravelsThroughTheServer()
+    {
+        Radicale server;
+        QVERIFY(server.start());
+        DavConnection connection(QStringLiteral("ann"), QStringLiteral("secret"));
+        CalDavCollection list(connection, server.url(QStringLiteral("/ann/tasks/")));
+        QCOMPARE(list.create(QStringLiteral("Tasks")), CalDavCollection::Done);
+
+        CalendarReader foreign;
+        QCOMPARE(foreign.read("BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nUID:x-1@example\r\nSUMMARY:Call Ann\r\n"
+                              "DUE;VALUE=DATE:20240612\r\nX-TASKAPP-SORT:4\r\nBEGIN:VALARM\r\nACTION:DISPLAY\r\n"
+                              "TRIGGER:-PT15M\r\nEND:VALARM\r\nEND:VTODO\r\nEND:VCALENDAR\r\n"),
+                 CalendarReader::ErrorNone);
+        const TodoTask task = foreign.entries().first().record;
+        const QUrl item = list.itemUrl(task.id().toString(QUuid::WithoutBraces) + QStringLiteral(".ics"));
+        QByteArray etag;
+        QCOMPARE(list.put(item, CalendarWriter::buildTask(task, {QStringLiteral("Work")}), QByteArray(), etag),
+                 CalDavCollection::Done);
+
+        QList<CalDavCollection::Item> items;
+        QCOMPARE(list.fetch({item}, items), CalDavCollection::Done);
+        QCOMPARE(items.size(), 1);
+        CalendarReader back({QStringLiteral("Work")});
+        QCOMPARE(back.read(items[0].calendarData), CalendarReader::ErrorNone);
+        QCOMPARE(back.entries().size(), 1);
+        const TodoTask copy = back.entries()[0].record;
+        QCOMPARE(copy.id(), task.id());
+        QCOMPARE(copy.name(), task.name());
+        QCOMPARE(copy.timeDue(), task.timeDue());
+        QCOMPARE(back.entries()[0].groups, QStringList{QStringLiteral("Work")});
+        QVERIFY(copy.calendarData().contains(QStringLiteral("X-TASKAPP-SORT:4")));
+        QVERIFY(copy.calendarData().contains(QStringLiteral("TRIGGER:-PT15M")));
+        QVERIFY(copy.calendarData().contains(QStringLiteral("UID:x-1@example")));
     }
 
     // Servers that are no CalDAV server, or hostile: a plain web site, an answer that is no
