@@ -170,7 +170,7 @@ QStringList TestUpdateCheck::otherWindows(const QStringList& known) const
 }
 
 // Opens the tray icon's menu with a right click and picks an entry with the keyboard:
-// 1 "Show", 2 "Export...", 3 "About", 4 "Exit" (separators are skipped).
+// 1 "Show", 2 "Export...", 3 "Import iCalendar into", 4 "About", 5 "Exit" (separators are skipped).
 bool TestUpdateCheck::chooseFromTrayMenu(int entry) const
 {
     const QString icon = trayIconWindow();
