@@ -360,23 +360,6 @@ void TaskStorage::setTaskRepeatRule(const TodoTask::Id& id, const QString& rule,
     TodoTask& task = m_tasks[id];
     task.m_repeatRule = rule;
     task.m_repeatFromCompletion = from;
-    m_history.taskChanged(before, task);
-    _modify();
-    emit taskChanged(id);
-}
-
-void TaskStorage::setTaskRepeatRule(const TodoTask::Id& id, const QString& rule, bool fromCompletion)
-{
-    const std::lock_guard locker(m_mutex);
-    const auto found = m_tasks.constFind(id);
-    const bool from = !rule.isEmpty() && fromCompletion;
-    if (id.isNull() || found == m_tasks.constEnd()
-        || (found->m_repeatRule == rule && found->m_repeatFromCompletion == from))
-        return;
-    const TodoTask before = *found;
-    TodoTask& task = m_tasks[id];
-    task.m_repeatRule = rule;
-    task.m_repeatFromCompletion = from;
     task.m_timeModify = QDateTime::currentDateTimeUtc();
     m_history.taskChanged(before, task);
     _modify();

@@ -170,17 +170,6 @@ void TodoTask::setRepeatRule(const QString& rule, bool fromCompletion)
     }
 }
 
-void TodoTask::setRepeatRule(const QString& rule, bool fromCompletion)
-{
-    const bool from = !rule.isEmpty() && fromCompletion;
-    if (rule == m_repeatRule && from == m_repeatFromCompletion)
-        return;
-    m_repeatRule = rule;
-    m_repeatFromCompletion = from;
-    if (const auto storage = TaskStorageAccess::storage())
-        storage->setTaskRepeatRule(m_id, rule, from);
-}
-
 bool TodoTask::operator==(const TodoTask& other) const
 {
     return m_id == other.m_id && m_name == other.m_name && m_notes == other.m_notes && m_completed == other.m_completed

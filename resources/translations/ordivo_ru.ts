@@ -68,13 +68,6 @@
     </message>
 </context>
 <context>
-    <name>CalendarPopup</name>
-    <message>
-        <source>Calendar</source>
-        <translation>Календарь</translation>
-    </message>
-</context>
-<context>
     <name>CalendarImporter</name>
     <message>
         <source>Import iCalendar file</source>
@@ -131,6 +124,13 @@
             <numerusform>%n задачи из файла уже были здесь.</numerusform>
             <numerusform>%n задач из файла уже были здесь.</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>CalendarPopup</name>
+    <message>
+        <source>Calendar</source>
+        <translation>Календарь</translation>
     </message>
 </context>
 <context>

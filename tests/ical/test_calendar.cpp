@@ -355,7 +355,6 @@ private Q_SLOTS:
             QStringLiteral("PRIORITY:1"),
             QStringLiteral("CATEGORIES:Private"),
             QStringLiteral("RELATED-TO;RELTYPE=PARENT:1111-2222@tasks.example"),
-            QStringLiteral("RRULE:FREQ=YEARLY;INTERVAL=10"),
             QStringLiteral("X-TASKAPP-COLOR;X-TASKAPP-SCHEME=dark:#ff8800"),
             QStringLiteral("X-TASKAPP-SORT:3"),
         };
@@ -364,8 +363,8 @@ private Q_SLOTS:
             QStringLiteral("DESCRIPTION:Reminder"),   QStringLiteral("TRIGGER;RELATED=END:-PT30M"),
             QStringLiteral("X-TASKAPP-SNOOZED:TRUE"), QStringLiteral("END:VALARM"),
         };
-        const auto checkKept = [&](const QByteArray& bytes, const QString& status, const QString& percent) {
-            const QStringList lines = taskLines(bytes, 0);
+        const auto checkKept = [&](const QByteArray& bytes, int at, const QString& status, const QString& percent) {
+            const QStringList lines = taskLines(bytes, at);
             for (const QString& line : kept)
                 QVERIFY2(lines.contains(line), qPrintable(line));
             const qsizetype alarmAt = lines.indexOf(alarm.first());
@@ -379,17 +378,25 @@ private Q_SLOTS:
             QVERIFY(all.contains(QStringLiteral("TZID:Custom Central Europe")));
             QVERIFY(all.contains(QStringLiteral("RRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10")));
         };
-        checkKept(exportGroups(storage, {TaskStorage::ms_inboxId}), QStringLiteral("STATUS:IN-PROCESS"),
-                  QStringLiteral("PERCENT-COMPLETE:40"));
+        const QString rule = QStringLiteral("RRULE:FREQ=YEARLY;INTERVAL=10");
+        const QByteArray imported = exportGroups(storage, {TaskStorage::ms_inboxId});
+        checkKept(imported, 0, QStringLiteral("STATUS:IN-PROCESS"), QStringLiteral("PERCENT-COMPLETE:40"));
+        QVERIFY(taskLines(imported, 0).contains(rule));
 
-        // Changed here: the new name, and finished, its progress gives way; the rest stays.
+        // Changed here: the new name, and finished, its progress gives way; the rest stays. Its next
+        // occurrence comes above it as a task of this program's own.
         storage.renameTask(passport.id(), QStringLiteral("Renew both passports"));
         storage.completeTask(passport.id(), true, QDateTime(QDate(2024, 5, 2), QTime(9, 0), Qt::UTC));
         const QByteArray changed = exportGroups(storage, {TaskStorage::ms_inboxId});
-        checkKept(changed, QStringLiteral("STATUS:COMPLETED"), QStringLiteral("PERCENT-COMPLETE:100"));
-        QVERIFY(taskLines(changed).contains(QStringLiteral("SUMMARY:Renew both passports")));
-        QVERIFY(taskLines(changed).contains(QStringLiteral("COMPLETED:20240502T090000Z")));
-        QVERIFY(taskLines(changed, 1).contains(QStringLiteral("UID:done-17@tasks.example")));
+        checkKept(changed, 1, QStringLiteral("STATUS:COMPLETED"), QStringLiteral("PERCENT-COMPLETE:100"));
+        QVERIFY(taskLines(changed, 1).contains(QStringLiteral("SUMMARY:Renew both passports")));
+        QVERIFY(taskLines(changed, 1).contains(QStringLiteral("COMPLETED:20240502T090000Z")));
+        QVERIFY(taskLines(changed, 0).contains(QStringLiteral("SUMMARY:Renew both passports")));
+        QVERIFY(!taskLines(changed, 0).contains(kept.first()));
+        // The rule goes on with the next occurrence.
+        QVERIFY(taskLines(changed, 0).contains(rule));
+        QVERIFY(!taskLines(changed, 1).contains(rule));
+        QVERIFY(taskLines(changed, 2).contains(QStringLiteral("UID:done-17@tasks.example")));
 
         // The kept part survives the database file.
         QVERIFY(storage.commitNow());

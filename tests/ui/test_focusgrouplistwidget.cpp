@@ -398,7 +398,7 @@ void TestFocusGroupListWidget::contextMenu()
     QVERIFY(where != "space" || entryOf(*m_panel, TaskStorage::ms_completedId)->y() > space.y());
 
     const QList<QAction*> actions = rightClick(*m_panel, space);
-    QCOMPARE(actions.size(), 7);
+    QCOMPARE(actions.size(), 8);
     QCOMPARE(actions.at(0)->text(), QStringLiteral("Edit"));
     QCOMPARE(actions.at(0)->font().weight(), QFont::Bold);
     QCOMPARE(actions.at(1)->text(), QStringLiteral("Add group"));
