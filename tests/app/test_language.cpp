@@ -266,8 +266,8 @@ void TestLanguage::mainWindowAndTrayMenuFollowTheLanguage()
         QVERIFY(Language::object()->setLanguage(QStringLiteral("en_US")));
         QTRY_COMPARE(actionTexts(tray.menu()->actions()),
                      (QStringList{QStringLiteral("Show Ordivo"), QStringLiteral("|"), QStringLiteral("Export..."),
-                                  QStringLiteral("Import iCalendar into"), QStringLiteral("Reminders"), QStringLiteral("About"), QStringLiteral("|"),
-                                  QStringLiteral("Exit")}));
+                                  QStringLiteral("Import iCalendar into"), QStringLiteral("Reminders"),
+                                  QStringLiteral("About"), QStringLiteral("|"), QStringLiteral("Exit")}));
         QCOMPARE(actionTexts(sharedActions()),
                  (QStringList{QStringLiteral("New"), QStringLiteral("Edit"), QStringLiteral("Toggle view"),
                               QStringLiteral("Cleanup")}));

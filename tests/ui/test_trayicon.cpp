@@ -113,8 +113,8 @@ private slots:
     {
         QCOMPARE(menuTexts(),
                  (QStringList{QStringLiteral("Show Ordivo"), QStringLiteral("|"), QStringLiteral("Export..."),
-                              QStringLiteral("Import iCalendar into"), QStringLiteral("Reminders"), QStringLiteral("About"), QStringLiteral("|"),
-                              QStringLiteral("Exit")}));
+                              QStringLiteral("Import iCalendar into"), QStringLiteral("Reminders"),
+                              QStringLiteral("About"), QStringLiteral("|"), QStringLiteral("Exit")}));
         QVERIFY(m_tray->menu()->actions().first()->font().bold());
         QCOMPARE(m_tray->toolTip(), QStringLiteral("Ordivo"));
     }
