@@ -4,6 +4,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStandardPaths>
@@ -65,6 +66,7 @@ SwayServer::SwayServer(Bar bar)
 
 SwayServer::~SwayServer()
 {
+    stop(m_pointer);
     stop(m_keyboard);
     stop(m_process);
 }
@@ -202,6 +204,37 @@ bool SwayServer::pressKeys(const QStringList& keys) const
 bool SwayServer::typeText(const QString& text) const
 {
     return _run(QStringLiteral("wtype"), {text});
+}
+
+bool SwayServer::startPointer()
+{
+    // The only lasting virtual pointer in Debian's packages: sway's own cursor commands send no
+    // motion while a button is held, so they cannot drag.
+    const QString socket = m_runtime.filePath(QStringLiteral("vnc.sock"));
+    m_pointer.setProcessEnvironment(environment());
+    m_pointer.setProcessChannelMode(QProcess::MergedChannels);
+    m_pointer.setStandardOutputFile(m_runtime.filePath(QStringLiteral("wayvnc.log")));
+    m_pointer.start(QStringLiteral("wayvnc"), {QStringLiteral("--unix-socket"), socket});
+    if (!m_pointer.waitForStarted(10000))
+        return false;
+    const QDeadlineTimer deadline(60000);
+    while (!QFileInfo::exists(socket)
+           || !message({QStringLiteral("-t"), QStringLiteral("get_seats")})
+                   .value_or(QByteArray())
+                   .contains("\"type\": \"pointer\"")) {
+        if (deadline.hasExpired() || m_pointer.state() != QProcess::Running)
+            return false;
+        QThread::msleep(50);
+    }
+    return true;
+}
+
+bool SwayServer::drag(const QPoint& from, const QPoint& to) const
+{
+    return _run(QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral(ODV_VNC_POINTER_PATH), m_runtime.filePath(QStringLiteral("vnc.sock")),
+                 QString::number(from.x()), QString::number(from.y()), QString::number(to.x()),
+                 QString::number(to.y())});
 }
 
 std::optional<QImage> SwayServer::screenshot() const

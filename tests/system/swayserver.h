@@ -11,8 +11,8 @@
 #include <optional>
 
 // A private headless sway for whole-program tests under Wayland: a desktop with a seat, whose
-// keyboard wtype drives, with xdg-activation, and with swaybar as the tray's host when asked for.
-// It runs in a user namespace of its own, as sway refuses to run as root; its files and sockets
+// keyboard wtype drives and whose pointer a wayvnc server gives, with xdg-activation, and with swaybar as the tray's
+// host when asked for. It runs in a user namespace of its own, as sway refuses to run as root; its files and sockets
 // still belong to this user. Stopped when the object goes.
 class SwayServer
 {
@@ -45,6 +45,10 @@ public:
     // Presses each key (xkb names, "ctrl+n") into the focused window, one after the other.
     bool pressKeys(const QStringList& keys) const;
     bool typeText(const QString& text) const;
+    // Adds a pointer that stays, from a wayvnc server on a socket of its own.
+    bool startPointer();
+    // Drags with the left button from one point of the output to another, through that pointer.
+    bool drag(const QPoint& from, const QPoint& to) const;
     // A picture of the whole output.
     std::optional<QImage> screenshot() const;
 
@@ -58,4 +62,5 @@ private:
     QString m_socket;
     QProcess m_process;
     QProcess m_keyboard;
+    QProcess m_pointer;
 };

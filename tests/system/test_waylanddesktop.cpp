@@ -1,8 +1,8 @@
 // The real program on a Wayland desktop with a seat: a headless sway, whose keyboard wtype drives,
 // with xdg-activation and, where asked for, swaybar as the host of the tray's StatusNotifierItem.
 // A second start brings the window forward from another workspace; the calendar opens under the
-// date field and leaves the keyboard with it; closing hides into the tray where there is one and
-// keeps the window where there is none.
+// date field and leaves the keyboard with it; a task dragged onto a group moves there; closing hides into the tray
+// where there is one and keeps the window where there is none.
 #include "accessibilitybus.h"
 #include "programrun.h"
 #include "saveddatabase.h"
@@ -11,6 +11,8 @@
 #include <QDate>
 #include <QDeadlineTimer>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QJsonObject>
 #include <QTest>
 
@@ -140,6 +142,7 @@ private Q_SLOTS:
     void initTestCase();
     void aSecondStartBringsTheWindowForward();
     void theCalendarOpensUnderTheFieldAndLeavesItTheKeyboard();
+    void aTaskDraggedOntoAGroupMovesThere();
     void closingHidesIntoTheTrayOfTheDesktop();
     void withoutATrayClosingKeepsTheWindow();
 };
@@ -202,6 +205,41 @@ void TestWaylandDesktop::theCalendarOpensUnderTheFieldAndLeavesItTheKeyboard()
     QVERIFY(ProgramRun::stopsCleanlyOn(desktop.program, SIGTERM));
     const SavedDatabase saved(desktop.run->dataFile(QStringLiteral("database.xml")));
     QCOMPARE(saved.task(QStringLiteral("Buy milk")).timeDue().toLocalTime().date(), QDate(2027, 3, 14));
+}
+
+void TestWaylandDesktop::aTaskDraggedOntoAGroupMovesThere()
+{
+    WaylandDesktop desktop(SwayServer::NoBar);
+    QVERIFY(desktop.start());
+    QVERIFY(desktop.sway.startPointer());
+    QTRY_VERIFY_WITH_TIMEOUT(desktop.isFocused(), 30000);
+    QRect row;
+    QRect completed;
+    QVERIFY(QTest::qWaitFor(
+        [&]() {
+            row = extentsOf(QStringLiteral("Buy milk"));
+            completed = extentsOf(QStringLiteral("Completed"));
+            return !row.isEmpty() && !completed.isEmpty();
+        },
+        60000));
+    const QPoint origin = contentOrigin(desktop.sway.viewOf(desktop.program->processId()));
+
+    const auto inboxIsEmpty = []() {
+        const QJsonDocument tree =
+            QJsonDocument::fromJson(AccessibilityBus::ask({QStringLiteral("tree")}).value_or(QString()).toUtf8());
+        return tree.object().contains(QStringLiteral("rows"))
+            && tree.object().value(QStringLiteral("rows")).toArray().isEmpty();
+    };
+    // A drag that a busy machine starts late may miss its target and change nothing: try again.
+    bool moved = false;
+    for (int attempt = 0; attempt < 3 && !moved; ++attempt) {
+        QVERIFY(desktop.sway.drag(origin + QPoint(row.left() + 50, row.center().y()), origin + completed.center()));
+        moved = QTest::qWaitFor(inboxIsEmpty, 15000);
+    }
+    QVERIFY2(moved, "the task stayed in the Inbox");
+    QVERIFY(ProgramRun::stopsCleanlyOn(desktop.program, SIGTERM));
+    const SavedDatabase saved(desktop.run->dataFile(QStringLiteral("database.xml")));
+    QCOMPARE(saved.outline(), QStringLiteral("Inbox: | Completed: Buy milk | Trash:"));
 }
 
 void TestWaylandDesktop::closingHidesIntoTheTrayOfTheDesktop()
