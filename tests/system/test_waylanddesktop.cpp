@@ -70,6 +70,24 @@ QRect extentsOf(const QString& name)
     return parts.size() == 4 ? QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt()) : QRect();
 }
 
+QJsonObject accessibleTree()
+{
+    return QJsonDocument::fromJson(AccessibilityBus::ask({QStringLiteral("tree")}).value_or(QString()).toUtf8())
+        .object();
+}
+
+// The name a screen reader hears for the first row of the shown group.
+QString firstRowName()
+{
+    return accessibleTree()
+        .value(QStringLiteral("rows"))
+        .toArray()
+        .first()
+        .toObject()
+        .value(QStringLiteral("name"))
+        .toString();
+}
+
 // Where the view's contents start on the output.
 QPoint contentOrigin(const QJsonObject& view)
 {
@@ -176,9 +194,10 @@ void TestWaylandDesktop::theCalendarOpensUnderTheFieldAndLeavesItTheKeyboard()
     const SwayServer& sway = desktop.sway;
 
     // The task is edited and the keyboard goes to its notes, the field before the due date.
-    QVERIFY(sway.pressKeys({QStringLiteral("Down"), QStringLiteral("Return"), QStringLiteral("Tab")}));
+    QVERIFY(sway.pressKeys({QStringLiteral("Down"), QStringLiteral("Return")}));
     QRect field;
-    QTRY_VERIFY_WITH_TIMEOUT((field = extentsOf(QStringLiteral("Due date"))).isValid() && field.width() > 0, 30000);
+    QVERIFY(QTest::qWaitFor([&field]() { return !(field = extentsOf(QStringLiteral("Due date"))).isEmpty(); }, 60000));
+    QVERIFY(sway.pressKeys({QStringLiteral("Tab")}));
     const QImage before = sway.screenshot().value_or(QImage());
     QVERIFY(!before.isNull());
 
@@ -202,6 +221,7 @@ void TestWaylandDesktop::theCalendarOpensUnderTheFieldAndLeavesItTheKeyboard()
     // What is typed now goes into the field, not the calendar.
     QVERIFY(sway.typeText(QStringLiteral("2027-03-14")));
     QVERIFY(sway.pressKeys({QStringLiteral("Return"), QStringLiteral("Escape")}));
+    QVERIFY(QTest::qWaitFor([]() { return firstRowName().contains(QStringLiteral("2027")); }, 60000));
     QVERIFY(ProgramRun::stopsCleanlyOn(desktop.program, SIGTERM));
     const SavedDatabase saved(desktop.run->dataFile(QStringLiteral("database.xml")));
     QCOMPARE(saved.task(QStringLiteral("Buy milk")).timeDue().toLocalTime().date(), QDate(2027, 3, 14));
@@ -225,10 +245,8 @@ void TestWaylandDesktop::aTaskDraggedOntoAGroupMovesThere()
     const QPoint origin = contentOrigin(desktop.sway.viewOf(desktop.program->processId()));
 
     const auto inboxIsEmpty = []() {
-        const QJsonDocument tree =
-            QJsonDocument::fromJson(AccessibilityBus::ask({QStringLiteral("tree")}).value_or(QString()).toUtf8());
-        return tree.object().contains(QStringLiteral("rows"))
-            && tree.object().value(QStringLiteral("rows")).toArray().isEmpty();
+        const QJsonObject tree = accessibleTree();
+        return tree.contains(QStringLiteral("rows")) && tree.value(QStringLiteral("rows")).toArray().isEmpty();
     };
     // A drag that a busy machine starts late may miss its target and change nothing: try again.
     bool moved = false;
