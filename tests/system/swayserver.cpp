@@ -73,7 +73,7 @@ SwayServer::~SwayServer()
 
 bool SwayServer::canRun()
 {
-    for (const char* program : {"sway", "swaymsg", "wtype", "grim", "unshare"}) {
+    for (const char* program : {"sway", "swaymsg", "wtype", "grim", "wayvnc", "unshare"}) {
         if (QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty())
             return false;
     }
@@ -136,7 +136,8 @@ bool SwayServer::start()
         QThread::msleep(50);
     }
 
-    while (m_bar == TrayBar && !_trayHostRegistered()) {
+    // Without a bar, no tray host of an earlier desktop on the same session bus may linger either.
+    while (_trayHostRegistered() != (m_bar == TrayBar)) {
         if (deadline.hasExpired() || m_process.state() != QProcess::Running)
             return false;
         QThread::msleep(100);

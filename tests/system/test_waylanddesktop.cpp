@@ -1,8 +1,9 @@
-// The real program on a Wayland desktop with a seat: a headless sway, whose keyboard wtype drives,
-// with xdg-activation and, where asked for, swaybar as the host of the tray's StatusNotifierItem.
-// A second start brings the window forward from another workspace; the calendar opens under the
-// date field and leaves the keyboard with it; a task dragged onto a group moves there; closing hides into the tray
-// where there is one and keeps the window where there is none.
+// The real program on a Wayland desktop with a seat: a headless sway, whose keyboard wtype drives
+// and whose pointer wayvnc gives, with xdg-activation and, where asked for, swaybar as the host of
+// the tray's StatusNotifierItem. A second start brings the window forward from another workspace;
+// the calendar opens under the date field and leaves the keyboard with it; a task dragged onto a
+// group moves there; closing hides into the tray where there is one and keeps the window where
+// there is none.
 #include "accessibilitybus.h"
 #include "programrun.h"
 #include "saveddatabase.h"
@@ -32,7 +33,7 @@ public:
 
     bool start()
     {
-        if (!bus.start() || !sway.start())
+        if (!sway.start())
             return false;
         QProcessEnvironment environment = sway.environment();
         // As under weston: Qt's Wayland plug-ins leave allocations from modules unloaded at exit.
@@ -55,7 +56,6 @@ public:
     bool hasView() const { return !sway.viewOf(program->processId()).isEmpty(); }
     bool isFocused() const { return sway.focusedProcess() == program->processId(); }
 
-    AccessibilityBus bus;
     SwayServer sway;
     std::unique_ptr<ProgramRun> run;
     QProcess* program = nullptr;
@@ -158,17 +158,29 @@ class TestWaylandDesktop : public QObject
 
 private Q_SLOTS:
     void initTestCase();
+    void cleanupTestCase();
     void aSecondStartBringsTheWindowForward();
     void theCalendarOpensUnderTheFieldAndLeavesItTheKeyboard();
     void aTaskDraggedOntoAGroupMovesThere();
     void closingHidesIntoTheTrayOfTheDesktop();
     void withoutATrayClosingKeepsTheWindow();
+
+private:
+    std::unique_ptr<AccessibilityBus> m_bus;
 };
 
 void TestWaylandDesktop::initTestCase()
 {
     if (!SwayServer::canRun())
-        QSKIP("sway cannot run here: it needs sway, wtype, grim and a user namespace");
+        QSKIP("sway cannot run here: it needs sway, wtype, grim, wayvnc and a user namespace");
+    // One session bus with its accessibility bus for the whole run, as a desktop session has.
+    m_bus = std::make_unique<AccessibilityBus>();
+    QVERIFY(m_bus->start());
+}
+
+void TestWaylandDesktop::cleanupTestCase()
+{
+    m_bus.reset();
 }
 
 void TestWaylandDesktop::aSecondStartBringsTheWindowForward()
