@@ -9,6 +9,7 @@
 #include "app/taskcore.h"
 #include "app/terminationsignals.h"
 #include "app/usermetrics.h"
+#include "app/waylandactivation.h"
 #include "net/netservices.h"
 #include "ui/accessiblewindows.h"
 #include "ui/actionshelper.h"
@@ -52,7 +53,9 @@ int main(int argc, char** argv)
 
         bool tookOverStaleLock = false;
         if (app.isRunning()) {
-            if (app.sendMessage(quickAdd ? QStringLiteral("quick-add") : QStringLiteral("show"), 5000))
+            const QString message =
+                quickAdd ? QStringLiteral("quick-add") : OdvApp::showMessage(WaylandActivation::takeStartToken());
+            if (app.sendMessage(message, 5000))
                 return 0;
             // Nobody answered: the lock may be a leftover that the file alone cannot tell apart.
             tookOverStaleLock = app.takeOverStaleLock();

@@ -33,8 +33,13 @@ public:
         return InstanceChannel::serverName(id, dataFolder);
     }
 
+    // What a later start sends to bring the window forward, with the compositor's activation token
+    // where it has one (Wayland).
+    static QString showMessage(const QString& activationToken);
+    static bool isShowMessage(const QString& message);
+
 public Q_SLOTS:
-    void activateWindow();
+    void activateWindow(const QString& activationToken = QString());
 
 Q_SIGNALS:
     void messageReceived(const QString& message);

@@ -12,6 +12,7 @@ packages=(
   clang-14 libclang-rt-14-dev clang-format clang-format-14 libxml2-utils python3 tzdata iproute2
   dpkg-dev file desktop-file-utils appstream gdb
   dbus at-spi2-core python3-pyatspi weston qt6-wayland dbus-daemon python3-gi dbus-bin radicale
+  qt6-base-private-dev libwayland-dev libwayland-bin wayland-protocols sway wtype grim wayvnc
 )
 
 missing=()

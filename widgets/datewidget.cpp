@@ -230,6 +230,8 @@ void DateWidget::showCalendarPopup(bool show)
         m_popup->setDateTime(getValue());
         connect(m_popup, &CalendarPopup::dateTimeChanged, this, &DateWidget::_onCalendarDateChanged);
     }
+    // Under Wayland a popup's place is fixed when it first shows.
+    _placePopup();
     m_popup->show();
     _placePopup();
 }

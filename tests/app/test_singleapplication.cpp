@@ -16,6 +16,7 @@ class TestSingleApplication : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
+    void messageBringsTheWindowBack_data();
     void messageBringsTheWindowBack();
     void otherDataFolderNeverMeets();
     void firstInstanceCannotSend();
@@ -76,8 +77,21 @@ int TestSingleApplication::runProbe(const QString& message, const QString& home,
     return probe.exitStatus() == QProcess::NormalExit ? probe.exitCode() : -2;
 }
 
+void TestSingleApplication::messageBringsTheWindowBack_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("shows");
+    QTest::newRow("show") << QStringLiteral("show") << true;
+    // A start under Wayland passes the compositor's activation token along.
+    QTest::newRow("with a token") << SingleApplication::showMessage(QStringLiteral("9f3c0a17e2")) << true;
+    QTest::newRow("empty token") << QStringLiteral("show ") << false;
+    QTest::newRow("other word") << QStringLiteral("showing") << false;
+}
+
 void TestSingleApplication::messageBringsTheWindowBack()
 {
+    QFETCH(QString, message);
+    QFETCH(bool, shows);
     auto* app = qobject_cast<SingleApplication*>(qApp);
     QVERIFY(!app->isRunning());
     QWidget window;
@@ -86,11 +100,11 @@ void TestSingleApplication::messageBringsTheWindowBack()
     app->setActivationWindow(&window, true);
     QSignalSpy received(app, &SingleApplication::messageReceived);
 
-    QCOMPARE(runProbe(QStringLiteral("show")), 0);
+    QCOMPARE(runProbe(message), 0);
     QTRY_COMPARE(received.size(), 1);
-    QCOMPARE(received.first().first().toString(), QStringLiteral("show"));
-    QVERIFY(window.isVisible());
-    QVERIFY(!(window.windowState() & Qt::WindowMinimized));
+    QCOMPARE(received.first().first().toString(), message);
+    QCOMPARE(window.isVisible(), shows);
+    QCOMPARE(!(window.windowState() & Qt::WindowMinimized), shows);
 
     app->setActivationWindow(nullptr, false);
 }

@@ -1,5 +1,7 @@
 #include "accessibilitybus.h"
 
+#include <QFile>
+
 #include <QDeadlineTimer>
 #include <QThread>
 
@@ -52,6 +54,10 @@ bool AccessibilityBus::start()
     qputenv(addressVariable, address);
     qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1");
 
+    QFile::setPermissions(m_runtime.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    QProcessEnvironment launcherEnvironment = QProcessEnvironment::systemEnvironment();
+    launcherEnvironment.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_runtime.path());
+    m_launcher.setProcessEnvironment(launcherEnvironment);
     m_launcher.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     m_launcher.start(QStringLiteral("/usr/libexec/at-spi-bus-launcher"), {QStringLiteral("--launch-immediately")});
     if (!m_launcher.waitForStarted(10000))

@@ -2,6 +2,7 @@
 
 #include <QProcess>
 #include <QString>
+#include <QTemporaryDir>
 
 #include <optional>
 
@@ -27,6 +28,9 @@ private:
     static void stop(QProcess& process);
     bool answers() const;
 
+    // The accessibility bus's socket goes here, not into the shared ~/.cache, so that tests running
+    // at the same time each keep their own.
+    QTemporaryDir m_runtime;
     QProcess m_sessionBus;
     QProcess m_launcher;
     QByteArray m_previousAddress;

@@ -4,7 +4,9 @@
 tree                      prints the main window's lists and tool bar as JSON
 act LIST NAME ACTION      does the action of the item of the list ("groups" or "rows") whose name
                           starts with NAME; "box:NAME" picks the tick box of the task row named NAME
-Both wait up to 30 s for the program to show its task list; exit status 1 when nothing matched.
+extents NAME              prints "x y width height" of the first object named NAME, in the
+                          coordinates of its window
+All wait up to 30 s for the program to show its task list; exit status 1 when nothing matched.
 """
 import json
 import sys
@@ -117,10 +119,20 @@ def act(list_name, name, action_name):
     target.queryAction().doAction(names.index(action_name))
 
 
+def extents(name):
+    target = find(main_window(), lambda a: a.name == name)
+    if target is None:
+        sys.exit("no object named %r" % name)
+    box = target.queryComponent().getExtents(pyatspi.WINDOW_COORDS)
+    print(box.x, box.y, box.width, box.height)
+
+
 if __name__ == "__main__":
     if sys.argv[1:2] == ["tree"]:
         tree()
     elif sys.argv[1:2] == ["act"] and len(sys.argv) == 5:
         act(*sys.argv[2:5])
+    elif sys.argv[1:2] == ["extents"] and len(sys.argv) == 3:
+        extents(sys.argv[2])
     else:
         sys.exit(__doc__)
