@@ -74,6 +74,8 @@ int main(int argc, char** argv)
             log->flush();
             return 1;
         }
+        if (const QString aside = TaskCore::store()->journalKeptAside(); !aside.isEmpty())
+            TaskCore::showJournalKeptAside(aside);
 
         ProgramSettings* settings = dynamic_singleton<ProgramSettings>::object();
         if (!settings->load(PathHelper::settingsFile()))
@@ -117,7 +119,9 @@ int main(int argc, char** argv)
         settings->save(PathHelper::settingsFile());
         LOG_INFO(QStringLiteral("Shutdown"));
 
-        // Stops the commit thread, which writes what is still pending.
+        // Stops the commit thread: what is still pending is made durable in the journal (the whole
+        // database only when the journal failed), so that no logout waits for a large database.
+        TaskCore::store()->setCloseByJournal(true);
         dynamic_singleton<TaskCore>::destroy();
         const bool networkIdle = NetServices::destroyShared();
 

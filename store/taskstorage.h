@@ -2,6 +2,8 @@
 
 #include "store/focusgroup.h"
 #include "store/groupcounts.h"
+#include "store/journalrecord.h"
+#include "store/taskjournalreader.h"
 #include "store/taskmembership.h"
 #include "store/taskstoragesnapsot.h"
 #include "store/todotask.h"
@@ -17,6 +19,7 @@
 #include <mutex>
 
 class QSessionManager;
+class TaskJournal;
 class TaskStorageCommiter;
 
 // The in-memory task database. Every operation runs under one recursive lock, bumps the
@@ -47,6 +50,13 @@ public:
     ErrorType init();
 
     const QString& filePath() const { return m_filePath; }
+    // The change journal beside a database, and where one that could not be read is kept.
+    static QString journalOf(const QString& databasePath);
+    // The name an unreadable journal was kept under at init(); empty when none was.
+    const QString& journalKeptAside() const { return m_journalKeptAside; }
+    // Whether the end makes the journal durable instead of writing the whole database (which the
+    // next start or the minute rule then does); a failed journal still gets the whole write.
+    void setCloseByJournal(bool byJournal);
 
     TodoTask get(const TodoTask::Id& id) const;
     FocusGroup getGroup(const FocusGroup::Id& id) const;
@@ -93,8 +103,10 @@ public:
     void moveGroup(int index, const FocusGroup::Id& group);
     void moveGroup(const FocusGroup::Id& target, const FocusGroup::Id& group);
 
-    // Writes the database at once on the calling thread (when the session ends); false when the write failed.
+    // Writes the database at once on the calling thread; false when the write failed.
     bool commitNow();
+    // Makes every change durable: in the journal when it works, else by writing the database.
+    bool makeDurable();
 
     // Undo and redo of every change. What changes between beginStep and endStep is one step; outside
     // them every operation is one. Undo and redo send the signals of what they change.
@@ -122,6 +134,19 @@ private:
     friend class TestTaskStorage;
 
     void _modify();
+    TaskJournalReader::Status _replayJournal(bool& ok);
+    void _applyJournalEntry(const JournalRecord::Entry& entry, bool& fitted);
+    // A list edit from the journal: exactly when it fits the list, otherwise by identifier.
+    bool _editFits(const ListEdit& edit) const;
+    void _editLoosely(const ListEdit& edit);
+    void _sanitizeGroupOrder();
+    void _journal(const UndoStep::Change& change, bool forward);
+    // Under the lock: the journal's cut for a full write's copy, and its compaction once written.
+    void _cutJournal(const QUuid& generation);
+    void _compactJournal(const QUuid& generation);
+    bool _flushJournal();
+    // Deletes for good the records of these tasks that no group lists any more.
+    void _purge(const QList<TodoTask::Id>& tasks);
     bool _validate();
     void _addTask(const TodoTask& task);
     void _addGroup(const FocusGroup& group);
@@ -160,6 +185,13 @@ private:
     TaskMembership m_membership;
     GroupCounts m_counts;
     UndoHistory m_history;
+    // The generation of the database loaded; the journal names the one it extends.
+    QUuid m_generation;
+    int m_purges = 0;
+    int m_loadDuplicates = 0;
+    bool m_closeByJournal = false;
+    QString m_journalKeptAside;
+    std::unique_ptr<TaskJournal> m_journal;
     std::unique_ptr<TaskStorageCommiter> m_commiter;
     int m_commitPeriod = ms_defaultCommitPeriod;
 };

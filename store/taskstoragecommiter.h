@@ -37,6 +37,10 @@ protected:
 private:
     void _cycle(bool last);
     bool _commit(const TaskStorageSnapsot& snapshot);
+    // Under the storage's lock: the copy, with a new generation that the journal is cut at.
+    void _takeSnapshot();
+    // After a durable write: the journal starts afresh, and the backup loses deleted records.
+    void _written();
 
     // Held by the worker for each cycle.
     std::mutex m_mutex;
@@ -44,6 +48,7 @@ private:
     TaskStorage* m_storage;
     int m_lastSeen = 0;
     int m_lastCommitted = 0;
+    int m_purgesWritten = 0;
     TaskStorageSnapsot m_snapshot;
     // Keeps the worker's write and a forced commit apart; taken after the storage's lock.
     std::mutex m_writeMutex;
