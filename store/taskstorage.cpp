@@ -791,7 +791,7 @@ TaskJournalReader::Status TaskStorage::_replayJournal(bool& ok)
         break;
     }
     case TaskJournalReader::Unrelated:
-        LOG_INFO(QStringLiteral("Journal extends another database: not used"));
+        LOG_WARN(QStringLiteral("Journal extends another database: not used"));
         break;
     case TaskJournalReader::Missing:
         break;
