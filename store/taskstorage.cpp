@@ -95,6 +95,8 @@ TaskStorage::ErrorType TaskStorage::init()
     m_history.setObserver([this](const UndoStep::Change& change) { _journal(change, true); });
 
     m_commiter = std::make_unique<TaskStorageCommiter>(this, m_commitPeriod);
+    if (m_replayed)
+        m_commiter->writeEarly(qMin(m_commitPeriod, ms_replayedWriteDelay));
     m_commiter->start(QThread::InheritPriority);
     return ErrorNone;
 }
@@ -808,6 +810,7 @@ TaskJournalReader::Status TaskStorage::_replayJournal(bool& ok)
                      + QStringLiteral(" changes"));
             // Pending for the next full write, which empties the journal again.
             ok = false;
+            m_replayed = true;
         }
         keptLength = reader.validLength();
         break;

@@ -41,6 +41,8 @@ public:
     static const FocusGroup::Id ms_trashId;
     static const FocusGroup::Id ms_completedId;
     static const int ms_defaultCommitPeriod = 60000;
+    // After a start that replayed the journal, the database is written this soon if nothing changes.
+    static const int ms_replayedWriteDelay = 1000;
 
     explicit TaskStorage(const QString& filePath);
     ~TaskStorage() override;
@@ -190,6 +192,7 @@ private:
     int m_purges = 0;
     int m_loadDuplicates = 0;
     bool m_closeByJournal = false;
+    bool m_replayed = false;
     QString m_journalKeptAside;
     std::unique_ptr<TaskJournal> m_journal;
     std::unique_ptr<TaskStorageCommiter> m_commiter;

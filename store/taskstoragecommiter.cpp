@@ -30,6 +30,13 @@ TaskStorageCommiter::~TaskStorageCommiter()
     const std::lock_guard locker(m_mutex);
 }
 
+void TaskStorageCommiter::writeEarly(int msecs)
+{
+    m_clock->setFirstPeriod(msecs);
+    const std::lock_guard storageLocker(m_storage->m_mutex);
+    m_lastSeen = m_storage->m_modification;
+}
+
 bool TaskStorageCommiter::forcedCommit()
 {
     const std::lock_guard storageLocker(m_storage->m_mutex);

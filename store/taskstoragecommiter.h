@@ -28,6 +28,10 @@ public:
     void setFileFactory(FileFactory factory) { m_fileFactory = std::move(factory); }
     void setClock(std::unique_ptr<CommitClock> clock) { m_clock = std::move(clock); }
 
+    // Used before start(): the first cycle comes after msecs and writes when nothing changed since
+    // (the changes a start replayed from the journal, written in the background).
+    void writeEarly(int msecs);
+
     // Writes the storage now on the calling thread, holding the storage's lock; true when it was written.
     bool forcedCommit();
 

@@ -450,13 +450,14 @@ void TestJournal::closeByJournalLeavesTheWriteToTheNextStart()
     storage.reset();
     QVERIFY(!fileBytes(m_path).contains("pending at the end"));
 
-    // The next start has it, pending for its own full write.
+    // The next start has it, pending for its own full write, which comes soon in the background.
     storage = openStorage(m_path);
     QVERIFY(storage);
     QVERIFY(contentOf(*storage) == expected);
     QCOMPARE(storage->modification(), 1);
-    storage.reset();
-    QVERIFY(fileBytes(m_path).contains("pending at the end"));
+    QTRY_VERIFY_WITH_TIMEOUT(fileBytes(m_path).contains("pending at the end"), 20000);
+    QVERIFY(storage->makeDurable());
+    QCOMPARE(fileBytes(TaskStorage::journalOf(m_path)).size(), qsizetype(JournalRecord::ms_headerSize));
 }
 
 QTEST_GUILESS_MAIN(TestJournal)
