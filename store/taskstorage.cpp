@@ -89,6 +89,7 @@ TaskStorage::ErrorType TaskStorage::init()
         group.m_name = name;
         _addGroup(group);
     }
+    m_loadRepaired = !ok;
     if (_replayJournal(ok) == TaskJournalReader::NewerVersion)
         return ErrorNewerVersion;
     m_modification = ok ? 0 : 1;
@@ -804,7 +805,11 @@ TaskJournalReader::Status TaskStorage::_replayJournal(bool& ok)
         _sanitizeGroupOrder();
         if (!fitted)
             LOG_WARN(QStringLiteral("Journal records did not fit the database: applied by identifier"));
-        ok = _validate() && ok;
+        // Repairs of the replayed state are not in the journal: the end must write them.
+        if (!_validate() || !fitted) {
+            m_loadRepaired = true;
+            ok = false;
+        }
         if (!reader.entries().isEmpty()) {
             LOG_INFO(QStringLiteral("Journal replayed: ") + QString::number(reader.entries().size())
                      + QStringLiteral(" changes"));

@@ -15,6 +15,7 @@
 #include <QSet>
 #include <QVector>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
@@ -193,6 +194,9 @@ private:
     int m_loadDuplicates = 0;
     bool m_closeByJournal = false;
     bool m_replayed = false;
+    // The load repaired what it read (a backup, orphans): the database and the journal alone would
+    // not give the same again, so the end writes the database until a write has succeeded.
+    std::atomic<bool> m_loadRepaired{false};
     QString m_journalKeptAside;
     std::unique_ptr<TaskJournal> m_journal;
     std::unique_ptr<TaskStorageCommiter> m_commiter;

@@ -76,7 +76,7 @@ void TaskStorageCommiter::_cycle(bool last)
     }
     if (m_lastSeen == m_lastCommitted)
         return;
-    if (last && m_storage->m_closeByJournal && m_storage->_flushJournal()) {
+    if (last && m_storage->m_closeByJournal && !m_storage->m_loadRepaired && m_storage->_flushJournal()) {
         // The journal holds every change; the next start or the minute rule writes the database.
         LOG_INFO(QStringLiteral("Changes are in the journal; the database is written later"));
         return;
@@ -103,6 +103,7 @@ void TaskStorageCommiter::_takeSnapshot()
 
 void TaskStorageCommiter::_written()
 {
+    m_storage->m_loadRepaired = false;
     m_storage->_compactJournal(m_snapshot.m_generation);
     if (m_snapshot.m_purges == m_purgesWritten)
         return;

@@ -112,6 +112,7 @@ private Q_SLOTS:
     void deletedTasksLeaveNoTrace();
     void duplicateListingLoadsOnce();
     void closeByJournalLeavesTheWriteToTheNextStart();
+    void closeAfterARepairingLoadWritesTheDatabase();
 
 private:
     Scratch m_scratch;
@@ -458,6 +459,23 @@ void TestJournal::closeByJournalLeavesTheWriteToTheNextStart()
     QTRY_VERIFY_WITH_TIMEOUT(fileBytes(m_path).contains("pending at the end"), 20000);
     QVERIFY(storage->makeDurable());
     QCOMPARE(fileBytes(TaskStorage::journalOf(m_path)).size(), qsizetype(JournalRecord::ms_headerSize));
+}
+
+void TestJournal::closeAfterARepairingLoadWritesTheDatabase()
+{
+    auto storage = openStorage(m_path);
+    QVERIFY(storage);
+    fill(*storage);
+    QVERIFY(storage->commitNow());
+    storage.reset();
+    QVERIFY(QFile::rename(m_path, m_path + QStringLiteral(".bak")));
+
+    // Loaded from the backup: the journal holds none of that, so the end writes the database itself.
+    storage = openStorage(m_path);
+    QVERIFY(storage);
+    storage->setCloseByJournal(true);
+    storage.reset();
+    QVERIFY(fileBytes(m_path).contains("Epsilon"));
 }
 
 QTEST_GUILESS_MAIN(TestJournal)
