@@ -79,6 +79,8 @@ Replay replayCopy(const QString& path, const QByteArray& journal)
     replay.content = contentOf(storage);
     replay.modification = storage.modification();
     replay.keptAside = QFileInfo(storage.journalKeptAside()).fileName();
+    // The copy is dropped: no need for its full write (a sync each, over a thousand loads).
+    storage.setCloseByJournal(true);
     return replay;
 }
 
