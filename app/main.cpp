@@ -10,6 +10,7 @@
 #include "app/terminationsignals.h"
 #include "app/usermetrics.h"
 #include "net/netservices.h"
+#include "ui/accessiblewindows.h"
 #include "ui/actionshelper.h"
 #include "ui/draghelper.h"
 #include "ui/iconshelper.h"
@@ -17,6 +18,7 @@
 #include "ui/quickaddwindow.h"
 #include "ui/systemtray.h"
 #include "ui/trayicon.h"
+#include "widgets/colorscheme.h"
 #include "widgets/programstyle.h"
 #include "widgets/stylehelper.h"
 
@@ -42,6 +44,7 @@ int main(int argc, char** argv)
     {
         OdvApp app(strApplicationId, argc, argv);
         QApplication::setStyle(new ProgramStyle);
+        accessiblewindows::install();
         QApplication::setWindowIcon(IconsHelper::appIcon(0, QString()));
 
         // Plug-ins only from Qt's own folder: never from the program's folder or the environment.
@@ -84,6 +87,7 @@ int main(int argc, char** argv)
 
         dynamic_singleton<UserMetrics>::object()->load(PathHelper::metricsFile());
         Language::loadLanguageSettings();
+        ColorScheme::object()->setChoice(ColorScheme::choiceFromName(settings->m_colorScheme));
 
         auto* window = new MainWindow(nullptr);
         // Without a tray a hidden window would be out of reach.
@@ -114,15 +118,17 @@ int main(int argc, char** argv)
 
         delete trayIcon;
         delete window;
+        dynamic_singleton<ColorScheme>::destroy();
 
-        dynamic_singleton<UserMetrics>::object()->save(PathHelper::metricsFile());
-        settings->save(PathHelper::settingsFile());
         LOG_INFO(QStringLiteral("Shutdown"));
 
         // Stops the commit thread: what is still pending is made durable in the journal (the whole
-        // database only when the journal failed), so that no logout waits for a large database.
+        // database only when the journal failed), so that no logout waits for a large database; the
+        // tasks first, so that a session that ends the program soon after cuts off nothing but the settings.
         TaskCore::store()->setCloseByJournal(true);
         dynamic_singleton<TaskCore>::destroy();
+        dynamic_singleton<UserMetrics>::object()->save(PathHelper::metricsFile());
+        settings->save(PathHelper::settingsFile());
         const bool networkIdle = NetServices::destroyShared();
 
         dynamic_singleton<UserMetrics>::destroy();

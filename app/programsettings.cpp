@@ -30,6 +30,7 @@ void ProgramSettings::resetToDefaults()
     m_showNotifications = true;
     m_quickAddPhrases = true;
     m_showDueLists = true;
+    m_colorScheme = QStringLiteral("system");
     m_dateFormat = QLocale::system().dateFormat(QLocale::ShortFormat);
     m_uiLanguage.clear();
     m_version.clear();
@@ -53,6 +54,7 @@ bool ProgramSettings::load(const QString& filePath)
     m_showNotifications = file.value(QStringLiteral("general.show_notifications"), true).toBool();
     m_quickAddPhrases = file.value(QStringLiteral("general.quick_add_phrases"), true).toBool();
     m_showDueLists = file.value(QStringLiteral("general.show_due_lists"), true).toBool();
+    m_colorScheme = file.value(QStringLiteral("general.color_scheme"), QStringLiteral("system")).toString();
     m_uiLanguage = file.value(QStringLiteral("general.ui_language"), QStringLiteral("en_US")).toString();
     m_version = file.value(QStringLiteral("version"), QString()).toString();
     return true;
@@ -60,6 +62,9 @@ bool ProgramSettings::load(const QString& filePath)
 
 void ProgramSettings::save(const QString& filePath) const
 {
+    // Only the running instance writes its settings: a lock beside them is what a killed run left,
+    // and QSettings would wait for it until it is half a minute old.
+    QFile::remove(filePath + QStringLiteral(".lock"));
     // Made private before the first write; the settings' own replace keeps the mode of the file.
     QFile(filePath).open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     QSettings file(filePath, QSettings::IniFormat);
@@ -71,6 +76,7 @@ void ProgramSettings::save(const QString& filePath) const
     file.setValue(QStringLiteral("general.show_notifications"), m_showNotifications);
     file.setValue(QStringLiteral("general.quick_add_phrases"), m_quickAddPhrases);
     file.setValue(QStringLiteral("general.show_due_lists"), m_showDueLists);
+    file.setValue(QStringLiteral("general.color_scheme"), m_colorScheme);
     file.setValue(QStringLiteral("general.ui_language"), m_uiLanguage);
     file.setValue(QStringLiteral("version"), ProductHelper::productVersion().toString());
 }

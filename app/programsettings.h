@@ -29,6 +29,8 @@ public:
     bool m_quickAddPhrases;
     // "Today" and "Upcoming" in the group panel.
     bool m_showDueLists;
+    // "system" (the desktop's preference), "light" or "dark".
+    QString m_colorScheme;
     QString m_dateFormat;
     QString m_uiLanguage;
     QString m_version;

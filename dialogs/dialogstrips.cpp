@@ -1,5 +1,8 @@
 #include "dialogs/dialogstrips.h"
 
+#include "widgets/colorscheme.h"
+#include "widgets/stylehelper.h"
+
 #include <QDialog>
 #include <QPalette>
 #include <QVBoxLayout>
@@ -9,16 +12,20 @@ DialogStrips::DialogStrips(QDialog* dialog)
     , m_buttonStrip(new QWidget(dialog))
 {
     m_content->setAutoFillBackground(true);
-    QPalette contentPalette = m_content->palette();
-    contentPalette.setColor(QPalette::Window, Qt::white);
-    m_content->setPalette(contentPalette);
+    ColorScheme::follow(m_content, [content = m_content] {
+        QPalette contentPalette = content->palette();
+        contentPalette.setColor(QPalette::Window, fancy::StyleHelper::color(fancy::StyleHelper::DialogPanel));
+        content->setPalette(contentPalette);
+    });
 
     auto* line = new QWidget(dialog);
     line->setFixedHeight(1);
     line->setAutoFillBackground(true);
-    QPalette linePalette = line->palette();
-    linePalette.setColor(QPalette::Window, QColor(0xbf, 0xbf, 0xbf));
-    line->setPalette(linePalette);
+    ColorScheme::follow(line, [line] {
+        QPalette linePalette = line->palette();
+        linePalette.setColor(QPalette::Window, fancy::StyleHelper::color(fancy::StyleHelper::DialogLine));
+        line->setPalette(linePalette);
+    });
 
     auto* layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(0, 0, 0, 0);

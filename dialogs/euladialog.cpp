@@ -2,7 +2,9 @@
 
 #include "app/producthelper.h"
 #include "dialogs/dialogstrips.h"
+#include "widgets/colorscheme.h"
 #include "widgets/fancyscrollbar.h"
+#include "widgets/stylehelper.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,9 +28,11 @@ EulaDialog::EulaDialog(QWidget* parent, const QString& text, bool askToAccept)
     view->setReadOnly(true);
     view->setAcceptRichText(true);
     view->setWordWrapMode(QTextOption::WordWrap);
-    QPalette viewPalette = view->palette();
-    viewPalette.setColor(QPalette::Base, Qt::white);
-    view->setPalette(viewPalette);
+    ColorScheme::follow(view, [view] {
+        QPalette viewPalette = view->palette();
+        viewPalette.setColor(QPalette::Base, fancy::StyleHelper::color(fancy::StyleHelper::DialogPanel));
+        view->setPalette(viewPalette);
+    });
     view->setVerticalScrollBar(new FancyScrollbar(Qt::Vertical, view));
     view->setHorizontalScrollBar(new FancyScrollbar(Qt::Horizontal, view));
     view->setHtml(text);

@@ -5,6 +5,7 @@
 #include "store/taskstorageaccess.h"
 #include "ui/draghelper.h"
 #include "ui/dueview.h"
+#include "ui/groupentryaccessible.h"
 #include "ui/groupentrylook.h"
 #include "widgets/countwidget.h"
 #include "widgets/elidedlabel.h"
@@ -83,6 +84,7 @@ void DueEntryWidget::_count()
         m_counter->setSectionValue(section, counts[section]);
     m_counter->updateGeometry();
     m_counter->update();
+    GroupEntryAccessible::countsChanged(this);
 }
 
 void DueEntryWidget::enterEvent(QEnterEvent* event)

@@ -12,6 +12,8 @@
 #include "ui/dueview.h"
 #include "ui/focusgroupwidget.h"
 #include "ui/groupnames.h"
+#include "ui/grouppanelaccessible.h"
+#include "ui/schememenu.h"
 #include "ui/undonotices.h"
 #include "widgets/daywatcher.h"
 #include "widgets/fancyscrollbar.h"
@@ -115,6 +117,7 @@ void FocusGroupListWidget::setCurrentGroup(const FocusGroup::Id& id)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         ensureWidgetVisible(current, visibleMarginX, visibleMarginY);
     }
+    GroupPanelAccessible::currentChanged(this);
     emit activated(id);
 }
 
@@ -364,6 +367,7 @@ void FocusGroupListWidget::focusInEvent(QFocusEvent* event)
 {
     QScrollArea::focusInEvent(event);
     viewport()->update();
+    GroupPanelAccessible::currentChanged(this);
 }
 
 void FocusGroupListWidget::focusOutEvent(QFocusEvent* event)
@@ -497,6 +501,7 @@ void FocusGroupListWidget::_createMenu()
     m_dueListsAction = m_menu->addAction(tr("Show Today and Upcoming"), this, &FocusGroupListWidget::_onToggleDueLists);
     m_dueListsAction->setCheckable(true);
     m_dueListsAction->setChecked(dynamic_singleton<ProgramSettings>::object()->m_showDueLists);
+    m_menu->addMenu(new SchemeMenu(m_menu));
 }
 
 Qt::DropAction FocusGroupListWidget::_execDrag(QDrag* drag)

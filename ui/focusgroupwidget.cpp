@@ -4,6 +4,7 @@
 #include "store/taskstorageaccess.h"
 #include "store/undoscope.h"
 #include "ui/draghelper.h"
+#include "ui/groupentryaccessible.h"
 #include "ui/groupentrylook.h"
 #include "ui/groupnames.h"
 #include "ui/iconshelper.h"
@@ -262,6 +263,7 @@ void FocusGroupWidget::_showCounts(const GroupCounts::Counts& counts)
         m_counter->setSectionValue(section, counts[section]);
     m_counter->updateGeometry();
     m_counter->update();
+    GroupEntryAccessible::countsChanged(this);
 }
 
 void FocusGroupWidget::_updateIcon()

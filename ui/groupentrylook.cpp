@@ -1,6 +1,7 @@
 #include "ui/groupentrylook.h"
 
 #include "store/groupcounts.h"
+#include "widgets/colorscheme.h"
 #include "widgets/countwidget.h"
 #include "widgets/elidedlabel.h"
 #include "widgets/stylehelper.h"
@@ -24,20 +25,24 @@ void styleName(ElidedLabel* name)
 {
     name->setMinimumLetters(nameMinimumLetters);
     name->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-    QPalette palette = name->palette();
-    palette.setColor(QPalette::All, QPalette::WindowText, StyleHelper::color(StyleHelper::Text));
-    name->setPalette(palette);
+    ColorScheme::follow(name, [name] {
+        QPalette palette = name->palette();
+        palette.setColor(QPalette::All, QPalette::WindowText, StyleHelper::color(StyleHelper::Text));
+        name->setPalette(palette);
+    });
 }
 
 void styleCounter(CountWidget* counter)
 {
-    const QColor titleColor = StyleHelper::color(StyleHelper::Text).lighter(150);
-    const StyleHelper::EColor sectionColors[GroupCounts::SectionCount] = {
-        StyleHelper::DueTodayTint, StyleHelper::DueSoonTint, StyleHelper::CyanTint};
-    for (int section = 0; section < GroupCounts::SectionCount; ++section) {
-        counter->setSectionColor(section, StyleHelper::color(sectionColors[section]));
-        counter->setSectionTitleColor(section, titleColor);
-    }
+    ColorScheme::follow(counter, [counter] {
+        const QColor titleColor = StyleHelper::color(StyleHelper::SubtleText);
+        const StyleHelper::EColor sectionColors[GroupCounts::SectionCount] = {
+            StyleHelper::DueTodayTint, StyleHelper::DueSoonTint, StyleHelper::CyanTint};
+        for (int section = 0; section < GroupCounts::SectionCount; ++section) {
+            counter->setSectionColor(section, StyleHelper::color(sectionColors[section]));
+            counter->setSectionTitleColor(section, titleColor);
+        }
+    });
     counter->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
 }
 
@@ -49,7 +54,7 @@ void paintFrame(QWidget* entry, const FrameState& state)
     QColor fill;
     if (state.highlighted) {
         opacity = highlightOpacity;
-        outline = QColor(0xA9, 0xC2, 0x89);
+        outline = StyleHelper::color(StyleHelper::HighlightOutline);
         fill = StyleHelper::color(StyleHelper::GreenTint);
     } else if (state.selected) {
         outline = accentOrOutline;

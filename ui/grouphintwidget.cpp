@@ -1,6 +1,7 @@
 #include "ui/grouphintwidget.h"
 
 #include "store/taskstorage.h"
+#include "widgets/colorscheme.h"
 #include "widgets/linklabel.h"
 #include "widgets/stylehelper.h"
 
@@ -17,6 +18,7 @@ const int bannerHeight = 180;
 const int sideMargin = 25;
 const int endMargin = 30;
 const int spacing = 15;
+const QLatin1String lightLinkColor("#1b75bb");
 
 } // namespace
 
@@ -29,14 +31,20 @@ GroupHintWidget::GroupHintWidget(const QIcon& icon, const QString& text, QWidget
     QFont font = m_textLabel->font();
     font.setPixelSize(11);
     m_textLabel->setFont(font);
-    QPalette palette = m_textLabel->palette();
-    QColor textColor = palette.color(QPalette::WindowText);
-    textColor.setAlphaF(fadedOpacity);
-    palette.setColor(QPalette::All, QPalette::WindowText, textColor);
-    m_textLabel->setPalette(palette);
     m_textLabel->setTextFormat(Qt::RichText);
     m_textLabel->setWordWrap(true);
-    m_textLabel->setText(text);
+    ColorScheme::follow(m_textLabel, [this, text] {
+        // The banner's own colour: the label's is the faded one once set.
+        QColor textColor = palette().color(QPalette::WindowText);
+        textColor.setAlphaF(fadedOpacity);
+        QPalette labelPalette = m_textLabel->palette();
+        labelPalette.setColor(QPalette::All, QPalette::WindowText, textColor);
+        m_textLabel->setPalette(labelPalette);
+        // The translated texts name the light scheme's link colour.
+        QString coloured = text;
+        coloured.replace(lightLinkColor, fancy::StyleHelper::color(fancy::StyleHelper::Accent).name());
+        m_textLabel->setText(coloured);
+    });
     connect(m_textLabel, &QLabel::linkActivated, this, &GroupHintWidget::headStart);
 
     auto* layout = new QHBoxLayout(this);

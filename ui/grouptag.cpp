@@ -1,5 +1,8 @@
 #include "ui/grouptag.h"
 
+#include "widgets/colorscheme.h"
+#include "widgets/stylehelper.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 
@@ -21,9 +24,11 @@ GroupTag::GroupTag(const QIcon& icon, const QString& name, QWidget* parent)
     m_nameLabel = new QLabel(this);
     // Group names are the user's text.
     m_nameLabel->setTextFormat(Qt::PlainText);
-    QPalette palette = m_nameLabel->palette();
-    palette.setColor(QPalette::All, QPalette::WindowText, Qt::darkGray);
-    m_nameLabel->setPalette(palette);
+    ColorScheme::follow(m_nameLabel, [label = m_nameLabel] {
+        QPalette palette = label->palette();
+        palette.setColor(QPalette::All, QPalette::WindowText, fancy::StyleHelper::color(fancy::StyleHelper::DoneText));
+        label->setPalette(palette);
+    });
     const QFontMetrics metrics(m_nameLabel->font());
     m_nameLabel->setText(metrics.elidedText(name, Qt::ElideRight, maximumNameWidth));
     if (m_nameLabel->text() != name)

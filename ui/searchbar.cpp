@@ -1,6 +1,7 @@
 #include "ui/searchbar.h"
 
 #include "ui/iconshelper.h"
+#include "widgets/colorscheme.h"
 #include "widgets/fancylineedit.h"
 #include "widgets/stylehelper.h"
 
@@ -30,9 +31,12 @@ SearchBar::SearchBar(QWidget* parent)
     m_field = new FancyLineEdit(this);
     m_field->setFrame(false);
     m_field->setPlaceholderText(tr("Search all tasks"));
-    QPalette fieldPalette = m_field->palette();
-    fieldPalette.setColor(QPalette::All, QPalette::Base, StyleHelper::color(StyleHelper::EditorBase));
-    m_field->setPalette(fieldPalette);
+    m_field->setAccessibleName(m_field->placeholderText());
+    ColorScheme::follow(m_field, [field = m_field] {
+        QPalette fieldPalette = field->palette();
+        fieldPalette.setColor(QPalette::All, QPalette::Base, StyleHelper::color(StyleHelper::EditorBase));
+        field->setPalette(fieldPalette);
+    });
     m_field->installEventFilter(this);
     m_trashCheck = new QCheckBox(tr("Include Trash"), this);
     m_trashCheck->setFocusPolicy(Qt::NoFocus);

@@ -12,6 +12,7 @@
 #include "ui/iconshelper.h"
 #include "ui/taskdragdata.h"
 #include "ui/taskdragpicture.h"
+#include "ui/tasklistaccessible.h"
 #include "ui/taskview.h"
 #include "ui/taskwidget.h"
 #include "ui/undonotices.h"
@@ -257,6 +258,7 @@ void TaskListWidget::_onStorageTaskChanged(const TodoTask::Id& id)
 {
     // Changed elsewhere (a command line, a quick add): an entry that shows an older copy is made anew.
     // An entry's own changes reach its copy first, and the one being edited is left to its editor.
+    TaskListAccessible::taskChanged(this, id);
     const auto storage = TaskStorageAccess::storage();
     if (!storage)
         return;
@@ -319,6 +321,12 @@ TaskWidget* TaskListWidget::entryAt(int index) const
 {
     return m_rows.isValid(index) && m_rows.indexOf(m_rows.at(index)) == index ? m_entries.value(m_rows.at(index))
                                                                               : nullptr;
+}
+
+TaskWidget* TaskListWidget::entryShown(int index)
+{
+    _scrollToRow(index);
+    return entryAt(index);
 }
 
 QRect TaskListWidget::entryRect(int index) const
@@ -456,6 +464,7 @@ void TaskListWidget::_selectionChanged()
         it.value()->setFocusFrame(focused && index == m_rows.current());
     }
     _updateEditAction();
+    TaskListAccessible::currentChanged(this);
 }
 
 void TaskListWidget::_updateEditAction()

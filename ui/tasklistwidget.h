@@ -66,6 +66,8 @@ public:
     TaskWidget* editingEntry() const { return m_editing; }
     // The entry widget of a row, null while the row is off screen.
     TaskWidget* entryAt(int index) const;
+    // Scrolls the row into view and returns its entry; null for no row.
+    TaskWidget* entryShown(int index);
     // A row's frame in viewport coordinates.
     QRect entryRect(int index) const;
     GroupHintWidget* hint() const { return m_hint; }

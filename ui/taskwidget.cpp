@@ -5,6 +5,7 @@
 #include "store/undoscope.h"
 #include "ui/grouptag.h"
 #include "ui/tasklistwidget.h"
+#include "widgets/colorscheme.h"
 #include "widgets/datewidget.h"
 #include "widgets/elidedlabel.h"
 #include "widgets/notestextedit.h"
@@ -35,7 +36,7 @@ QString oneLine(QString name)
 QLabel* iconLabel(const QString& resource, QWidget* parent)
 {
     auto* label = new QLabel(parent);
-    label->setPixmap(ResourcePicture::pixmap(resource));
+    ColorScheme::follow(label, [label, resource] { label->setPixmap(ResourcePicture::pixmap(resource)); });
     return label;
 }
 
@@ -54,6 +55,7 @@ TaskWidget::TaskWidget(const TodoTask::Id& id, TaskListWidget* owner, QWidget* p
     m_viewPage = _buildViewPage();
     m_pages->addWidget(m_viewPage);
     setEditing(false, true, false);
+    connect(ColorScheme::object(), &ColorScheme::changed, this, &TaskWidget::_updateVisuals);
 }
 
 QWidget* TaskWidget::_buildViewPage()
@@ -95,7 +97,8 @@ QWidget* TaskWidget::_buildEditPage()
     m_nameEdit = new HintedEditT<FancyLineEdit>(m_task.name(), tr("Task name"), page);
     m_nameEdit->setFrame(false);
     m_nameEdit->setTextMargins(0, 0, 0, 0);
-    m_nameEdit->setBaseColor(StyleHelper::color(StyleHelper::EditorBase));
+    HintedEditT<FancyLineEdit>* nameEdit = m_nameEdit;
+    ColorScheme::follow(nameEdit, [nameEdit] { nameEdit->setBaseColor(StyleHelper::color(StyleHelper::EditorBase)); });
     m_notesEdit = new NotesTextEdit(m_task.notes(), tr("Notes"), page);
     m_dueDateEdit = new DateWidget(m_task.timeDue(), page);
 
@@ -255,7 +258,8 @@ void TaskWidget::_updateVisuals()
     }
     QPalette palette = m_nameLabel->palette();
     const bool unnamed = m_task.name().isEmpty();
-    palette.setColor(QPalette::All, QPalette::WindowText, unnamed || done ? Qt::darkGray : Qt::black);
+    palette.setColor(QPalette::All, QPalette::WindowText,
+                     StyleHelper::color(unnamed || done ? StyleHelper::DoneText : StyleHelper::TaskText));
     m_nameLabel->setPalette(palette);
     if (unnamed)
         m_nameLabel->setFullText(tr("<Unnamed task>"));

@@ -50,6 +50,8 @@ public:
     HintedEditT<FancyLineEdit>* nameEdit() const { return m_nameEdit; }
     NotesTextEdit* notesEdit() const { return m_notesEdit; }
     DateWidget* dueDateEdit() const { return m_dueDateEdit; }
+    // The tick box shown now: the edit page's while edited.
+    TaskCheckbox* tickBox() const { return m_editing ? m_editBox : m_viewBox; }
 
 private slots:
     void _checkboxChanged(int state);

@@ -2,6 +2,7 @@
 
 #include "store/taskstorage.h"
 #include "store/taskstorageaccess.h"
+#include "widgets/colorscheme.h"
 #include "widgets/stylehelper.h"
 
 #include <QHBoxLayout>
@@ -17,9 +18,14 @@ UndoBar::UndoBar(QWidget* parent)
     , m_button(new QToolButton(this))
 {
     m_label->setTextFormat(Qt::PlainText);
-    QPalette palette = m_label->palette();
-    palette.setColor(QPalette::All, QPalette::WindowText, StyleHelper::color(StyleHelper::Text));
-    m_label->setPalette(palette);
+    ColorScheme::follow(this, [this] {
+        QPalette palette = m_label->palette();
+        palette.setColor(QPalette::All, QPalette::WindowText, StyleHelper::color(StyleHelper::Text));
+        m_label->setPalette(palette);
+        QPalette accent = m_button->palette();
+        accent.setColor(QPalette::All, QPalette::ButtonText, StyleHelper::color(StyleHelper::Accent));
+        m_button->setPalette(accent);
+    });
     // A flat button in the accent colour, like the links of the hint banner; it leaves the focus where it is.
     m_button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_button->setAutoRaise(true);
@@ -29,9 +35,6 @@ UndoBar::UndoBar(QWidget* parent)
     QFont bold = m_button->font();
     bold.setBold(true);
     m_button->setFont(bold);
-    QPalette accent = m_button->palette();
-    accent.setColor(QPalette::All, QPalette::ButtonText, StyleHelper::color(StyleHelper::Accent));
-    m_button->setPalette(accent);
 
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(10, 3, 6, 3);

@@ -4,6 +4,7 @@
 #include "widgets/mycalendar.h"
 #include "widgets/stylehelper.h"
 
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 #include <QVBoxLayout>
@@ -18,13 +19,14 @@ const qreal cornerRadius = 5;
 
 CalendarPopup::CalendarPopup(QWidget* parent)
     // Without WindowDoesNotAcceptFocus a click into it takes the keyboard from the field on X11.
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
+    : QWidget(parent, _windowKind() | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint | Qt::WindowDoesNotAcceptFocus)
 {
     // Rounded corners: see-through where windows are composited, cut out by a mask where they are not.
     if (Compositor::isRunning())
         setAttribute(Qt::WA_TranslucentBackground);
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
+    setAccessibleName(tr("Calendar"));
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(sideMargin, endMargin, sideMargin, endMargin);
@@ -36,6 +38,13 @@ CalendarPopup::CalendarPopup(QWidget* parent)
     setFixedSize(m_calendar->minimumSizeHint() + QSize(2 * sideMargin, 2 * endMargin));
     if (!testAttribute(Qt::WA_TranslucentBackground))
         setMask(_outline());
+}
+
+Qt::WindowType CalendarPopup::_windowKind()
+{
+    // A Wayland client cannot place a window of its own; a tool tip is a popup placed beside its
+    // parent that takes no keyboard.
+    return QGuiApplication::platformName() == QLatin1String("wayland") ? Qt::ToolTip : Qt::Tool;
 }
 
 QRegion CalendarPopup::_outline() const

@@ -28,6 +28,7 @@ private slots:
     void _calendarDateChanged(const QDate& date);
 
 private:
+    static Qt::WindowType _windowKind();
     QRectF _outlineRect() const;
     QRegion _outline() const;
 

@@ -1,5 +1,7 @@
 #include "countwidget.h"
 
+#include "widgets/stylehelper.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -119,7 +121,7 @@ void CountWidget::paintEvent(QPaintEvent*)
         const int right = end ? 5 : 3;
         const QRectF textRect(x + left, -1, w - left - right, h + 1);
         const QString text = QString::number(section.m_value);
-        painter.setPen(Qt::white);
+        painter.setPen(fancy::StyleHelper::color(fancy::StyleHelper::Engraving));
         painter.drawText(textRect.translated(0.5, 1), Qt::AlignCenter, text);
         painter.setPen(section.m_titleColor);
         painter.drawText(textRect, Qt::AlignCenter, text);

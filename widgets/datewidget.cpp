@@ -2,6 +2,7 @@
 
 #include "app/programsettings.h"
 #include "widgets/calendarpopup.h"
+#include "widgets/colorscheme.h"
 #include "widgets/stylehelper.h"
 #include "widgets/today.h"
 
@@ -11,9 +12,6 @@
 
 namespace {
 
-// Text the field could not read as a date.
-const QColor notUnderstoodColor(0xC0, 0x1B, 0x1B);
-
 } // namespace
 
 DateWidget::DateWidget(const QDateTime& value, QWidget* parent)
@@ -21,9 +19,11 @@ DateWidget::DateWidget(const QDateTime& value, QWidget* parent)
     , m_value(value)
 {
     m_edit = new HintedEditT<FancyLineEdit>(_formatted(value), tr("Due date"), this);
+    setAccessibleName(m_edit->m_hint);
     m_edit->setFrame(false);
     m_edit->setTextMargins(0, 0, 0, 0);
-    m_edit->setBaseColor(fancy::StyleHelper::color(fancy::StyleHelper::EditorBase));
+    ColorScheme::follow(
+        m_edit, [edit = m_edit] { edit->setBaseColor(fancy::StyleHelper::color(fancy::StyleHelper::EditorBase)); });
     // Fixed now: a field left open over midnight keeps offering the day it was opened for.
     m_edit->m_defaultText = Today::date().addDays(1).toString(fixedDateFormat());
 
@@ -77,7 +77,7 @@ void DateWidget::_markNotUnderstood(bool notUnderstood)
 {
     QPalette palette = m_edit->m_normalPalette;
     if (notUnderstood)
-        palette.setColor(QPalette::All, QPalette::Text, notUnderstoodColor);
+        palette.setColor(QPalette::All, QPalette::Text, fancy::StyleHelper::color(fancy::StyleHelper::ErrorText));
     m_edit->setPalette(palette);
     const QDate example = Today::date();
     m_edit->setToolTip(notUnderstood ? tr("Not a date. Type it as %1 or %2.")

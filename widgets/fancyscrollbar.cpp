@@ -55,7 +55,7 @@ void FancyScrollbar::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), Qt::white);
+    painter.fillRect(rect(), fancy::StyleHelper::color(fancy::StyleHelper::ControlWhite));
     painter.setPen(Qt::NoPen);
     painter.setBrush(
         fancy::StyleHelper::color(underMouse() ? fancy::StyleHelper::ScrollHandleHot : fancy::StyleHelper::Outline));

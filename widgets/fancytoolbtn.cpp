@@ -1,5 +1,6 @@
 #include "fancytoolbtn.h"
 
+#include "widgets/colorscheme.h"
 #include "widgets/stylehelper.h"
 
 #include <QGuiApplication>
@@ -8,9 +9,11 @@
 FancyToolBtn::FancyToolBtn(QWidget* parent)
     : QToolButton(parent)
 {
-    QPalette pal = palette();
-    pal.setColor(QPalette::Active, QPalette::Text, fancy::StyleHelper::color(fancy::StyleHelper::ToolButtonText));
-    setPalette(pal);
+    ColorScheme::follow(this, [this] {
+        QPalette pal = palette();
+        pal.setColor(QPalette::Active, QPalette::Text, fancy::StyleHelper::color(fancy::StyleHelper::ToolButtonText));
+        setPalette(pal);
+    });
     setAttribute(Qt::WA_TranslucentBackground);
 }
 
@@ -75,7 +78,7 @@ void FancyToolBtn::paintEvent(QPaintEvent*)
     if (hot) {
         const QRect frame = m_pressed ? QRect(2, 2, w - 4, h - 4) : QRect(1, 1, w - 2, h - 2);
         painter.setPen(QPen(fancy::StyleHelper::color(fancy::StyleHelper::ToolButtonOutline), 1));
-        painter.setBrush(Qt::white);
+        painter.setBrush(fancy::StyleHelper::color(fancy::StyleHelper::ControlWhite));
         painter.drawRoundedRect(frame, 3, 3);
     }
 

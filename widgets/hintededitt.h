@@ -1,5 +1,8 @@
 #pragma once
 
+#include "widgets/colorscheme.h"
+#include "widgets/stylehelper.h"
+
 #include <QDropEvent>
 #include <QFocusEvent>
 #include <QPalette>
@@ -19,7 +22,14 @@ public:
         , m_hintPalette(m_normalPalette)
         , m_hint(hint)
     {
-        m_hintPalette.setColor(QPalette::All, QPalette::Text, Qt::gray);
+        // The hint says what the field is for; a screen reader speaks it as the field's name.
+        Base::setAccessibleName(hint);
+        ColorScheme::follow(this, [this] {
+            m_hintPalette.setColor(QPalette::All, QPalette::Text,
+                                   fancy::StyleHelper::color(fancy::StyleHelper::HintText));
+            if (m_hintShown)
+                Base::setPalette(m_hintPalette);
+        });
         if (!text.isEmpty())
             _setText(text);
         _showHintText();

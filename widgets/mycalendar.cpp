@@ -1,6 +1,7 @@
 #include "mycalendar.h"
 
 #include "widgets/calendarlocale.h"
+#include "widgets/colorscheme.h"
 #include "widgets/fancytoolbtn.h"
 #include "widgets/localdatetime.h"
 #include "widgets/mycalendarmonthwidget.h"
@@ -29,10 +30,12 @@ MyCalendar::MyCalendar(QWidget* parent)
     QFont titleFont = m_monthYearLabel->font();
     titleFont.setWeight(QFont::Bold);
     m_monthYearLabel->setFont(titleFont);
-    QPalette titlePalette = m_monthYearLabel->palette();
-    titlePalette.setColor(QPalette::All, QPalette::WindowText,
-                          fancy::StyleHelper::color(fancy::StyleHelper::Text).lighter(150));
-    m_monthYearLabel->setPalette(titlePalette);
+    ColorScheme::follow(m_monthYearLabel, [label = m_monthYearLabel] {
+        QPalette titlePalette = label->palette();
+        titlePalette.setColor(QPalette::All, QPalette::WindowText,
+                              fancy::StyleHelper::color(fancy::StyleHelper::SubtleText));
+        label->setPalette(titlePalette);
+    });
     headerLayout->addWidget(m_monthYearLabel);
     headerLayout->addStretch(1);
 

@@ -16,7 +16,7 @@ const int rowGap = 1;
 
 QColor calendarTextColor()
 {
-    return fancy::StyleHelper::color(fancy::StyleHelper::Text).lighter(150);
+    return fancy::StyleHelper::color(fancy::StyleHelper::SubtleText);
 }
 
 } // namespace
@@ -102,8 +102,12 @@ void MyCalendarMonthWidget::mousePressEvent(QMouseEvent* event)
 void MyCalendarMonthWidget::_pickAt(QMouseEvent* event)
 {
     event->accept();
-    const QDate day = _dateForPoint(event->position().toPoint());
-    if (!day.isValid())
+    pickDate(_dateForPoint(event->position().toPoint()));
+}
+
+void MyCalendarMonthWidget::pickDate(const QDate& day)
+{
+    if (cellRect(day).isEmpty())
         return;
     m_date = day;
     emit dateChanged(day);
@@ -148,7 +152,7 @@ QColor MyCalendarMonthWidget::_fillFor(const QDate& day) const
 
 void MyCalendarMonthWidget::_drawEngraved(QPainter& painter, const QRect& rect, const QString& text) const
 {
-    painter.setPen(Qt::white);
+    painter.setPen(fancy::StyleHelper::color(fancy::StyleHelper::Engraving));
     painter.drawText(QRectF(rect).translated(0.5, 1), Qt::AlignCenter, text);
     painter.setPen(calendarTextColor());
     painter.drawText(QRectF(rect), Qt::AlignCenter, text);
@@ -171,13 +175,13 @@ void MyCalendarMonthWidget::paintEvent(QPaintEvent*)
     for (QDate day = first; day.month() == first.month(); day = day.addDays(1)) {
         const QRect rect = cellRect(day);
         if (day == m_hovered) {
-            painter.setPen(fancy::StyleHelper::color(fancy::StyleHelper::Text).lighter(250));
+            painter.setPen(fancy::StyleHelper::color(fancy::StyleHelper::FaintText));
             painter.setBrush(_fillFor(day));
             painter.drawRect(QRect(rect.topLeft(), outline));
         } else if (day == m_date) {
             painter.fillRect(rect, _fillFor(day));
         } else if (day == today) {
-            painter.setPen(Qt::white);
+            painter.setPen(fancy::StyleHelper::color(fancy::StyleHelper::Engraving));
             painter.setBrush(Qt::NoBrush);
             painter.drawRect(QRect(rect.topLeft(), outline));
         }

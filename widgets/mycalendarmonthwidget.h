@@ -25,6 +25,8 @@ public:
 
     // The cell of a day of the shown month; an empty rectangle for other days.
     QRect cellRect(const QDate& day) const;
+    // Chooses a day of the shown month as a click on its cell does.
+    void pickDate(const QDate& day);
 
 signals:
     void dateChanged(const QDate& date);

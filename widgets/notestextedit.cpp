@@ -1,5 +1,6 @@
 #include "notestextedit.h"
 
+#include "widgets/colorscheme.h"
 #include "widgets/stylehelper.h"
 
 #include <algorithm>
@@ -21,9 +22,7 @@ NotesTextEdit::NotesTextEdit(const QString& text, const QString& hint, QWidget* 
     setAcceptRichText(false);
     setWordWrapMode(QTextOption::WordWrap);
 
-    const QColor base = fancy::StyleHelper::color(fancy::StyleHelper::EditorBase);
-    m_normalPalette.setColor(QPalette::All, QPalette::Base, base);
-    m_hintPalette.setColor(QPalette::All, QPalette::Base, base);
+    ColorScheme::follow(this, [this] { setBaseColor(fancy::StyleHelper::color(fancy::StyleHelper::EditorBase)); });
 
     if (text.isEmpty()) {
         // Show the hint again, now with the palettes that carry the base colour.

@@ -6,7 +6,8 @@
 
 namespace fancy {
 
-// The fixed palette every custom-painted control draws with. The order of the colours is fixed.
+// The palette every custom-painted control and window draws with, in a light and a dark scheme. The
+// order of the colours is fixed; the light values are noted beside them.
 class StyleHelper
 {
 public:
@@ -31,19 +32,41 @@ public:
         GreenTintCopy, // copy of GreenTint
         LightBase, // #F6FBFF
         ToolButtonText, // copy of Text
+        TaskText, // black: a task's name
+        DoneText, // dark grey: a ticked-off or unnamed task, a search result's group
+        HintText, // grey: an empty editor's hint
+        SubtleText, // Text lighter by 150 %: counters, calendar, group panel titles
+        FaintText, // Text lighter by 250 %: the outline of the calendar's hovered day
+        Engraving, // white: the shadow under engraved digits, the frame of today in the calendar
+        HighlightOutline, // #A9C289: a group entry taking a drop
+        ErrorText, // #C01B1B: a date that was not understood
+        ControlWhite, // white: scroll bar ground, tool button face
+        DialogPanel, // white: a dialog's content and the agreement text
+        DialogLine, // #BFBFBF: the line above a dialog's buttons
         ColorCount
     };
 
-    QColor colorAt(EColor which) const;
+    enum EScheme
+    {
+        Light,
+        Dark
+    };
 
-    // The colour from the process-wide palette (created on first use).
+    QColor colorAt(EColor which) const;
+    EScheme schemeNow() const;
+    void setSchemeNow(EScheme scheme);
+
+    // The colour from the process-wide palette (created on first use), in the scheme shown now.
     static QColor color(EColor which);
+    static EScheme scheme();
+    // The colour in a given scheme, whichever is shown.
+    static QColor colorIn(EScheme scheme, EColor which);
 
 protected:
     StyleHelper();
 
 private:
-    QColor m_colors[ColorCount];
+    EScheme m_scheme = Light;
 };
 
 } // namespace fancy

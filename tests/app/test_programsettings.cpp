@@ -1,6 +1,7 @@
 #include "app/programsettings.h"
 #include "filebytes.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocale>
 #include <QTemporaryDir>
@@ -16,6 +17,8 @@ private Q_SLOTS:
     void readsOlderAndCurrentKeys();
     void savesCurrentKeysAndKeepsOlderOnes();
     void savedFileIsPrivate();
+    void saveIgnoresALockLeftByAKilledRun_data();
+    void saveIgnoresALockLeftByAKilledRun();
     void versionIsAlwaysTheRunningOne();
     void dateFormatNeverComesFromTheFile();
     void upgradeOnlyWhenStoredVersionIsOlder_data();
@@ -117,6 +120,32 @@ void TestProgramSettings::savedFileIsPrivate()
     QVERIFY(QFile::setPermissions(path, chosen));
     m_settings->save(path);
     QCOMPARE(QFile(path).permissions(), chosen);
+}
+
+void TestProgramSettings::saveIgnoresALockLeftByAKilledRun_data()
+{
+    QTest::addColumn<QByteArray>("lock");
+    // A kill between creating the lock and writing its owner leaves one of these.
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("garbled") << QByteArray("\x01\x02 no owner");
+}
+
+void TestProgramSettings::saveIgnoresALockLeftByAKilledRun()
+{
+    QFETCH(QByteArray, lock);
+    const QString path = writeFile("[General]\nother=kept\n");
+    QFile lockFile(path + QStringLiteral(".lock"));
+    QVERIFY(lockFile.open(QIODevice::WriteOnly) && lockFile.write(lock) == lock.size());
+    lockFile.close();
+
+    // QSettings alone waits until such a lock is half a minute old: a quit that slow loses to a logout.
+    QElapsedTimer timer;
+    timer.start();
+    m_settings->m_uiLanguage = QStringLiteral("ru_RU");
+    m_settings->save(path);
+    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(fileBytes(path).contains("\ngeneral.ui_language=ru_RU"));
+    QVERIFY(!QFile::exists(lockFile.fileName()));
 }
 
 void TestProgramSettings::versionIsAlwaysTheRunningOne()

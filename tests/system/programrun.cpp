@@ -89,3 +89,20 @@ bool ProgramRun::stopsCleanlyOn(QProcess* process, int signalNumber)
 {
     return ::kill(pid_t(process->processId()), signalNumber) == 0 && endsWith(process, 0);
 }
+
+QString ProgramRun::describeEnd(QProcess* process) const
+{
+    QString text;
+    if (process->state() == QProcess::NotRunning) {
+        text = QStringLiteral("ended with status %1, code %2").arg(int(process->exitStatus())).arg(process->exitCode());
+    } else {
+        QProcess debugger;
+        debugger.start(QStringLiteral("gdb"),
+                       {QStringLiteral("-batch"), QStringLiteral("-p"), QString::number(process->processId()),
+                        QStringLiteral("-ex"), QStringLiteral("thread apply all bt")});
+        debugger.waitForFinished(60000);
+        text = QStringLiteral("still running:\n") + QString::fromLocal8Bit(debugger.readAllStandardOutput());
+    }
+    return text + QStringLiteral("\nend of its log:\n")
+        + QString::fromUtf8(readDataFile(QStringLiteral("log.txt")).right(3000));
+}

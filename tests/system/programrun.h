@@ -34,6 +34,9 @@ public:
     static bool keepsRunning(QProcess* process, int forMs);
     // Sends the signal; the process must then end with exit code 0, as after a logout.
     static bool stopsCleanlyOn(QProcess* process, int signalNumber);
+    // For the message of a failed stop: how the process ended, or where each of its threads waits
+    // while it still runs, and the end of its log.
+    QString describeEnd(QProcess* process) const;
 
 private:
     QProcessEnvironment m_environment;

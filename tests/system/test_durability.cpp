@@ -92,7 +92,10 @@ void TestDurability::killsAtRandomMomentsNeverDamageTheDatabase()
     const QString otherGroups = initial.mid(initial.indexOf(QStringLiteral(" | ")));
     QVERIFY(otherGroups.contains(QStringLiteral("Archived task 1999")));
 
-    const quint32 seed = QRandomGenerator::global()->generate();
+    // A seed from the environment replays the rounds of a failed run.
+    bool seedGiven = false;
+    const quint32 givenSeed = qEnvironmentVariable("ODV_DURABILITY_SEED").toUInt(&seedGiven);
+    const quint32 seed = seedGiven ? givenSeed : QRandomGenerator::global()->generate();
     qInfo("random seed %u", seed);
     QRandomGenerator random(seed);
     const DesktopDriver& desktop = ordivo.desktop();
@@ -132,7 +135,7 @@ void TestDurability::killsAtRandomMomentsNeverDamageTheDatabase()
             const QByteArray before = fileBytes(database);
             const QString task = QStringLiteral("Round %1 quit").arg(round);
             QVERIFY(newTask(desktop, ordivo.window(), task));
-            QVERIFY(ProgramRun::stopsCleanlyOn(program, SIGTERM));
+            QVERIFY2(ProgramRun::stopsCleanlyOn(program, SIGTERM), qPrintable(run.describeEnd(program)));
             QCOMPARE(fileBytes(database), before);
             typed.append({task, Clock::time_point::min()});
             quit = true;
@@ -181,14 +184,8 @@ void TestDurability::killsAtRandomMomentsNeverDamageTheDatabase()
     // The program itself starts on what the last kill left, with no box.
     QVERIFY(ordivo.open());
     QCOMPARE(desktop.geometry(ordivo.window()).size(), MainWindowSpots::firstStartSize);
-    // This stop failed now and then (about one run in ten): say how it ended, to find out why.
-    const bool clean = ProgramRun::stopsCleanlyOn(ordivo.program(), SIGTERM);
-    QVERIFY2(clean,
-             qPrintable(QStringLiteral("exit status %1, code %2, still running %3; standard error: %4")
-                            .arg(int(ordivo.program()->exitStatus()))
-                            .arg(ordivo.program()->exitCode())
-                            .arg(ordivo.program()->state() == QProcess::Running)
-                            .arg(QString::fromUtf8(ordivo.program()->readAllStandardError().right(2000)))));
+    QProcess* program = ordivo.program();
+    QVERIFY2(ProgramRun::stopsCleanlyOn(program, SIGTERM), qPrintable(run.describeEnd(program)));
     QCOMPARE(SavedDatabase(database).names(QStringLiteral("Inbox")), inbox);
 }
 

@@ -364,7 +364,7 @@ void TestFocusGroupListWidget::contextMenu()
     QVERIFY(where != "space" || entryOf(*m_panel, TaskStorage::ms_completedId)->y() > space.y());
 
     const QList<QAction*> actions = rightClick(*m_panel, space);
-    QCOMPARE(actions.size(), 6);
+    QCOMPARE(actions.size(), 7);
     QCOMPARE(actions.at(0)->text(), QStringLiteral("Edit"));
     QCOMPARE(actions.at(0)->font().weight(), QFont::Bold);
     QCOMPARE(actions.at(1)->text(), QStringLiteral("Add group"));
@@ -373,6 +373,8 @@ void TestFocusGroupListWidget::contextMenu()
     QVERIFY(actions.at(4)->isVisible());
     QCOMPARE(actions.at(5)->text(), QStringLiteral("Show Today and Upcoming"));
     QVERIFY(actions.at(5)->isCheckable() && actions.at(5)->isChecked());
+    QCOMPARE(actions.at(6)->text(), QStringLiteral("Appearance"));
+    QVERIFY(actions.at(6)->menu());
     QVector<bool> shown;
     for (const QAction* action : actions.mid(0, 4))
         shown.append(action->isVisible());

@@ -128,9 +128,10 @@ void TestStyledControls::palette_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("value");
-    const char* values[] = {"#1b75bb", "#b0cce4", "#f2c9c8", "#c9e2a9", "#c6e9f3", "#fff2b9", "#ffffff",
-                            "#ffffff", "#f6fbff", "#c6d0da", "#ffffff", "#eaf4fe", "#ffffff", "#0a4776",
-                            "#b0cce4", "#1b75bb", "#c9e2a9", "#f6fbff", "#0a4776"};
+    const char* values[] = {"#1b75bb", "#b0cce4", "#f2c9c8", "#c9e2a9", "#c6e9f3", "#fff2b9", "#ffffff", "#ffffff",
+                            "#f6fbff", "#c6d0da", "#ffffff", "#eaf4fe", "#ffffff", "#0a4776", "#b0cce4", "#1b75bb",
+                            "#c9e2a9", "#f6fbff", "#0a4776", "#000000", "#808080", "#a0a0a4", "#0f6bb1", "#3eabff",
+                            "#ffffff", "#a9c289", "#c01b1b", "#ffffff", "#ffffff", "#bfbfbf"};
     static_assert(sizeof(values) / sizeof(values[0]) == fancy::StyleHelper::ColorCount);
     for (int i = 0; i < fancy::StyleHelper::ColorCount; ++i)
         QTest::addRow("%d", i) << i << QString::fromLatin1(values[i]);

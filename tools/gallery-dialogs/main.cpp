@@ -1,10 +1,12 @@
 // Shows each dialog on a scratch store and saves the window to PNG.
+//   odv_gallery_dialogs [output folder] [system|light|dark]
 
 #include "app/producthelper.h"
 #include "dialogs/aboutdialog.h"
 #include "dialogs/exportdialog.h"
 #include "store/taskstorage.h"
 #include "storefixture.h"
+#include "widgets/colorscheme.h"
 
 #include <QApplication>
 #include <QDir>
@@ -54,6 +56,9 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     const QDir out(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath());
+    // "dark" as the second argument shows the dialogs in the dark scheme.
+    if (argc > 2)
+        ColorScheme::object()->setChoice(ColorScheme::choiceFromName(QString::fromLocal8Bit(argv[2])));
     out.mkpath(QStringLiteral("."));
 
     const StoreFixture store;

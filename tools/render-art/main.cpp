@@ -1,8 +1,9 @@
 // Renders the program's hand-drawn SVG pictures to the PNG files compiled into the resources.
 //
 // Usage: odv_render_art <manifest> <svg folder> <output folder>
-// Each manifest line reads "<output name> <svg file> <size>"; '#' starts a comment. The output
-// is <output folder>/<output name>.png, <size> × <size> pixels with transparency.
+// Each manifest line reads "<output name> <svg file> <size>"; '#' starts a comment. The outputs
+// are <output folder>/<output name>.png, <size> × <size> pixels with transparency, and beside it
+// <output name>@2x.png at twice the size for screens of a device pixel ratio above 1.
 
 #include <QDir>
 #include <QFile>
@@ -73,7 +74,8 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "odv_render_art: %s:%d: expected \"<name> <svg> <size>\"\n", argv[1], lineNo);
             return 1;
         }
-        if (!renderOne(svgDir.filePath(f[1]), size, outDir.filePath(f[0] + QStringLiteral(".png"))))
+        if (!renderOne(svgDir.filePath(f[1]), size, outDir.filePath(f[0] + QStringLiteral(".png")))
+            || !renderOne(svgDir.filePath(f[1]), 2 * size, outDir.filePath(f[0] + QStringLiteral("@2x.png"))))
             return 1;
     }
     return 0;
