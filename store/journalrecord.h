@@ -12,11 +12,11 @@
 class JournalRecord
 {
 public:
-    static const quint32 ms_version = 1;
-    static const int ms_headerSize = 32;
-    static const int ms_frameSize = 8;
+    static constexpr quint32 ms_version = 1;
+    static constexpr int ms_headerSize = 32;
+    static constexpr int ms_frameSize = 8;
     // Far above any record the storage makes: a longer length is damage, not data.
-    static const quint32 ms_maxPayload = 1u << 30;
+    static constexpr quint32 ms_maxPayload = 1u << 30;
 
     // One record read back: a change to make forward, or a cut.
     struct Entry

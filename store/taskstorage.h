@@ -43,7 +43,7 @@ public:
     static const FocusGroup::Id ms_completedId;
     static const int ms_defaultCommitPeriod = 60000;
     // After a start that replayed the journal, the database is written this soon if nothing changes.
-    static const int ms_replayedWriteDelay = 1000;
+    static constexpr int ms_replayedWriteDelay = 1000;
 
     explicit TaskStorage(const QString& filePath);
     ~TaskStorage() override;
