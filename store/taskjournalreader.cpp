@@ -23,12 +23,21 @@ TaskJournalReader::Status TaskJournalReader::read(const QString& path, const QUu
         LOG_ERR(QStringLiteral("Journal cannot be read: ") + path + QStringLiteral(": ") + file.errorString());
         return Unreadable;
     }
+    const Status status = parse(bytes, generation);
+    if (status == Unreadable)
+        LOG_ERR(QStringLiteral("Journal has no valid header: ") + path);
+    return status;
+}
+
+TaskJournalReader::Status TaskJournalReader::parse(const QByteArray& bytes, const QUuid& generation)
+{
+    m_entries.clear();
+    m_validLength = 0;
+    m_passedOver = 0;
     quint32 version = 0;
     QUuid base;
-    if (!JournalRecord::readHeader(bytes, version, base)) {
-        LOG_ERR(QStringLiteral("Journal has no valid header: ") + path);
+    if (!JournalRecord::readHeader(bytes, version, base))
         return Unreadable;
-    }
     if (version > JournalRecord::ms_version) {
         LOG_ERR(QStringLiteral("Journal version is not supported. (Reader ver - ")
                 + QString::number(JournalRecord::ms_version) + QStringLiteral("; Journal ver - ")

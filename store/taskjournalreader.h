@@ -24,6 +24,8 @@ public:
     };
 
     Status read(const QString& path, const QUuid& generation);
+    // The same on the file's bytes (Missing and Unreadable come from the file itself).
+    Status parse(const QByteArray& bytes, const QUuid& generation);
 
     const QVector<JournalRecord::Entry>& entries() const { return m_entries; }
     // The bytes up to the end of the last whole record: what the journal continues from.
