@@ -132,11 +132,12 @@ void TestDurability::killsAtRandomMomentsNeverDamageTheDatabase()
             killer.join();
         } else if (moment < 83) { // a quit right after an edit: the journal has it, the database waits
             QVERIFY(ordivo.waitForWindow());
-            const QByteArray before = fileBytes(database);
             const QString task = QStringLiteral("Round %1 quit").arg(round);
             QVERIFY(newTask(desktop, ordivo.window(), task));
             QVERIFY2(ProgramRun::stopsCleanlyOn(program, SIGTERM), qPrintable(run.describeEnd(program)));
-            QCOMPARE(fileBytes(database), before);
+            // Only the journal has it: the end wrote no database (a write of the start's own could
+            // only have taken its copy before the task was made).
+            QVERIFY(!fileBytes(database).contains(task.toUtf8()));
             typed.append({task, Clock::time_point::min()});
             quit = true;
         } else if (moment < 91) { // while it ends
