@@ -99,7 +99,7 @@ CommandReply CommandExecutor::_add(const CommandRequest& request) const
                 CommandReply::UsageError,
                 tr("\"%1\" is not a date or time (try \"tomorrow 9:00\" or \"2027-05-05\").").arg(request.m_due));
     }
-    const TodoTask::Id id = m_storage.createTask(group, said.m_name, due);
+    const TodoTask::Id id = m_storage.createTask(group, said.m_name, due, said.m_repeat.toRRule());
     reply.m_output = idText(id) + QLatin1Char('\n');
     return reply;
 }

@@ -7,11 +7,14 @@
 
 #include <QFile>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSettings>
 
 namespace {
 
 const int defaultGroupPanelWidth = 190;
+const QTime defaultReminderTime(9, 0);
+const QString reminderTimeFormat = QStringLiteral("HH:mm");
 
 } // namespace
 
@@ -31,7 +34,12 @@ void ProgramSettings::resetToDefaults()
     m_quickAddPhrases = true;
     m_showDueLists = true;
     m_colorScheme = QStringLiteral("system");
+    m_reminders = true;
+    m_allDayReminderTime = defaultReminderTime;
+    m_remindedUntil = QDateTime();
     m_dateFormat = QLocale::system().dateFormat(QLocale::ShortFormat);
+    m_timeFormat = QLocale::system().timeFormat(QLocale::ShortFormat);
+    m_timeFormat.remove(QRegularExpression(QStringLiteral("[:.]ss")));
     m_uiLanguage.clear();
     m_version.clear();
 }
@@ -55,6 +63,14 @@ bool ProgramSettings::load(const QString& filePath)
     m_quickAddPhrases = file.value(QStringLiteral("general.quick_add_phrases"), true).toBool();
     m_showDueLists = file.value(QStringLiteral("general.show_due_lists"), true).toBool();
     m_colorScheme = file.value(QStringLiteral("general.color_scheme"), QStringLiteral("system")).toString();
+    m_reminders = file.value(QStringLiteral("general.reminders"), true).toBool();
+    m_allDayReminderTime =
+        QTime::fromString(file.value(QStringLiteral("general.all_day_reminder_time")).toString(), reminderTimeFormat);
+    if (!m_allDayReminderTime.isValid())
+        m_allDayReminderTime = defaultReminderTime;
+    bool haveMoment = false;
+    const qint64 remindedUntil = file.value(QStringLiteral("general.reminded_until")).toLongLong(&haveMoment);
+    m_remindedUntil = haveMoment ? QDateTime::fromMSecsSinceEpoch(remindedUntil) : QDateTime();
     m_uiLanguage = file.value(QStringLiteral("general.ui_language"), QStringLiteral("en_US")).toString();
     m_version = file.value(QStringLiteral("version"), QString()).toString();
     return true;
@@ -77,6 +93,10 @@ void ProgramSettings::save(const QString& filePath) const
     file.setValue(QStringLiteral("general.quick_add_phrases"), m_quickAddPhrases);
     file.setValue(QStringLiteral("general.show_due_lists"), m_showDueLists);
     file.setValue(QStringLiteral("general.color_scheme"), m_colorScheme);
+    file.setValue(QStringLiteral("general.reminders"), m_reminders);
+    file.setValue(QStringLiteral("general.all_day_reminder_time"), m_allDayReminderTime.toString(reminderTimeFormat));
+    if (m_remindedUntil.isValid())
+        file.setValue(QStringLiteral("general.reminded_until"), m_remindedUntil.toMSecsSinceEpoch());
     file.setValue(QStringLiteral("general.ui_language"), m_uiLanguage);
     file.setValue(QStringLiteral("version"), ProductHelper::productVersion().toString());
 }
@@ -104,4 +124,9 @@ QString ProgramSettings::uiLanguage()
 QString ProgramSettings::dateFormat()
 {
     return dynamic_singleton<ProgramSettings>::object()->m_dateFormat;
+}
+
+QString ProgramSettings::timeFormat()
+{
+    return dynamic_singleton<ProgramSettings>::object()->m_timeFormat;
 }

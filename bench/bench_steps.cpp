@@ -1,11 +1,13 @@
 // The steps of one change on the real widgets (the group panel beside the task list, as in the
 // main window, offscreen), with 1,000, 100,000 and 1,000,000 tasks in the Inbox: a keystroke in a
-// task's name, a tick and an untick, New, a move of one task onto another group by a drag,
-// Cleanup, a group switch; and the load of the database, the start until the window is painted,
-// and the peak memory. Each size runs in a fresh process on a database written by the store.
+// task's name, a tick and an untick, New, a move of one task onto another group by a drag (from
+// the top of the list and from its middle), Cleanup, a group switch; and the load of the database,
+// the start until the window is painted, and the peak memory, against xmllint and the toolkit's
+// stream reader alone. Each size runs in a fresh process on a database written by the store.
 //   bench_steps                  runs every size and prints the table
 //   bench_steps make N DIR       writes a database of N tasks in the Inbox to DIR/database.xml
 //   bench_steps measure DIR      measures on DIR/database.xml and prints one line of figures
+//   bench_steps tokens FILE      reads every token of FILE with the stream reader, keeping none
 #include "bench/benchfigures.h"
 #include "store/taskstorage.h"
 #include "store/taskstorageaccess.h"
@@ -22,11 +24,13 @@
 #include <QDir>
 #include <QDrag>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QMimeData>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QXmlStreamReader>
 
 #include <cstdio>
 #include <functional>
@@ -38,8 +42,8 @@ using benchfigures::peakKilobytes;
 
 namespace {
 
-const char* const stepNames[] = {"keystroke", "tick",          "untick", "New",   "move one task",
-                                 "Cleanup",   "switch groups", "load",   "start", "xmllint"};
+const char* const stepNames[] = {"keystroke", "tick",          "untick", "New",   "move one task", "move, middle",
+                                 "Cleanup",   "switch groups", "load",   "start", "xmllint",       "tokens only"};
 enum Step
 {
     Keystroke,
@@ -47,11 +51,13 @@ enum Step
     Untick,
     New,
     Move,
+    MoveMiddle,
     Cleanup,
     Switch,
     Load,
     Start,
     Xmllint,
+    Tokens,
     StepCount
 };
 
@@ -245,17 +251,30 @@ int measure(const QString& dir)
     // The first row dragged onto the custom group's entry, a new first row each round.
     const FocusGroup::Id work = workGroup();
     window.list->m_target = entryOf(*window.panel, work);
+    const auto dragFrom = [&list](int index) {
+        const QPoint from = list.entryRect(index).center();
+        QTest::mousePress(list.viewport(), Qt::LeftButton, Qt::NoModifier, from);
+        QMouseEvent move(QEvent::MouseMove, from + QPoint(0, QApplication::startDragDistance() + 2),
+                         list.viewport()->mapToGlobal(from), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(list.viewport(), &move);
+    };
     figures[Move] = medianOf(
-        11, window.frame, [&list] { clickRow(list, 0); },
-        [&list] {
-            const QPoint from = list.entryRect(0).center();
-            QTest::mousePress(list.viewport(), Qt::LeftButton, Qt::NoModifier, from);
-            QMouseEvent move(QEvent::MouseMove, from + QPoint(0, QApplication::startDragDistance() + 2),
-                             list.viewport()->mapToGlobal(from), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(list.viewport(), &move);
-        });
+        11, window.frame, [&list] { clickRow(list, 0); }, [&dragFrom] { dragFrom(0); });
     if (list.count() != count - 11 || g_storage->getGroup(work).tasks().size() != 11)
         return 1;
+
+    // The same from the middle of the list, where the rows and list entries after it move up.
+    int middle = 0;
+    figures[MoveMiddle] = medianOf(
+        11, window.frame,
+        [&list, &middle] {
+            middle = list.count() / 2;
+            list.showTask(list.taskAt(middle));
+        },
+        [&dragFrom, &middle] { dragFrom(middle); });
+    if (list.count() != count - 22 || g_storage->getGroup(work).tasks().size() != 22)
+        return 1;
+    list.showTask(list.taskAt(0));
 
     // Cleanup with every hundredth task ticked (at least one), the ticks set without the screen.
     std::vector<double> cleanups;
@@ -292,6 +311,34 @@ bool runSelf(const QStringList& arguments, QByteArray* output = nullptr)
     if (output)
         *output = process.readAllStandardOutput();
     return true;
+}
+
+// The toolkit's stream reader alone over the file, every token read and nothing kept: the part of
+// the load that the reader's own work does not decide.
+int tokens(const QString& file)
+{
+    QFile device(file);
+    if (!device.open(QIODevice::ReadOnly))
+        return 1;
+    QElapsedTimer timer;
+    timer.start();
+    QXmlStreamReader reader(&device);
+    while (!reader.atEnd())
+        reader.readNext();
+    std::printf("%.3f\n", double(timer.nsecsElapsed()) / 1e6);
+    return reader.hasError() ? 1 : 0;
+}
+
+double tokensMs(const QString& file)
+{
+    std::vector<double> runs;
+    for (int round = 0; round < 3; ++round) {
+        QByteArray output;
+        if (!runSelf({QStringLiteral("tokens"), file}, &output))
+            return -1;
+        runs.push_back(output.trimmed().toDouble());
+    }
+    return median(runs);
 }
 
 double xmllintMs(const QString& file)
@@ -331,6 +378,7 @@ int runAll(const QList<int>& sizes)
         for (int step = 0; step < StepCount; ++step)
             row.figures[step] = values.at(step + 1).toDouble();
         row.figures[Xmllint] = xmllintMs(dir.filePath(QStringLiteral("database.xml")));
+        row.figures[Tokens] = tokensMs(dir.filePath(QStringLiteral("database.xml")));
         row.peakKb = values.last().toLongLong();
         rows.push_back(row);
         std::fprintf(stderr, "measured %d tasks\n", count);
@@ -361,6 +409,8 @@ int runAll(const QList<int>& sizes)
         std::printf("  %-15s x %.2f, %.2f ms (target <= 2 and < 16 ms: %s)\n", stepNames[step], ratio,
                     last.figures[step], met ? "met" : "MISSED");
     }
+    std::printf("  %-15s x %.2f, %.2f ms (a row and its place in the lists after the first)\n", stepNames[MoveMiddle],
+                last.figures[MoveMiddle] / first.figures[MoveMiddle], last.figures[MoveMiddle]);
     for (const Step step : {Cleanup, Switch}) {
         const double ratio = last.figures[step] / first.figures[step];
         std::printf("  %-15s x %.1f for x %.0f tasks (linear or better: %s)\n", stepNames[step], ratio, sizeRatio,
@@ -369,8 +419,10 @@ int runAll(const QList<int>& sizes)
     const double startAbove = last.figures[Start] - first.figures[Start];
     std::printf("  start above the smallest / load: x %.2f (target <= 1.3: %s)\n", startAbove / last.figures[Load],
                 startAbove <= 1.3 * last.figures[Load] ? "met" : "MISSED");
-    std::printf("  load / xmllint: x %.2f (target <= 2: %s)\n", last.figures[Load] / last.figures[Xmllint],
-                last.figures[Load] <= 2 * last.figures[Xmllint] ? "met" : "MISSED");
+    std::printf("  load / xmllint: x %.2f (target <= 2: %s); the stream reader alone: x %.2f\n",
+                last.figures[Load] / last.figures[Xmllint],
+                last.figures[Load] <= 2 * last.figures[Xmllint] ? "met" : "MISSED",
+                last.figures[Tokens] / last.figures[Xmllint]);
     const double bytesPerTask = double(last.peakKb - first.peakKb) * 1024 / (last.tasks - first.tasks);
     std::printf("  peak above the smallest: %.0f bytes per task (target < 1024: %s)\n", bytesPerTask,
                 bytesPerTask < 1024 ? "met" : "MISSED");
@@ -388,6 +440,8 @@ int main(int argc, char** argv)
         return make(args.at(2).toInt(), args.at(3));
     if (args.size() == 3 && args.at(1) == QLatin1String("measure"))
         return measure(args.at(2));
+    if (args.size() == 3 && args.at(1) == QLatin1String("tokens"))
+        return tokens(args.at(2));
     QList<int> sizes;
     for (int i = 1; i < args.size(); ++i)
         sizes.append(args.at(i).toInt());

@@ -26,7 +26,8 @@ public:
     void _add(const TodoTask::Id& taskId);
     void _remove(const TodoTask::Id& taskId);
     void _remove(const QSet<TodoTask::Id>& taskIds);
-    void _removeAll() { m_tasks.clear(); }
+    // Assigned, not cleared: clearing a list shared with the storage would allocate its whole capacity.
+    void _removeAll() { m_tasks = QList<TodoTask::Id>(); }
     void _reorder(const TodoTask::Id& anchorId, bool before, const QList<TodoTask::Id>& taskIds);
 
     void add(const TodoTask::Id& taskId);

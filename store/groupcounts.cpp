@@ -4,7 +4,14 @@ int GroupCounts::sectionOf(const TodoTask& task, const QDate& today)
 {
     if (task.id().isNull() || task.completed())
         return -1;
-    const int days = task.daysToEvent(today);
+    return sectionOfOpen(task.timeDue(), today);
+}
+
+int GroupCounts::sectionOfOpen(const QDateTime& due, const QDate& today)
+{
+    if (!due.isValid())
+        return DueLater;
+    const qint64 days = today.daysTo(due.date());
     if (days < 1)
         return DueNow;
     return days <= 2 ? DueSoon : DueLater;

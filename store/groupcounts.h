@@ -26,6 +26,8 @@ public:
 
     // The section a task counts in on a day, or -1 when it is not counted (done, or no task).
     static int sectionOf(const TodoTask& task, const QDate& today);
+    // The section of an open task due then (an invalid time: no due date).
+    static int sectionOfOpen(const QDateTime& due, const QDate& today);
 
     // False until the first recount; until then no change is followed.
     bool active() const { return m_day.isValid(); }

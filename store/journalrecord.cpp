@@ -180,6 +180,8 @@ void writeTask(Out& out, const TodoTask& task)
     out.time(task.timeCreate());
     out.time(task.timeComplete());
     out.time(task.timeDelete());
+    out.text(task.repeatRule());
+    out.u8(task.repeatsFromCompletion() ? 1 : 0);
 }
 
 bool readTask(In& in, TodoTask& task)
@@ -192,10 +194,13 @@ bool readTask(In& in, TodoTask& task)
     const QString create = in.timeText();
     const QString complete = in.timeText();
     const QString removed = in.timeText();
+    const QString rule = in.text();
+    const quint8 fromCompletion = in.u8();
+    const auto yesNo = [](quint8 value) { return value ? QStringLiteral("yes") : QStringLiteral("no"); };
     // Loaded like the database's own records, so that a replayed task equals one read from the file.
-    return in.ok() && completed <= 1
-        && task.load(id.toString(QUuid::WithBraces), name, notes,
-                     completed ? QStringLiteral("yes") : QStringLiteral("no"), due, create, complete, removed);
+    return in.ok() && completed <= 1 && fromCompletion <= 1
+        && task.load(id.toString(QUuid::WithBraces), name, notes, yesNo(completed), due, create, complete, removed,
+                     rule, yesNo(fromCompletion));
 }
 
 } // namespace

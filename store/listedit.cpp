@@ -12,7 +12,15 @@ ListEdit::Entries ListEdit::find(const QList<TodoTask::Id>& list, const QSet<Tod
     Entries found;
     if (ids.isEmpty())
         return found;
-    for (qsizetype i = 0; i < list.size(); ++i) {
+    // One task is compared, not looked up, along the list.
+    if (ids.size() == 1) {
+        const qsizetype at = list.indexOf(*ids.cbegin());
+        if (at >= 0)
+            found.append({at, list.at(at)});
+        return found;
+    }
+    // A group lists a task once: the scan ends with the last of them.
+    for (qsizetype i = 0; i < list.size() && found.size() < ids.size(); ++i) {
         if (ids.contains(list.at(i)))
             found.append({i, list.at(i)});
     }

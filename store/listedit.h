@@ -25,7 +25,7 @@ public:
     ListEdit() = default;
     ListEdit(const FocusGroup::Id& group, Entries removed, Entries inserted);
 
-    // The entries of the list that the set holds.
+    // The entries of the list that the set holds; a group's list holds each task once.
     static Entries find(const QList<TodoTask::Id>& list, const QSet<TodoTask::Id>& ids);
     static Entries find(const QList<TodoTask::Id>& list, const TodoTask::Id& id);
     // The entries from an index to the end, for what was appended.

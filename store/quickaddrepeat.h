@@ -20,6 +20,8 @@ public:
     bool isValid() const { return m_unit != None && m_interval > 0; }
     // The rule as RFC 5545 writes it ("FREQ=WEEKLY;INTERVAL=2;BYDAY=MO"), empty when there is none.
     QString toRRule() const;
+    // The repetition a rule text says, invalid when it says more than these words can (COUNT, BYSETPOS...).
+    static QuickAddRepeat fromRRule(const QString& rule);
     // The first day on or after from that the rule falls on.
     QDate firstOnOrAfter(const QDate& from) const;
 

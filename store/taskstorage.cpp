@@ -188,7 +188,37 @@ void TaskStorage::recountGroups(const QDate& today)
     m_counts.recount(today, m_groups, m_tasks);
 }
 
-TodoTask::Id TaskStorage::createTask(const FocusGroup::Id& group, const QString& name, const QDateTime& due)
+QVector<TaskStorage::DueTask> TaskStorage::openDueTasks(const QVector<FocusGroup::Id>& groups) const
+{
+    const std::lock_guard locker(m_mutex);
+    QVector<DueTask> found;
+    for (qsizetype n = 0; n < groups.size(); ++n) {
+        const auto listed = m_groups.constFind(groups.at(n));
+        if (listed == m_groups.constEnd())
+            continue;
+        const auto earlier = [&](const TodoTask::Id& id) {
+            return std::any_of(groups.cbegin(), groups.cbegin() + n,
+                               [&](const FocusGroup::Id& group) { return m_membership.holds(group, id); });
+        };
+        for (const TodoTask::Id& id : listed->m_tasks) {
+            const TodoTask& task = _record(id);
+            if (!task.m_completed && task.m_timeDue.isValid() && !earlier(id))
+                found.append(DueTask{id, groups.at(n), task.m_timeDue});
+        }
+    }
+    return found;
+}
+
+QSet<TodoTask::Id> TaskStorage::tasksToClean(const FocusGroup::Id& group)
+{
+    const std::lock_guard locker(m_mutex);
+    if (!m_cleanup.active())
+        m_cleanup.build(m_groups, m_tasks);
+    return m_cleanup.of(group);
+}
+
+TodoTask::Id TaskStorage::createTask(const FocusGroup::Id& group, const QString& name, const QDateTime& due,
+                                     const QString& repeatRule)
 {
     const std::lock_guard locker(m_mutex);
     if (group.isNull())
@@ -197,6 +227,7 @@ TodoTask::Id TaskStorage::createTask(const FocusGroup::Id& group, const QString&
     task.create();
     task.m_name = name;
     task.m_timeDue = due;
+    task.m_repeatRule = repeatRule;
     m_tasks.insert(task.m_id, task);
     m_history.taskChanged(TodoTask(), task);
     for (const FocusGroup::Id& target : {group, ms_inboxId}) {
@@ -254,7 +285,75 @@ void TaskStorage::completeTask(const TodoTask::Id& id, bool done, const QDateTim
     TodoTask& task = m_tasks[id];
     task.m_completed = done;
     task.m_timeComplete = time;
+    // The rule goes on with the next occurrence; the one done keeps none, so that ticking it again
+    // makes no second one. A task ticked in the Trash alone is deleted: it goes on nowhere.
+    const bool goesOn = done && before.repeats() && m_membership.groupsOf(id) != QVector<FocusGroup::Id>{ms_trashId};
+    const RepeatRule::Next next = goesOn
+        ? RepeatRule::next(before.m_repeatRule, before.m_repeatFromCompletion, before.m_timeDue, time)
+        : RepeatRule::Next();
+    if (next.due.isValid()) {
+        task.m_repeatRule.clear();
+        task.m_repeatFromCompletion = false;
+    }
     _recount(id, section);
+    // Both in one step: undo takes back the tick and the next occurrence together.
+    m_history.begin(QString(), 0);
+    m_history.taskChanged(before, task);
+    const QVector<FocusGroup::Id> groups =
+        next.due.isValid() ? _createNextOccurrence(before, next) : QVector<FocusGroup::Id>();
+    _modify();
+    m_history.end();
+    emit taskChanged(id);
+    for (const FocusGroup::Id& group : groups)
+        emit groupChanged(group);
+}
+
+QVector<FocusGroup::Id> TaskStorage::_createNextOccurrence(const TodoTask& done, const RepeatRule::Next& next)
+{
+    TodoTask task;
+    task.create();
+    task.m_name = done.m_name;
+    task.m_notes = done.m_notes;
+    task.m_timeDue = next.due;
+    task.m_repeatRule = next.rule;
+    task.m_repeatFromCompletion = done.m_repeatFromCompletion;
+    m_tasks.insert(task.m_id, task);
+    m_history.taskChanged(TodoTask(), task);
+    // Right above the one done, in every group that lists it but Completed and the Trash.
+    QVector<FocusGroup::Id> groups;
+    for (const FocusGroup::Id& id : m_membership.groupsOf(done.m_id)) {
+        if (id != ms_completedId && id != ms_trashId && m_groups.contains(id))
+            groups.append(id);
+    }
+    if (groups.isEmpty() && m_groups.contains(ms_inboxId))
+        groups.append(ms_inboxId);
+    const QSet<TodoTask::Id> placed{task.m_id};
+    for (const FocusGroup::Id& id : std::as_const(groups)) {
+        FocusGroup& group = m_groups[id];
+        if (!m_membership.insert(id, task.m_id))
+            continue;
+        const qsizetype at = group.m_tasks.indexOf(done.m_id);
+        group.m_tasks.insert(at < 0 ? group.m_tasks.size() : at, task.m_id);
+        m_counts.listed(id, task);
+        m_cleanup.listed(id, task);
+        m_history.placed(id, group.m_tasks, placed);
+        emit tasksListed(id, {task.m_id});
+    }
+    return groups;
+}
+
+void TaskStorage::setTaskRepeatRule(const TodoTask::Id& id, const QString& rule, bool fromCompletion)
+{
+    const std::lock_guard locker(m_mutex);
+    const auto found = m_tasks.constFind(id);
+    const bool from = !rule.isEmpty() && fromCompletion;
+    if (id.isNull() || found == m_tasks.constEnd()
+        || (found->m_repeatRule == rule && found->m_repeatFromCompletion == from))
+        return;
+    const TodoTask before = *found;
+    TodoTask& task = m_tasks[id];
+    task.m_repeatRule = rule;
+    task.m_repeatFromCompletion = from;
     m_history.taskChanged(before, task);
     _modify();
     emit taskChanged(id);
@@ -606,16 +705,27 @@ void TaskStorage::_editList(const ListEdit& edit, bool forward)
         return;
     edit.apply(it->m_tasks, forward);
     // Out first, then in: a task the edit only moves stays listed.
+    QList<TodoTask::Id> unlisted;
     for (const ListEdit::Entry& entry : forward ? edit.removed() : edit.inserted()) {
         if (!m_membership.holds(it->m_id, entry.id))
             continue;
         m_membership.remove(it->m_id, entry.id);
         m_counts.unlisted(it->m_id, _record(entry.id));
+        m_cleanup.unlisted(it->m_id, entry.id);
+        unlisted.append(entry.id);
     }
+    if (!unlisted.isEmpty())
+        emit tasksUnlisted(it->m_id, unlisted);
+    QList<TodoTask::Id> listed;
     for (const ListEdit::Entry& entry : forward ? edit.inserted() : edit.removed()) {
-        if (m_membership.insert(it->m_id, entry.id))
+        if (m_membership.insert(it->m_id, entry.id)) {
             m_counts.listed(it->m_id, _record(entry.id));
+            m_cleanup.listed(it->m_id, _record(entry.id));
+            listed.append(entry.id);
+        }
     }
+    if (!listed.isEmpty())
+        emit tasksListed(it->m_id, listed);
 }
 
 void TaskStorage::_putGroup(const FocusGroup::Id& id, const UndoStep::GroupRecord& record)
@@ -704,6 +814,7 @@ void TaskStorage::_list(FocusGroup& group, const TodoTask::Id& task)
         return;
     group.m_tasks.append(task);
     m_counts.listed(group.m_id, _record(task));
+    m_cleanup.listed(group.m_id, _record(task));
 }
 
 void TaskStorage::_unlist(FocusGroup& group, const QSet<TodoTask::Id>& tasks)
@@ -727,13 +838,18 @@ void TaskStorage::_unlist(FocusGroup& group, const QSet<TodoTask::Id>& tasks)
     for (const TodoTask::Id& task : std::as_const(listed)) {
         m_membership.remove(group.m_id, task);
         m_counts.unlisted(group.m_id, _record(task));
+        m_cleanup.unlisted(group.m_id, task);
     }
+    emit tasksUnlisted(group.m_id, listed.values());
 }
 
 void TaskStorage::_unlistAll(FocusGroup& group)
 {
     m_membership.removeGroup(group.m_id);
     m_counts.groupEmptied(group.m_id);
+    m_cleanup.groupEmptied(group.m_id);
+    if (!group.m_tasks.isEmpty())
+        emit tasksUnlisted(group.m_id, group.m_tasks);
     // Assigned, not cleared: clearing a list a view still shares would allocate its whole capacity.
     group.m_tasks = QList<TodoTask::Id>();
 }
@@ -752,10 +868,13 @@ void TaskStorage::_appendUnlisted(FocusGroup& group, const QList<TodoTask::Id>& 
             _list(group, task);
     }
     m_history.appended(group.m_id, group.m_tasks, before);
+    if (group.m_tasks.size() > before)
+        emit tasksListed(group.m_id, group.m_tasks.mid(before));
 }
 
 void TaskStorage::_recount(const TodoTask::Id& id, int sectionBefore)
 {
+    m_cleanup.changed(id, _record(id), m_membership);
     const int section = m_counts.section(_record(id));
     if (section != sectionBefore)
         m_counts.moved(sectionBefore, section, m_membership.groupsOf(id));
@@ -888,6 +1007,7 @@ void TaskStorage::_editLoosely(const ListEdit& edit)
             continue;
         group.m_tasks.insert(qBound<qsizetype>(0, entry.index, group.m_tasks.size()), entry.id);
         m_counts.listed(group.m_id, _record(entry.id));
+        m_cleanup.listed(group.m_id, _record(entry.id));
     }
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "store/cleanupset.h"
 #include "store/focusgroup.h"
 #include "store/groupcounts.h"
 #include "store/journalrecord.h"
+#include "store/repeatrule.h"
 #include "store/taskjournalreader.h"
 #include "store/taskmembership.h"
 #include "store/taskstoragesnapsot.h"
@@ -80,14 +82,30 @@ public:
     GroupCounts::Counts groupCounts(const FocusGroup::Id& id, const QDate& today);
     // Counts every group again, once: after a wake, or when the clock or the time zone changed.
     void recountGroups(const QDate& today);
+    struct DueTask
+    {
+        TodoTask::Id id;
+        FocusGroup::Id group;
+        QDateTime due;
+    };
+    // The open tasks with a due time that the groups list, each once, from the first of the groups
+    // (in the order given) that lists it, in the lists' order: one walk under one lock, no record copied.
+    QVector<DueTask> openDueTasks(const QVector<FocusGroup::Id>& groups) const;
+    // The tasks of the group that Cleanup takes, done or empty; after the first call, without a walk.
+    QSet<TodoTask::Id> tasksToClean(const FocusGroup::Id& group);
 
-    // A task with its name and due time from the start, so that those watching see it whole.
+    // A task with its name, due time and repeat rule from the start, so that those watching see it whole.
     TodoTask::Id createTask(const FocusGroup::Id& group, const QString& name = QString(),
-                            const QDateTime& due = QDateTime());
+                            const QDateTime& due = QDateTime(), const QString& repeatRule = QString());
     void renameTask(const TodoTask::Id& id, const QString& name);
     void attachNotesToTask(const TodoTask::Id& id, const QString& notes);
     void setTaskDueTime(const TodoTask::Id& id, const QDateTime& time);
+    // Ticking off a repeating task also creates its next occurrence (see RepeatRule) in the groups
+    // that list it, right above it (in the Inbox when only Completed does, nowhere when only the Trash
+    // does), with its name, notes and rule; the one done keeps no rule.
     void completeTask(const TodoTask::Id& id, bool done, const QDateTime& time);
+    // An RRULE value (empty: no repetition), counted from the due date or from the completion.
+    void setTaskRepeatRule(const TodoTask::Id& id, const QString& rule, bool fromCompletion);
 
     void addTask(const FocusGroup::Id& group, const TodoTask::Id& task);
     void addTasks(const FocusGroup::Id& group, const QList<TodoTask::Id>& tasks);
@@ -123,6 +141,11 @@ public:
 Q_SIGNALS:
     void taskChanged(TodoTask::Id id);
     void groupChanged(FocusGroup::Id id);
+    // Sent while a group's list changes, before its groupChanged: the tasks it lists now and did
+    // not, and those it no longer lists. The storage is half-changed then: a receiver notes them
+    // and looks at the storage later.
+    void tasksListed(FocusGroup::Id group, QList<TodoTask::Id> tasks);
+    void tasksUnlisted(FocusGroup::Id group, QList<TodoTask::Id> tasks);
     // Undo or redo changed the custom groups, their order, a name or an icon (the group panel makes
     // such changes itself otherwise).
     void groupListChanged();
@@ -175,6 +198,8 @@ private:
     void _editList(const ListEdit& edit, bool forward);
     // A record with a null id removes the group, whose list is empty by then.
     void _putGroup(const FocusGroup::Id& id, const UndoStep::GroupRecord& record);
+    // Creates and lists the next occurrence of a task being ticked off; the groups it went to.
+    QVector<FocusGroup::Id> _createNextOccurrence(const TodoTask& done, const RepeatRule::Next& next);
     // Changes one field of a task when it differs, then bumps and signals.
     template <class Value, class Field> void _changeTask(const TodoTask::Id& id, const Value& value, Field field);
 
@@ -187,6 +212,7 @@ private:
     QHash<TodoTask::Id, TodoTask> m_tasks;
     TaskMembership m_membership;
     GroupCounts m_counts;
+    CleanupSet m_cleanup;
     UndoHistory m_history;
     // The generation of the database loaded; the journal names the one it extends.
     QUuid m_generation;

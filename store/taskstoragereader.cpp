@@ -150,12 +150,22 @@ void TaskStorageReader::_readTask()
         Create,
         Complete,
         Delete,
+        Repeat,
+        RepeatFrom,
         SlotCount
     };
     static const QString* const slotNames[SlotCount] = {
-        &xml_names::task_id,         &xml_names::task_name,         &xml_names::task_notes,
-        &xml_names::task_tags,       &xml_names::task_duedate,      &xml_names::task_completed,
-        &xml_names::task_timeCreate, &xml_names::task_timeComplete, &xml_names::task_timeDelete,
+        &xml_names::task_id,
+        &xml_names::task_name,
+        &xml_names::task_notes,
+        &xml_names::task_tags,
+        &xml_names::task_duedate,
+        &xml_names::task_completed,
+        &xml_names::task_timeCreate,
+        &xml_names::task_timeComplete,
+        &xml_names::task_timeDelete,
+        &xml_names::task_repeatRule,
+        &xml_names::task_repeatFromCompletion,
     };
     QString texts[SlotCount];
 
@@ -176,7 +186,7 @@ void TaskStorageReader::_readTask()
 
     TodoTask task;
     if (!task.load(texts[Id], texts[Name], texts[Notes], texts[Completed], texts[Due], texts[Create], texts[Complete],
-                   texts[Delete])) {
+                   texts[Delete], texts[Repeat], texts[RepeatFrom])) {
         _fail(QString());
         return;
     }

@@ -87,6 +87,11 @@ bool TaskStorageWriter::write(QIODevice* device, const TaskStorageSnapsot& snaps
         _writeTime(xml_names::task_timeCreate, task.timeCreate());
         _writeTime(xml_names::task_timeComplete, task.timeComplete());
         _writeTime(xml_names::task_timeDelete, task.timeDelete());
+        if (task.repeats()) {
+            _writeText(xml_names::task_repeatRule, task.repeatRule());
+            if (task.repeatsFromCompletion())
+                writeTextElement(xml_names::task_repeatFromCompletion, QStringLiteral("yes"));
+        }
         writeEndElement();
     }
     writeEndElement();

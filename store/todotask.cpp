@@ -60,7 +60,7 @@ void TodoTask::clear()
 
 bool TodoTask::load(const QString& id, const QString& name, const QString& notes, const QString& completed,
                     const QString& due, const QString& timeCreate, const QString& timeComplete,
-                    const QString& timeDelete)
+                    const QString& timeDelete, const QString& repeatRule, const QString& repeatFromCompletion)
 {
     clear();
     m_id = QUuid::fromString(id);
@@ -71,6 +71,8 @@ bool TodoTask::load(const QString& id, const QString& name, const QString& notes
     m_timeCreate = instantFromText(timeCreate);
     m_timeComplete = instantFromText(timeComplete);
     m_timeDelete = instantFromText(timeDelete);
+    m_repeatRule = repeatRule;
+    m_repeatFromCompletion = !m_repeatRule.isEmpty() && repeatFromCompletion == QLatin1String("yes");
     if (!m_timeCreate.isValid())
         m_timeCreate = QDateTime::currentDateTime();
     return !m_id.isNull();
@@ -142,9 +144,21 @@ void TodoTask::setCompleted(bool done)
         storage->completeTask(m_id, done, m_timeComplete);
 }
 
+void TodoTask::setRepeatRule(const QString& rule, bool fromCompletion)
+{
+    const bool from = !rule.isEmpty() && fromCompletion;
+    if (rule == m_repeatRule && from == m_repeatFromCompletion)
+        return;
+    m_repeatRule = rule;
+    m_repeatFromCompletion = from;
+    if (const auto storage = TaskStorageAccess::storage())
+        storage->setTaskRepeatRule(m_id, rule, from);
+}
+
 bool TodoTask::operator==(const TodoTask& other) const
 {
     return m_id == other.m_id && m_name == other.m_name && m_notes == other.m_notes && m_completed == other.m_completed
         && m_timeDue == other.m_timeDue && m_timeCreate == other.m_timeCreate && m_timeComplete == other.m_timeComplete
-        && m_timeDelete == other.m_timeDelete;
+        && m_timeDelete == other.m_timeDelete && m_repeatRule == other.m_repeatRule
+        && m_repeatFromCompletion == other.m_repeatFromCompletion;
 }

@@ -17,7 +17,8 @@ public:
     void clear();
     // Fills the record from the database's texts; true when the identifier is not null.
     bool load(const QString& id, const QString& name, const QString& notes, const QString& completed,
-              const QString& due, const QString& timeCreate, const QString& timeComplete, const QString& timeDelete);
+              const QString& due, const QString& timeCreate, const QString& timeComplete, const QString& timeDelete,
+              const QString& repeatRule = QString(), const QString& repeatFromCompletion = QString());
 
     bool empty() const;
     QString toString() const;
@@ -29,12 +30,19 @@ public:
     void setNotes(const QString& notes);
     void setTimeDue(const QDateTime& time);
     void setCompleted(bool done);
+    // An empty rule ends the repetition (and forgets fromCompletion).
+    void setRepeatRule(const QString& rule, bool fromCompletion);
 
     const Id& id() const { return m_id; }
     const QString& name() const { return m_name; }
     const QString& notes() const { return m_notes; }
     bool completed() const { return m_completed; }
     const QDateTime& timeDue() const { return m_timeDue; }
+    // The repetition as the value of an RFC 5545 RRULE ("FREQ=MONTHLY;BYMONTHDAY=-1"), empty when
+    // the task does not repeat; the next occurrence counts from the due date or from the completion.
+    const QString& repeatRule() const { return m_repeatRule; }
+    bool repeats() const { return !m_repeatRule.isEmpty(); }
+    bool repeatsFromCompletion() const { return m_repeatFromCompletion; }
     // Loaded in UTC (the due time in local time): toLocalTime() before showing one as a date.
     const QDateTime& timeCreate() const { return m_timeCreate; }
     const QDateTime& timeComplete() const { return m_timeComplete; }
@@ -54,4 +62,6 @@ private:
     QDateTime m_timeCreate;
     QDateTime m_timeComplete;
     QDateTime m_timeDelete;
+    QString m_repeatRule;
+    bool m_repeatFromCompletion = false;
 };

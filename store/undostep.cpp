@@ -9,7 +9,7 @@ qsizetype textMemory(const QString& text)
 
 qsizetype recordMemory(const TodoTask& task)
 {
-    return textMemory(task.name()) + textMemory(task.notes());
+    return textMemory(task.name()) + textMemory(task.notes()) + textMemory(task.repeatRule());
 }
 
 } // namespace

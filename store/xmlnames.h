@@ -30,6 +30,9 @@ inline const QString task_completed = QStringLiteral("completed");
 inline const QString task_timeCreate = QStringLiteral("tcrt");
 inline const QString task_timeComplete = QStringLiteral("tcmpl");
 inline const QString task_timeDelete = QStringLiteral("tdel");
+// The RRULE value of a repeating task, and "yes" when it counts from the completion.
+inline const QString task_repeatRule = QStringLiteral("rrule");
+inline const QString task_repeatFromCompletion = QStringLiteral("rrcmpl");
 
 // The format version this program writes and the highest it reads.
 inline constexpr unsigned formatVersion = 1;

@@ -64,7 +64,7 @@ cpack --config "$build/CPackConfig.cmake" -B "$scratch/deb" >/dev/null
 deb=$(ls "$scratch"/deb/*.deb)
 [ "$(dpkg-deb -f "$deb" Version)" = "$program_version" ] || fail "package version is not $program_version"
 depends=$(dpkg-deb -f "$deb" Depends)
-for library in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libuuid1 libstdc++6; do
+for library in libqt6core6 libqt6gui6 libqt6widgets6 libqt6network6 libqt6dbus6 libuuid1 libical3 libstdc++6; do
   [[ ",$depends" == *", $library ("* || ",$depends" == *",$library ("* ]] || fail "package does not depend on $library: $depends"
 done
 diff <(dpkg-deb -c "$deb" | awk '$1 !~ /^d/ {print $NF}' | sed 's|^\./usr/||' | sort) \

@@ -7,11 +7,11 @@ packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   qt6-translations-l10n qt6-svg-dev
-  libgl-dev libxkbcommon-dev uuid-dev libssl-dev openssl
+  libgl-dev libxkbcommon-dev uuid-dev libssl-dev openssl libical-dev
   xvfb xauth xdotool x11-utils trayer openbox imagemagick xcompmgr libxcb1-dev
   clang-14 libclang-rt-14-dev clang-format clang-format-14 libxml2-utils python3 tzdata iproute2
   dpkg-dev file desktop-file-utils appstream gdb
-  dbus at-spi2-core python3-pyatspi weston qt6-wayland dbus-daemon python3-gi
+  dbus at-spi2-core python3-pyatspi weston qt6-wayland dbus-daemon python3-gi dbus-bin
 )
 
 missing=()

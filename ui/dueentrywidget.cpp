@@ -1,15 +1,12 @@
 #include "ui/dueentrywidget.h"
 
 #include "store/groupcounts.h"
-#include "store/taskstorage.h"
-#include "store/taskstorageaccess.h"
 #include "ui/draghelper.h"
 #include "ui/dueview.h"
 #include "ui/groupentryaccessible.h"
 #include "ui/groupentrylook.h"
 #include "widgets/countwidget.h"
 #include "widgets/elidedlabel.h"
-#include "widgets/today.h"
 
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -69,17 +66,7 @@ void DueEntryWidget::retranslate()
 
 void DueEntryWidget::_count()
 {
-    const auto storage = TaskStorageAccess::storage();
-    if (!storage)
-        return;
-    GroupCounts::Counts counts{};
-    const QDate today = Today::date();
-    // The view holds open tasks only: each has a section.
-    for (const TaskRow& row : m_view->rows()) {
-        const int section = GroupCounts::sectionOf(storage->get(row.task), today);
-        if (section >= 0)
-            ++counts[section];
-    }
+    const GroupCounts::Counts counts = m_view->counts();
     for (int section = 0; section < GroupCounts::SectionCount; ++section)
         m_counter->setSectionValue(section, counts[section]);
     m_counter->updateGeometry();

@@ -21,6 +21,8 @@ DueView::DueView(Span span, std::shared_ptr<TaskStorage> storage, QObject* paren
 {
     connect(m_storage.get(), &TaskStorage::taskChanged, this, &DueView::_onTaskChanged);
     connect(m_storage.get(), &TaskStorage::groupChanged, this, &DueView::_onGroupChanged);
+    connect(m_storage.get(), &TaskStorage::tasksListed, this, &DueView::_onTasksListed);
+    connect(m_storage.get(), &TaskStorage::tasksUnlisted, this, &DueView::_onTasksUnlisted);
     m_midnight = new QTimer(this);
     m_midnight->setSingleShot(true);
     connect(m_midnight, &QTimer::timeout, this, [this] {
@@ -58,6 +60,14 @@ void DueView::adoptNewTask(const TodoTask::Id& id)
     m_storage->setTaskDueTime(id, ::Today::date().startOfDay());
 }
 
+void DueView::checkDay()
+{
+    if (m_stale || m_scannedOn == ::Today::date())
+        return;
+    m_stale = true;
+    emit changed(true);
+}
+
 void DueView::makeDueToday(const QList<TodoTask::Id>& tasks)
 {
     // One drop, one step to take back.
@@ -73,9 +83,14 @@ void DueView::makeDueToday(const QList<TodoTask::Id>& tasks)
 
 bool DueView::_holds(const TodoTask& task, const QDate& today) const
 {
-    if (task.id().isNull() || task.completed() || !task.timeDue().isValid())
+    return !task.id().isNull() && !task.completed() && _holdsDue(task.timeDue(), today);
+}
+
+bool DueView::_holdsDue(const QDateTime& due, const QDate& today) const
+{
+    if (!due.isValid())
         return false;
-    const qint64 days = today.daysTo(task.timeDue().date());
+    const qint64 days = today.daysTo(due.date());
     return m_span == Today ? days <= 0 : days >= 1 && days <= ms_upcomingDays;
 }
 
@@ -102,15 +117,72 @@ QVector<TaskView::Section> DueView::sections()
     return sections;
 }
 
+GroupCounts::Counts DueView::counts()
+{
+    _settle();
+    return m_counts;
+}
+
 QVector<DueView::Member> DueView::_sorted()
 {
-    if (m_stale || m_scannedOn != ::Today::date())
-        _scan();
+    _settle();
     QVector<Member> members = m_members.values().toVector();
     // Overdue first, then by due moment; an all-day task starts its day.
     std::sort(members.begin(), members.end(),
               [](const Member& a, const Member& b) { return a.due != b.due ? a.due < b.due : a.order < b.order; });
     return members;
+}
+
+void DueView::_settle()
+{
+    if (m_stale || m_scannedOn != ::Today::date()) {
+        _scan();
+        return;
+    }
+    const QVector<FocusGroup::Id> searched = _searchedGroups();
+    if (searched != m_searched) {
+        // Another order of the panel, or another set of groups: every member's first group again.
+        m_searched = searched;
+        m_leaving.clear();
+        _takeIncoming();
+        for (auto member = m_members.begin(); member != m_members.end();) {
+            const FocusGroup::Id group = _firstGroupHolding(member.key(), searched);
+            if (group.isNull()) {
+                member = _erase(member);
+                continue;
+            }
+            member->row.group = group;
+            ++member;
+        }
+        return;
+    }
+    for (const TodoTask::Id& id : std::as_const(m_leaving)) {
+        const auto member = m_members.find(id);
+        if (member == m_members.end())
+            continue;
+        const FocusGroup::Id group = _firstGroupHolding(id, searched);
+        if (group.isNull())
+            _erase(member);
+        else
+            member->row.group = group;
+    }
+    m_leaving.clear();
+    _takeIncoming();
+}
+
+void DueView::_insert(const TaskRow& row, const QDateTime& due)
+{
+    const int section = GroupCounts::sectionOfOpen(due, m_scannedOn);
+    m_members.insert(row.task, Member{row, due, m_nextOrder++, section});
+    if (section >= 0)
+        ++m_counts[section];
+}
+
+QHash<TodoTask::Id, DueView::Member>::iterator DueView::_erase(QHash<TodoTask::Id, Member>::iterator member)
+{
+    if (member->section >= 0)
+        --m_counts[member->section];
+    return m_members.erase(member);
 }
 
 void DueView::_onTaskChanged(const TodoTask::Id& id)
@@ -124,52 +196,69 @@ void DueView::_onTaskChanged(const TodoTask::Id& id)
         const FocusGroup::Id group = holds ? _firstGroupHolding(id, _searchedGroups()) : FocusGroup::Id();
         if (group.isNull())
             return;
-        m_members.insert(id, Member{TaskRow{id, group}, task.timeDue(), m_nextOrder++});
+        _insert(TaskRow{id, group}, task.timeDue());
     } else if (!holds) {
-        m_members.erase(member);
+        _erase(member);
     } else {
+        const int section = GroupCounts::sectionOfOpen(task.timeDue(), m_scannedOn);
+        if (member->section >= 0)
+            --m_counts[member->section];
+        if (section >= 0)
+            ++m_counts[section];
+        member->section = section;
         member->due = task.timeDue();
     }
     emit changed(true);
 }
 
+void DueView::_onTasksUnlisted(const FocusGroup::Id& group, const QList<TodoTask::Id>& tasks)
+{
+    // Only a member shown from that group may have to move; the storage is read once it is whole.
+    if (m_stale)
+        return;
+    for (const TodoTask::Id& id : tasks) {
+        const auto member = m_members.constFind(id);
+        if (member != m_members.constEnd() && member->row.group == group)
+            m_leaving.insert(id);
+    }
+}
+
+void DueView::_onTasksListed(const FocusGroup::Id& group, const QList<TodoTask::Id>& tasks)
+{
+    if (!m_stale)
+        m_incoming[group] += tasks;
+}
+
 void DueView::_onGroupChanged(const FocusGroup::Id& id)
 {
-    if (m_stale) {
-        emit changed(true);
-        return;
-    }
-    // Members that left every searched group go; each stays shown from its first group.
-    const QVector<FocusGroup::Id> searched = _searchedGroups();
-    for (auto member = m_members.begin(); member != m_members.end();) {
-        const FocusGroup::Id group = _firstGroupHolding(member.key(), searched);
-        if (group.isNull()) {
-            member = m_members.erase(member);
-            continue;
-        }
-        member->row.group = group;
-        ++member;
-    }
-    // Tasks come into a list at its end (new, moved, added): when the list still holds what it
-    // ended with, only its new end is looked at; otherwise (undo puts tasks back anywhere) the
-    // whole list.
-    if (searched.contains(id)) {
-        QList<TodoTask::Id> tasks;
-        m_storage->enumGroup(id, tasks);
-        const Tail known = m_tails.value(id);
-        qsizetype from = 0;
-        if (known.size > 0 && tasks.size() >= known.size && tasks.at(known.size - 1) == known.last)
-            from = known.size;
-        for (qsizetype i = from; i < tasks.size(); ++i) {
-            const TodoTask task = m_storage->get(tasks.at(i));
-            if (!m_members.contains(task.id()) && _holds(task, m_scannedOn))
-                m_members.insert(
-                    task.id(),
-                    Member{TaskRow{task.id(), _firstGroupHolding(task.id(), searched)}, task.timeDue(), m_nextOrder++});
-        }
-        m_tails.insert(id, Tail{int(tasks.size()), tasks.isEmpty() ? TodoTask::Id() : tasks.last()});
-    }
+    Q_UNUSED(id)
+    if (!m_stale)
+        _settle();
     emit changed(true);
+}
+
+void DueView::_takeIncoming()
+{
+    // A member met again is shown from the new group when that comes before the member's group.
+    for (auto incoming = m_incoming.cbegin(); incoming != m_incoming.cend(); ++incoming) {
+        const qsizetype place = m_searched.indexOf(incoming.key());
+        if (place < 0)
+            continue;
+        for (const TodoTask::Id& id : incoming.value()) {
+            const auto member = m_members.find(id);
+            if (member != m_members.end()) {
+                if (place < m_searched.indexOf(member->row.group) && m_storage->groupHoldsAny(incoming.key(), {id}))
+                    member->row.group = incoming.key();
+                continue;
+            }
+            const TodoTask task = m_storage->get(id);
+            const FocusGroup::Id group =
+                _holds(task, m_scannedOn) ? _firstGroupHolding(id, m_searched) : FocusGroup::Id();
+            if (!group.isNull())
+                _insert(TaskRow{id, group}, task.timeDue());
+        }
+    }
+    m_incoming.clear();
 }
 
 QVector<FocusGroup::Id> DueView::_searchedGroups() const
@@ -192,20 +281,15 @@ FocusGroup::Id DueView::_firstGroupHolding(const TodoTask::Id& id, const QVector
 void DueView::_scan()
 {
     m_members.clear();
+    m_leaving.clear();
+    m_incoming.clear();
+    m_counts = GroupCounts::Counts{};
     m_scannedOn = ::Today::date();
     m_nextOrder = 0;
-    QList<TodoTask::Id> tasks;
-    m_tails.clear();
-    for (const FocusGroup::Id& group : _searchedGroups()) {
-        m_storage->enumGroup(group, tasks);
-        m_tails.insert(group, Tail{int(tasks.size()), tasks.isEmpty() ? TodoTask::Id() : tasks.last()});
-        for (const TodoTask::Id& id : qAsConst(tasks)) {
-            if (m_members.contains(id))
-                continue;
-            const TodoTask task = m_storage->get(id);
-            if (_holds(task, m_scannedOn))
-                m_members.insert(id, Member{TaskRow{id, group}, task.timeDue(), m_nextOrder++});
-        }
+    m_searched = _searchedGroups();
+    for (const TaskStorage::DueTask& task : m_storage->openDueTasks(m_searched)) {
+        if (_holdsDue(task.due, m_scannedOn))
+            _insert(TaskRow{task.id, task.group}, task.due);
     }
     m_stale = false;
 }

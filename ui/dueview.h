@@ -1,10 +1,12 @@
 #pragma once
 
+#include "store/groupcounts.h"
 #include "ui/taskview.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
+#include <QSet>
 #include <QUuid>
 
 #include <memory>
@@ -40,11 +42,17 @@ public:
     QIcon icon() const;
 
     QVector<TaskRow> rows() override;
+    // The tasks shown, by how soon they are due; kept by each change, not counted.
+    GroupCounts::Counts counts();
     QVector<Section> sections() override;
     QIcon emptyIcon() const override { return icon(); }
     QString emptyText() const override;
     FocusGroup::Id newTaskGroup() const override;
     void adoptNewTask(const TodoTask::Id& id) override;
+
+    // Gathers the tasks again when the day is no longer the one they were gathered on (after a
+    // wake, or when the clock changed; the view's own timer sees only midnight).
+    void checkDay();
 
     // Due today, keeping their groups: what a drop of tasks on "Today" does.
     void makeDueToday(const QList<TodoTask::Id>& tasks);
@@ -56,11 +64,22 @@ private:
         QDateTime due;
         // Where the scan met the task, for a stable order among tasks due at the same moment.
         int order = 0;
+        int section = -1;
     };
 
     bool _holds(const TodoTask& task, const QDate& today) const;
+    bool _holdsDue(const QDateTime& due, const QDate& today) const;
     void _onTaskChanged(const TodoTask::Id& id);
     void _onGroupChanged(const FocusGroup::Id& id);
+    void _onTasksListed(const FocusGroup::Id& group, const QList<TodoTask::Id>& tasks);
+    void _onTasksUnlisted(const FocusGroup::Id& group, const QList<TodoTask::Id>& tasks);
+    // Brings the view up to date: a new day scans again; members that left the group they were
+    // shown from are placed in their next group or go, and tasks a group now lists are looked at.
+    void _settle();
+    void _takeIncoming();
+    void _insert(const TaskRow& row, const QDateTime& due);
+    // The member after it.
+    QHash<TodoTask::Id, Member>::iterator _erase(QHash<TodoTask::Id, Member>::iterator member);
     // The groups the view gathers from, in the panel's order: all but Completed and the Trash.
     QVector<FocusGroup::Id> _searchedGroups() const;
     // The first of them that lists the task, or null.
@@ -72,13 +91,13 @@ private:
     const Span m_span;
     std::shared_ptr<TaskStorage> m_storage;
     QHash<TodoTask::Id, Member> m_members;
-    // Each searched list's length and last task when it was last read, to find what came at its end.
-    struct Tail
-    {
-        int size = 0;
-        TodoTask::Id last;
-    };
-    QHash<FocusGroup::Id, Tail> m_tails;
+    // Members that left the group they were shown from, and the tasks groups listed, until the
+    // view looks at them.
+    QSet<TodoTask::Id> m_leaving;
+    QHash<FocusGroup::Id, QList<TodoTask::Id>> m_incoming;
+    // The searched groups in the panel's order when the members' groups were last found.
+    QVector<FocusGroup::Id> m_searched;
+    GroupCounts::Counts m_counts{};
     bool m_stale = true;
     QDate m_scannedOn;
     int m_nextOrder = 0;

@@ -263,6 +263,8 @@ void FocusGroupListWidget::_onDayChanged()
         storage->recountGroups(Today::date());
     for (FocusGroupWidget* entry : std::as_const(m_entries))
         entry->_updateTaskCounts();
+    for (DueEntryWidget* entry : std::as_const(m_dueEntries))
+        entry->view()->checkDay();
 }
 
 void FocusGroupListWidget::mousePressEvent(QMouseEvent* event)

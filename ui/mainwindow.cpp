@@ -5,6 +5,7 @@
 #include "dialogs/aboutdialog.h"
 #include "dialogs/exportdialog.h"
 #include "dialogs/shortcutsdialog.h"
+#include "store/grouporder.h"
 #include "store/taskstorage.h"
 #include "store/taskstorageaccess.h"
 #include "ui/actionshelper.h"
@@ -12,6 +13,7 @@
 #include "ui/focusgrouplistwidget.h"
 #include "ui/focusgroupwidget.h"
 #include "ui/groupchooser.h"
+#include "ui/reminders.h"
 #include "ui/searchbar.h"
 #include "ui/searchview.h"
 #include "ui/systemtray.h"
@@ -80,6 +82,32 @@ void MainWindow::show()
 void MainWindow::setTrayIcon(TrayIcon* trayIcon)
 {
     m_trayIcon = trayIcon;
+    if (m_trayIcon && m_reminders)
+        connect(m_trayIcon, &TrayIcon::reminderClicked, m_reminders, &Reminders::openBalloonTasks);
+}
+
+void MainWindow::showTask(const TodoTask::Id& id)
+{
+    const auto storage = TaskStorageAccess::storage();
+    if (!storage)
+        return;
+    const QVector<FocusGroup::Id> holding = storage->groupsHolding(id);
+    FocusGroup::Id group;
+    for (const FocusGroup::Id& candidate : groupsInPanelOrder(*storage, true)) {
+        if (holding.contains(candidate)) {
+            group = candidate;
+            break;
+        }
+    }
+    if (group.isNull())
+        return;
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    raise();
+    activateWindow();
+    _onShowInGroup(TaskRow{id, group});
 }
 
 void MainWindow::reject()
@@ -120,6 +148,8 @@ void MainWindow::changeEvent(QEvent* event)
     if (event->type() == QEvent::LanguageChange) {
         if (m_trayIcon)
             m_trayIcon->retranslateUI();
+        if (m_reminders)
+            m_reminders->retranslate();
         ActionsHelper::retranslateUI();
     }
     QDialog::changeEvent(event);
@@ -147,6 +177,7 @@ void MainWindow::_createWidgets()
     connect(m_searchBar, &SearchBar::queryChanged, this, &MainWindow::_onQueryChanged);
     connect(m_searchBar, &SearchBar::closeRequested, this, [this] { _closeSearch(true); });
     if (const auto storage = TaskStorageAccess::storage()) {
+        m_reminders = new Reminders(storage, this);
         m_searchView = new SearchView(storage, this);
         connect(m_searchBar, &SearchBar::includeTrashChanged, m_searchView, &SearchView::setIncludeTrash);
     }
@@ -338,6 +369,8 @@ void MainWindow::_addProgramMenuWithoutTray(Toolbar* toolbar)
         return;
     auto* menu = new QMenu(this);
     menu->addAction(tr("Export..."), this, [this] { ExportDialog::showMe(this, FocusGroup::Id()); });
+    if (m_reminders)
+        menu->addMenu(m_reminders->menu());
     menu->addAction(tr("About"), this, [this] { AboutDialog::showMe(this); });
     menu->addSeparator();
     menu->addAction(tr("Exit"), this, &MainWindow::_exitProgram);

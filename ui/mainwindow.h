@@ -10,6 +10,7 @@
 #include <functional>
 
 class FancySplitter;
+class Reminders;
 class QKeySequence;
 class FocusGroupListWidget;
 class SearchBar;
@@ -41,6 +42,10 @@ public:
     TaskListWidget* taskList() const { return m_taskList; }
     UndoBar* undoBar() const { return m_undoBar; }
     SearchBar* searchBar() const { return m_searchBar; }
+    // Null without a storage.
+    Reminders* reminders() const { return m_reminders; }
+    // Brings the window forward with the task shown in its first group.
+    void showTask(const TodoTask::Id& id);
 
     // Shows the search field, with the text typed so far.
     void openSearch(const QString& text);
@@ -101,4 +106,5 @@ private:
     QUuid m_shownEntry = TaskStorage::ms_inboxId;
     QList<QPair<QString, QString>> m_shortcuts;
     TrayIcon* m_trayIcon = nullptr;
+    Reminders* m_reminders = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "store/quickaddparser.h"
 #include "store/taskstorage.h"
 #include "store/taskstorageaccess.h"
+#include "ui/phrasemarks.h"
 
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -26,6 +27,8 @@ QuickAddWindow::QuickAddWindow(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_line);
     connect(m_line, &QLineEdit::returnPressed, this, &QuickAddWindow::_add);
+    connect(m_line, &QLineEdit::textEdited, this,
+            [this] { PhraseMarks::mark(m_line, dynamic_singleton<ProgramSettings>::object()->m_quickAddPhrases); });
 }
 
 void QuickAddWindow::present()
@@ -65,6 +68,6 @@ void QuickAddWindow::_add()
         return;
     const QuickAddResult said =
         QuickAddParser().parse(text, dynamic_singleton<ProgramSettings>::object()->m_quickAddPhrases);
-    storage->createTask(TaskStorage::ms_inboxId, said.m_name, said.due());
+    storage->createTask(TaskStorage::ms_inboxId, said.m_name, said.due(), said.m_repeat.toRRule());
     close();
 }

@@ -16,6 +16,7 @@
 #include "ui/taskview.h"
 #include "ui/taskwidget.h"
 #include "ui/undonotices.h"
+#include "widgets/daywatcher.h"
 #include "widgets/fancyscrollbar.h"
 #include "widgets/stylehelper.h"
 
@@ -98,6 +99,8 @@ TaskListWidget::TaskListWidget(const FocusGroup::Id& groupId, QWidget* parent)
     m_viewRefresh->setSingleShot(true);
     m_viewRefresh->setInterval(0);
     connect(m_viewRefresh, &QTimer::timeout, this, &TaskListWidget::_refreshView);
+    // A row's tint counts the midnights to its due time: a new day paints the rows on screen again.
+    connect(new DayWatcher(this), &DayWatcher::dayChanged, this, &TaskListWidget::_repaintEntries);
     if (const auto storage = TaskStorageAccess::storage()) {
         connect(storage.get(), &TaskStorage::groupChanged, this, &TaskListWidget::_onStorageGroupChanged);
         connect(storage.get(), &TaskStorage::taskChanged, this, &TaskListWidget::_onStorageTaskChanged);
@@ -214,6 +217,12 @@ void TaskListWidget::_takeSections()
 QVector<TaskRow> TaskListWidget::_storedRows() const
 {
     return m_view ? m_view->rows() : TaskRows::ofGroup(m_groupId, m_group.tasks());
+}
+
+void TaskListWidget::_repaintEntries()
+{
+    for (TaskWidget* entry : qAsConst(m_entries))
+        entry->update();
 }
 
 void TaskListWidget::_releaseEntries()
@@ -449,6 +458,12 @@ TaskGroups TaskListWidget::_selectedByGroup() const
     return byGroup;
 }
 
+void TaskListWidget::_releaseGroupCopy()
+{
+    if (!m_view)
+        m_group._removeAll();
+}
+
 void TaskListWidget::_reloadGroupCopy()
 {
     if (const auto storage = TaskStorageAccess::storage(); storage && !m_view)
@@ -517,6 +532,7 @@ void TaskListWidget::_stopEditing(TaskWidget* entry, bool ignoreNextReturn)
         const auto storage = TaskStorageAccess::storage();
         if (entry->task().empty() && storage) {
             const OwnChange own(m_ownChanges);
+            _releaseGroupCopy();
             storage->removeTask(m_editedRow.group, entry->taskId(), true);
             _reloadGroupCopy();
             _removeRows({entry->taskId()});
@@ -537,6 +553,7 @@ void TaskListWidget::newTask()
     TodoTask::Id id;
     {
         const OwnChange own(m_ownChanges);
+        _releaseGroupCopy();
         id = storage->createTask(group);
         if (m_view)
             m_view->adoptNewTask(id);
@@ -572,6 +589,7 @@ void TaskListWidget::deleteTasks()
     const QList<TodoTask::Id> ids = m_rows.selectedTasks();
     {
         const OwnChange own(m_ownChanges);
+        _releaseGroupCopy();
         UndoScope step;
         const auto trashSize = [&storage]() { return int(storage->getGroup(TaskStorage::ms_trashId).tasks().size()); };
         const int inTrash = trashSize();
@@ -650,6 +668,7 @@ void TaskListWidget::moveSelectedTo(const FocusGroup::Id& target, bool add)
     QSet<TodoTask::Id> moved;
     {
         const OwnChange own(m_ownChanges);
+        _releaseGroupCopy();
         UndoScope step;
         for (const auto& [group, tasks] : byGroup.entries()) {
             if (adding)
@@ -661,9 +680,9 @@ void TaskListWidget::moveSelectedTo(const FocusGroup::Id& target, bool add)
         if (target == TaskStorage::ms_trashId)
             step.setNotice(UndoNotices::movedToTrash(int(moved.size())));
     }
+    _reloadGroupCopy();
     if (adding || m_view)
         return;
-    _reloadGroupCopy();
     _removeRows(moved);
     m_rows.clearSelection();
     _selectionChanged();
@@ -683,8 +702,23 @@ void TaskListWidget::cleanup()
     int completedCount = 0;
     int emptyCount = 0;
     QSet<TodoTask::Id> gone;
-    for (int i = count() - 1; i >= 0; --i) {
-        const TaskRow& row = m_rows.at(i);
+    // A group's candidates come from the storage, so that only the rows that go are read; a view's
+    // rows are each looked at.
+    QVector<int> candidates;
+    if (m_view) {
+        candidates.reserve(count());
+        for (int i = 0; i < count(); ++i)
+            candidates.append(i);
+    } else {
+        for (const TodoTask::Id& id : storage->tasksToClean(m_groupId)) {
+            const int index = m_rows.indexOf(TaskRow{id, m_groupId});
+            if (index >= 0)
+                candidates.append(index);
+        }
+        std::sort(candidates.begin(), candidates.end());
+    }
+    for (auto it = candidates.crbegin(); it != candidates.crend(); ++it) {
+        const TaskRow& row = m_rows.at(*it);
         const TodoTask task = storage->get(row.task);
         if (task.completed()) {
             completed.add(row.group, task.id());
@@ -701,6 +735,7 @@ void TaskListWidget::cleanup()
         return;
     {
         const OwnChange own(m_ownChanges);
+        _releaseGroupCopy();
         QStringList done;
         if (completedCount > 0)
             done << UndoNotices::movedToCompleted(completedCount);
@@ -980,14 +1015,15 @@ void TaskListWidget::_startTaskDrag(bool shiftHeld)
     {
         // The drop target changes this group itself; the outcome below says what became of the rows.
         const OwnChange own(m_ownChanges);
+        _releaseGroupCopy();
         action = _execDrag(drag);
     }
+    _reloadGroupCopy();
     // The drag loop swallowed the release.
     m_leftHeld = false;
     if (action == Qt::MoveAction && group->m_outcome == DragGroup::OutcomeMoved && !m_view) {
         const QList<TodoTask::Id> moved = m_rows.selectedTasks();
         _removeRows(QSet<TodoTask::Id>(moved.cbegin(), moved.cend()));
-        m_group = storage->getGroup(m_groupId);
         m_rows.clearSelection();
         _selectionChanged();
         _showHint();
@@ -995,7 +1031,9 @@ void TaskListWidget::_startTaskDrag(bool shiftHeld)
     emit highlightGroups({});
     m_dragRunning = false;
     DragHelper::dragDone(number);
-    _syncWithStorage();
+    // The rows followed the outcome; a group whose length no longer matches them changed otherwise.
+    if (m_view || m_group.tasks().size() != count())
+        _reload();
     _placeRows();
 }
 

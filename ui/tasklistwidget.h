@@ -116,6 +116,7 @@ private:
     // Takes the view's rows again; while a row is edited, once the editing ends.
     void _refreshView();
     void _releaseEntries();
+    void _repaintEntries();
     // Ends the editing and forgets the group or view shown, before another is shown.
     void _leaveShown();
     void _requestShowInGroup(TaskRow row);
@@ -132,7 +133,9 @@ private:
     void _removeRows(const QSet<TodoTask::Id>& ids);
     // The selected tasks by the group each row is shown from.
     TaskGroups _selectedByGroup() const;
-    // The copy of the shown group, read again after the list changed the storage.
+    // Lets go of the shown group's list before the list changes the storage, which would otherwise
+    // copy the whole list it shares with ours; read again after the change.
+    void _releaseGroupCopy();
     void _reloadGroupCopy();
 
     // Shows the rows' selection on their entries and in the edit action.

@@ -28,7 +28,7 @@ public:
     const TaskRow& at(int index) const { return m_rows.at(index).row; }
     // Null outside the rows.
     TodoTask::Id taskAt(int index) const;
-    // The first index of the row, -1 when it is not listed; hashed.
+    // The first index of the row, -1 when it is not listed; hashed, and kept through removals.
     int indexOf(const TaskRow& row) const;
     // The tasks in row order.
     QList<TodoTask::Id> tasks() const;
@@ -49,7 +49,8 @@ public:
     void selectAll();
 
     void append(const TaskRow& row);
-    // Removes every row that shows one of the tasks; returns how many went.
+    // Removes every row that shows one of the tasks; returns how many went. A few tasks cost a
+    // look-up each and a move of the rows after the first that goes, whatever the rows before it.
     int removeTasks(const QSet<TodoTask::Id>& tasks);
     // Puts the selected rows, in their order, before or after the row at index; when that row is
     // selected itself, beside the nearest unselected row below it, else above it. Returns the row
@@ -66,11 +67,27 @@ private:
     int _indexAfterChange(const std::optional<TaskRow>& row) const;
     std::optional<TaskRow> _rowAt(int index) const;
     void _invalidateIndex() { m_indexValid = false; }
+    void _buildIndex() const;
+    // The indexes of the rows of the tasks through the index, in ascending order; none when only a
+    // pass over every row finds them (a row listed twice, or as many look-ups as rows).
+    std::optional<QVector<int>> _lookUpTasks(const QSet<TodoTask::Id>& tasks) const;
+    void _removeAt(const QVector<int>& indexes);
+    void _removeByPass(const QSet<TodoTask::Id>& tasks);
 
     QVector<Entry> m_rows;
     int m_selectedCount = 0;
+    // No selected row lies before it: the selection of one row far down is found without a walk.
+    int m_selectedFrom = 0;
     int m_current = -1;
     int m_anchor = -1;
+    // Each row's first place as a slot: its index when the index was built, or for a row appended
+    // since, the index it had plus the slots removed before it. A row's index is its slot less the
+    // removed slots below it, so a removal changes no other row's entry.
     mutable QHash<TaskRow, int> m_index;
-    mutable bool m_indexValid = true;
+    mutable QVector<int> m_removedSlots;
+    mutable int m_nextSlot = 0;
+    // The groups the rows are shown from, each with its number of rows.
+    mutable QHash<FocusGroup::Id, int> m_groups;
+    mutable bool m_listedTwice = false;
+    mutable bool m_indexValid = false;
 };

@@ -1,9 +1,13 @@
 #include "ui/taskwidget.h"
 
+#include "app/programsettings.h"
+#include "store/quickaddparser.h"
 #include "store/taskstorage.h"
 #include "store/taskstorageaccess.h"
 #include "store/undoscope.h"
 #include "ui/grouptag.h"
+#include "ui/phrasemarks.h"
+#include "ui/repeatbutton.h"
 #include "ui/tasklistwidget.h"
 #include "widgets/colorscheme.h"
 #include "widgets/datewidget.h"
@@ -71,9 +75,16 @@ QWidget* TaskWidget::_buildViewPage()
     m_nameLabel->setMargin(0);
     m_nameLabel->setIndent(0);
     m_nameLabel->setFrameShape(QFrame::NoFrame);
+    m_repeatMark = iconLabel(QStringLiteral(":/icons/repeat_12"), page);
+    m_repeatMark->setToolTip(tr("Repeats"));
+    m_repeatMark->setAccessibleName(tr("Repeats"));
     layout->addWidget(m_viewBox);
     layout->addWidget(m_nameLabel);
+    layout->addWidget(m_repeatMark);
     layout->addStretch(1);
+    m_dueTimeLabel = new QLabel(page);
+    m_dueTimeLabel->hide();
+    layout->addWidget(m_dueTimeLabel);
     connect(m_viewBox, &TaskCheckbox::stateChanged, this, &TaskWidget::_checkboxChanged);
     return page;
 }
@@ -101,13 +112,20 @@ QWidget* TaskWidget::_buildEditPage()
     ColorScheme::follow(nameEdit, [nameEdit] { nameEdit->setBaseColor(StyleHelper::color(StyleHelper::EditorBase)); });
     m_notesEdit = new NotesTextEdit(m_task.notes(), tr("Notes"), page);
     m_dueDateEdit = new DateWidget(m_task.timeDue(), page);
+    m_dueDateEdit->setPhraseReader([](const QString& text) { return QuickAddParser(&Today::now).parseDue(text); });
 
     grid->addWidget(m_editBox, 0, 0);
     grid->addWidget(m_nameEdit, 0, 1);
     grid->addWidget(iconLabel(QStringLiteral(":/icons/edit_note"), page), 1, 0, Qt::AlignTop);
     grid->addWidget(m_notesEdit, 1, 1);
     grid->addWidget(iconLabel(QStringLiteral(":/icons/edit_duedate"), page), 2, 0);
-    grid->addWidget(m_dueDateEdit, 2, 1);
+    m_repeatButton = new RepeatButton(m_task.repeatRule(), m_task.repeatsFromCompletion(), page);
+    m_repeatButton->setDueDay(m_task.timeDue().date());
+    auto* dueRow = new QHBoxLayout;
+    dueRow->setSpacing(6);
+    dueRow->addWidget(m_dueDateEdit, 1);
+    dueRow->addWidget(m_repeatButton);
+    grid->addLayout(dueRow, 2, 1);
 
     connect(m_editBox, &TaskCheckbox::stateChanged, this, &TaskWidget::_checkboxChanged);
     connect(m_nameEdit, &FancyLineEdit::returnPressed, this, &TaskWidget::_stopEditing);
@@ -116,6 +134,7 @@ QWidget* TaskWidget::_buildEditPage()
     connect(m_notesEdit, &NotesTextEdit::textChanged, this, &TaskWidget::_notesTextChanged);
     connect(m_notesEdit, &NotesTextEdit::gotFocus, this, &TaskWidget::_someEditGotFocus);
     connect(m_dueDateEdit, &DateWidget::valueChanged, this, &TaskWidget::_dueDateChanged);
+    connect(m_repeatButton, &RepeatButton::ruleChosen, this, &TaskWidget::_repeatChosen);
     return page;
 }
 
@@ -170,6 +189,7 @@ void TaskWidget::setEditing(bool on, bool force, bool noFocus)
             m_nameEdit = nullptr;
             m_notesEdit = nullptr;
             m_dueDateEdit = nullptr;
+            m_repeatButton = nullptr;
         }
     } else {
         if (!m_editPage) {
@@ -215,6 +235,29 @@ void TaskWidget::_nameTextChanged(const QString& text)
 {
     const UndoScope step(QString(), m_nameKey);
     m_task.rename(m_nameEdit->m_hintShown ? QString() : text);
+    PhraseMarks::mark(m_nameEdit, _quickAddOn());
+}
+
+bool TaskWidget::_quickAddOn() const
+{
+    return m_new && m_nameEdit && !m_nameEdit->m_hintShown
+        && dynamic_singleton<ProgramSettings>::object()->m_quickAddPhrases;
+}
+
+void TaskWidget::_takeOutPhrases()
+{
+    if (!_quickAddOn())
+        return;
+    const QuickAddResult said = QuickAddParser().parse(m_nameEdit->text());
+    if (said.m_phrases.isEmpty())
+        return;
+    // One step with the typing: undo brings back the name as typed and no due date.
+    const UndoScope step(QString(), m_nameKey);
+    m_task.rename(said.m_name);
+    if (said.hasDue())
+        m_task.setTimeDue(said.due());
+    if (said.m_repeat.isValid())
+        m_task.setRepeatRule(said.m_repeat.toRRule(), false);
 }
 
 void TaskWidget::_notesTextChanged()
@@ -234,6 +277,12 @@ void TaskWidget::_dueDateChanged(const QDateTime& value)
 {
     const UndoScope step(QString(), m_dueKey);
     m_task.setTimeDue(value);
+    m_repeatButton->setDueDay(value.date());
+}
+
+void TaskWidget::_repeatChosen(const QString& rule, bool fromCompletion)
+{
+    m_task.setRepeatRule(rule, fromCompletion);
 }
 
 void TaskWidget::_someEditGotFocus(bool gotFocus)
@@ -244,6 +293,7 @@ void TaskWidget::_someEditGotFocus(bool gotFocus)
 
 void TaskWidget::_stopEditing()
 {
+    _takeOutPhrases();
     m_owner->_stopEditing(this, true);
 }
 
@@ -256,6 +306,7 @@ void TaskWidget::_updateVisuals()
         m_nameLabel->setFont(font);
         m_viewBox->setIconOpacity(done ? 0.6 : 1.0);
     }
+    m_repeatMark->setVisible(m_task.repeats() && !m_editing);
     QPalette palette = m_nameLabel->palette();
     const bool unnamed = m_task.name().isEmpty();
     palette.setColor(QPalette::All, QPalette::WindowText,
@@ -263,6 +314,21 @@ void TaskWidget::_updateVisuals()
     m_nameLabel->setPalette(palette);
     if (unnamed)
         m_nameLabel->setFullText(tr("<Unnamed task>"));
+    _updateDueTime();
+}
+
+void TaskWidget::_updateDueTime()
+{
+    // An all-day task starts its day; only a due time of day is worth the room.
+    const QDateTime& due = m_task.timeDue();
+    const bool timed = due.isValid() && due != due.date().startOfDay();
+    m_dueTimeLabel->setVisible(timed);
+    if (!timed)
+        return;
+    m_dueTimeLabel->setText(due.time().toString(ProgramSettings::timeFormat()));
+    QPalette palette = m_dueTimeLabel->palette();
+    palette.setColor(QPalette::All, QPalette::WindowText, Qt::darkGray);
+    m_dueTimeLabel->setPalette(palette);
 }
 
 QColor TaskWidget::_backgroundCol() const

@@ -12,7 +12,9 @@ class DateWidget;
 class ElidedLabel;
 class GroupTag;
 class NotesTextEdit;
+class QLabel;
 class QStackedLayout;
+class RepeatButton;
 class TaskCheckbox;
 class TaskListWidget;
 
@@ -52,12 +54,16 @@ public:
     DateWidget* dueDateEdit() const { return m_dueDateEdit; }
     // The tick box shown now: the edit page's while edited.
     TaskCheckbox* tickBox() const { return m_editing ? m_editBox : m_viewBox; }
+    RepeatButton* repeatButton() const { return m_repeatButton; }
+    // The small mark of a repeating task in view mode.
+    QLabel* repeatMark() const { return m_repeatMark; }
 
 private slots:
     void _checkboxChanged(int state);
     void _nameTextChanged(const QString& text);
     void _notesTextChanged();
     void _dueDateChanged(const QDateTime& value);
+    void _repeatChosen(const QString& rule, bool fromCompletion);
     void _someEditGotFocus(bool gotFocus);
     void _stopEditing();
 
@@ -73,8 +79,14 @@ private:
     QWidget* _buildViewPage();
     QWidget* _buildEditPage();
     void _updateVisuals();
+    // The time of day of a timed task, at the row's end.
+    void _updateDueTime();
     QColor _backgroundCol() const;
     void _fitHeight();
+    // Quick add in the name of a new task: the phrases of date, time and repetition are marked while
+    // typed and taken out on Return.
+    bool _quickAddOn() const;
+    void _takeOutPhrases();
     // Ticks a box without handling its signal again.
     void _setBoxChecked(TaskCheckbox* box, bool checked);
 
@@ -85,12 +97,15 @@ private:
     QWidget* m_viewPage = nullptr;
     TaskCheckbox* m_viewBox = nullptr;
     ElidedLabel* m_nameLabel = nullptr;
+    QLabel* m_repeatMark = nullptr;
+    QLabel* m_dueTimeLabel = nullptr;
     GroupTag* m_groupTag = nullptr;
     QWidget* m_editPage = nullptr;
     TaskCheckbox* m_editBox = nullptr;
     HintedEditT<FancyLineEdit>* m_nameEdit = nullptr;
     NotesTextEdit* m_notesEdit = nullptr;
     DateWidget* m_dueDateEdit = nullptr;
+    RepeatButton* m_repeatButton = nullptr;
     bool m_selected = false;
     bool m_focusFrame = false;
     bool m_editing = false;

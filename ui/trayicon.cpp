@@ -7,6 +7,7 @@
 #include "net/netservices.h"
 #include "ui/iconshelper.h"
 #include "ui/mainwindow.h"
+#include "ui/reminders.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,6 +21,7 @@
 namespace {
 
 const int newVersionMessageMs = 10000;
+const int reminderMessageMs = 15000;
 
 } // namespace
 
@@ -58,6 +60,8 @@ void TrayIcon::_buildMenu()
     m_showAction->setFont(bold);
     m_menu->addSeparator();
     m_exportAction = m_menu->addAction(QString(), this, &TrayIcon::_onExport);
+    if (Reminders* reminders = m_window->reminders())
+        m_menu->addMenu(reminders->menu());
     if (ProductHelper::donationEnabled()) {
         m_donateAction = m_menu->addAction(QString(), this, &TrayIcon::_onDonate);
         m_menu->addSeparator();
@@ -141,16 +145,29 @@ void TrayIcon::_onUpdatesChecked(UpdateInformation updateInfo)
         return;
     ProductHelper::setLatestProductVersion(info.m_version);
     m_newVersionAnnounced = true;
+    m_reminderShown = false;
     showMessage(tr("New version"),
                 tr("A new version %1 is available! Click here to download.").arg(info.m_version.toString()),
                 QSystemTrayIcon::Information, newVersionMessageMs);
+}
+
+void TrayIcon::showReminder(const QString& title, const QString& body)
+{
+    m_reminderShown = true;
+    showMessage(title, body, QSystemTrayIcon::Information, reminderMessageMs);
 }
 
 void TrayIcon::_onMessageClicked()
 {
     // The X11 tray reports a right click on the icon as a click on a balloon still showing:
     // that click opens the menu, not the browser.
-    if (!m_newVersionAnnounced || (QGuiApplication::mouseButtons() & Qt::RightButton))
+    if (QGuiApplication::mouseButtons() & Qt::RightButton)
+        return;
+    if (m_reminderShown) {
+        emit reminderClicked();
+        return;
+    }
+    if (!m_newVersionAnnounced)
         return;
     QDesktopServices::openUrl(QUrl(ProductHelper::productUrl()));
 }

@@ -25,6 +25,11 @@ public:
     void retranslateUI();
 
     QMenu* menu() const { return m_menu; }
+    // A reminder in the balloon, where no notification service answers; a click on it is reminderClicked.
+    void showReminder(const QString& title, const QString& body);
+
+signals:
+    void reminderClicked();
 
 private slots:
     void _onShow();
@@ -51,5 +56,7 @@ private:
     QPointer<QDialog> m_preferencesDialog;
     // Some trays report clicks on other programs' notifications too.
     bool m_newVersionAnnounced = false;
+    // Whether the balloon last shown is a reminder.
+    bool m_reminderShown = false;
     std::shared_ptr<NetServices> m_netServices;
 };

@@ -3,6 +3,7 @@
 #include "app/programsettings.h"
 #include "widgets/calendarpopup.h"
 #include "widgets/colorscheme.h"
+#include "widgets/localdatetime.h"
 #include "widgets/stylehelper.h"
 #include "widgets/today.h"
 
@@ -18,7 +19,7 @@ DateWidget::DateWidget(const QDateTime& value, QWidget* parent)
     : QWidget(parent)
     , m_value(value)
 {
-    m_edit = new HintedEditT<FancyLineEdit>(_formatted(value), tr("Due date"), this);
+    m_edit = new HintedEditT<FancyLineEdit>(formatted(value), tr("Due date"), this);
     setAccessibleName(m_edit->m_hint);
     m_edit->setFrame(false);
     m_edit->setTextMargins(0, 0, 0, 0);
@@ -51,9 +52,14 @@ QString DateWidget::fixedDateFormat()
     return format;
 }
 
-QString DateWidget::_formatted(const QDateTime& value)
+QString DateWidget::formatted(const QDateTime& value)
 {
-    return value.date().isValid() ? value.date().toString(fixedDateFormat()) : QString();
+    if (!value.date().isValid())
+        return QString();
+    const QString date = value.date().toString(fixedDateFormat());
+    if (value == value.date().startOfDay())
+        return date;
+    return date + QLatin1Char(' ') + value.time().toString(ProgramSettings::timeFormat());
 }
 
 HintedEditT<FancyLineEdit>* DateWidget::editor() const
@@ -127,6 +133,35 @@ QDate DateWidget::_parsed(const QString& text)
     return date.isValid() ? date : QDate::fromString(text, Qt::ISODate);
 }
 
+QTime DateWidget::_parsedTime(const QString& text)
+{
+    const QString format = ProgramSettings::timeFormat();
+    QTime time = QTime::fromString(text, format);
+    if (!time.isValid())
+        time = QTime::fromString(text,
+                                 QString(format)
+                                     .replace(QLatin1String("HH"), QLatin1String("H"))
+                                     .replace(QLatin1String("hh"), QLatin1String("h")));
+    // The 24-hour form reads under every time format.
+    return time.isValid() ? time : QTime::fromString(text, QStringLiteral("H:mm"));
+}
+
+QDateTime DateWidget::_read(const QString& text) const
+{
+    const QDate date = _parsed(text);
+    if (date.isValid())
+        return date.startOfDay();
+    // The time stands after the date; it may hold blanks itself ("9:00 PM"), so every split is tried.
+    for (qsizetype blank = text.lastIndexOf(QLatin1Char(' ')); blank > 0;
+         blank = text.lastIndexOf(QLatin1Char(' '), blank - 1)) {
+        const QDate day = _parsed(text.left(blank).trimmed());
+        const QTime time = _parsedTime(text.mid(blank + 1).trimmed());
+        if (day.isValid() && time.isValid())
+            return localDateTime(day, time);
+    }
+    return m_phraseReader ? m_phraseReader(text) : QDateTime();
+}
+
 void DateWidget::_onTextEdited(const QString&)
 {
     _setEditorNormal();
@@ -139,7 +174,7 @@ void DateWidget::_onTextEdited(const QString&)
         return;
     }
 
-    const QDateTime parsed = _parsed(text).startOfDay();
+    const QDateTime parsed = _read(text);
     if (!parsed.isValid()) {
         _markNotUnderstood(true);
         return;
@@ -161,7 +196,7 @@ void DateWidget::_onReturn()
     }
     _setEditorNormal();
     if (m_value.isValid())
-        m_edit->setText(_formatted(m_value));
+        m_edit->setText(formatted(m_value));
     m_edit->selectAll();
 }
 
@@ -169,15 +204,15 @@ void DateWidget::setValue(const QDateTime& value)
 {
     m_value = value;
     _setEditorNormal();
-    m_edit->setText(_formatted(value));
+    m_edit->setText(formatted(value));
     m_edit->selectAll();
     emit valueChanged(value);
 }
 
 QDateTime DateWidget::getValue() const
 {
-    const QString text = m_edit->m_hintShown ? QString() : m_edit->text();
-    return _parsed(text).startOfDay();
+    const QString text = m_edit->m_hintShown ? QString() : m_edit->text().trimmed();
+    return _read(text);
 }
 
 void DateWidget::showCalendarPopup(bool show)
@@ -223,7 +258,9 @@ void DateWidget::_onEditGotFocus(bool focused)
 
 void DateWidget::_onCalendarDateChanged(const QDateTime& value)
 {
-    setValue(value);
+    // Another day keeps the time of day a timed task has.
+    const bool timed = m_value.isValid() && m_value != m_value.date().startOfDay();
+    setValue(timed ? localDateTime(value.date(), m_value.time()) : value);
 }
 
 void DateWidget::_onParentWindowMoved()

@@ -713,6 +713,250 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
     </message>
 </context>
 <context>
+    <name>Reminders</name>
+    <message>
+        <source>Reminders</source>
+        <translation>Напоминания</translation>
+    </message>
+    <message>
+        <source>Remind of due tasks</source>
+        <translation>Напоминать о сроках</translation>
+    </message>
+    <message>
+        <source>All-day tasks at</source>
+        <translation>Задачи на весь день в</translation>
+    </message>
+    <message>
+        <source>Unnamed task</source>
+        <translation>Задача без названия</translation>
+    </message>
+    <message>
+        <source>Due today</source>
+        <translation>Срок сегодня</translation>
+    </message>
+    <message>
+        <source>Due at %1</source>
+        <translation>Срок в %1</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>и ещё %n</numerusform>
+            <numerusform>и ещё %n</numerusform>
+            <numerusform>и ещё %n</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n reminders missed</source>
+        <translation>
+            <numerusform>Пропущено %n напоминание</numerusform>
+            <numerusform>Пропущено %n напоминания</numerusform>
+            <numerusform>Пропущено %n напоминаний</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tasks due</source>
+        <translation>
+            <numerusform>Срок подошёл: %n задача</numerusform>
+            <numerusform>Срок подошёл: %n задачи</numerusform>
+            <numerusform>Срок подошёл: %n задач</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Выполнено</translation>
+    </message>
+    <message>
+        <source>Snooze 10 minutes</source>
+        <translation>Отложить на 10 минут</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>1 reminder missed</source>
+        <translation>Пропущено 1 напоминание</translation>
+    </message>
+</context>
+<context>
+    <name>RepeatButton</name>
+    <message>
+        <source>Custom...</source>
+        <translation>Настроить...</translation>
+    </message>
+    <message>
+        <source>Repeat: %1</source>
+        <translation>Повтор: %1</translation>
+    </message>
+</context>
+<context>
+    <name>RepeatDialog</name>
+    <message>
+        <source>Repeat</source>
+        <translation>Повтор</translation>
+    </message>
+    <message>
+        <source>days</source>
+        <translation>дн.</translation>
+    </message>
+    <message>
+        <source>weeks</source>
+        <translation>нед.</translation>
+    </message>
+    <message>
+        <source>months</source>
+        <translation>мес.</translation>
+    </message>
+    <message>
+        <source>years</source>
+        <translation>г.</translation>
+    </message>
+    <message>
+        <source>Every</source>
+        <translation>Раз в</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>В дни</translation>
+    </message>
+    <message>
+        <source>Day</source>
+        <translation>Число</translation>
+    </message>
+    <message>
+        <source>The last day</source>
+        <translation>Последний день</translation>
+    </message>
+    <message>
+        <source>the due date</source>
+        <translation>срока</translation>
+    </message>
+    <message>
+        <source>the completion</source>
+        <translation>выполнения</translation>
+    </message>
+    <message>
+        <source>Counted from</source>
+        <translation>Считать от</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>RepeatText</name>
+    <message>
+        <source>Does not repeat</source>
+        <translation>Не повторяется</translation>
+    </message>
+    <message>
+        <source>Custom repetition</source>
+        <translation>Особый повтор</translation>
+    </message>
+    <message>
+        <source>Every day</source>
+        <translation>Каждый день</translation>
+    </message>
+    <message numerus="yes">
+        <source>Every %n days</source>
+        <translation>
+            <numerusform>Каждый %n день</numerusform>
+            <numerusform>Каждые %n дня</numerusform>
+            <numerusform>Каждые %n дней</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Every weekday</source>
+        <translation>По будням</translation>
+    </message>
+    <message>
+        <source>Every week</source>
+        <translation>Каждую неделю</translation>
+    </message>
+    <message numerus="yes">
+        <source>Every %n weeks</source>
+        <translation>
+            <numerusform>Каждую %n неделю</numerusform>
+            <numerusform>Каждые %n недели</numerusform>
+            <numerusform>Каждые %n недель</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Every week on %1</source>
+        <translation>Каждую неделю: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>Every %n weeks on %1</source>
+        <translation>
+            <numerusform>Каждую %n неделю: %1</numerusform>
+            <numerusform>Каждые %n недели: %1</numerusform>
+            <numerusform>Каждые %n недель: %1</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Every month on the last day</source>
+        <translation>Каждый месяц в последний день</translation>
+    </message>
+    <message numerus="yes">
+        <source>Every %n months on the last day</source>
+        <translation>
+            <numerusform>Каждый %n месяц в последний день</numerusform>
+            <numerusform>Каждые %n месяца в последний день</numerusform>
+            <numerusform>Каждые %n месяцев в последний день</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Every month on day %1</source>
+        <translation>Каждый месяц %1-го числа</translation>
+    </message>
+    <message numerus="yes">
+        <source>Every %n months on day %1</source>
+        <translation>
+            <numerusform>Каждый %n месяц %1-го числа</numerusform>
+            <numerusform>Каждые %n месяца %1-го числа</numerusform>
+            <numerusform>Каждые %n месяцев %1-го числа</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Every month</source>
+        <translation>Каждый месяц</translation>
+    </message>
+    <message numerus="yes">
+        <source>Every %n months</source>
+        <translation>
+            <numerusform>Каждый %n месяц</numerusform>
+            <numerusform>Каждые %n месяца</numerusform>
+            <numerusform>Каждые %n месяцев</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Every year</source>
+        <translation>Каждый год</translation>
+    </message>
+    <message numerus="yes">
+        <source>Every %n years</source>
+        <translation>
+            <numerusform>Каждый %n год</numerusform>
+            <numerusform>Каждые %n года</numerusform>
+            <numerusform>Каждые %n лет</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1, from completion</source>
+        <translation>%1, от выполнения</translation>
+    </message>
+</context>
+<context>
     <name>SchemeMenu</name>
     <message>
         <source>Appearance</source>
@@ -826,6 +1070,10 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
     <message>
         <source>&lt;Unnamed task&gt;</source>
         <translation>&lt;Задача без названия&gt;</translation>
+    </message>
+    <message>
+        <source>Repeats</source>
+        <translation>Повторяется</translation>
     </message>
 </context>
 <context>

@@ -199,6 +199,19 @@ void TestCommands::addPutsTaskWhereAsked()
     QCOMPARE(paid.name(), QStringLiteral("Pay rent"));
     QCOMPARE(paid.timeDue(), QDate(2027, 5, 5).startOfDay());
     QCOMPARE(m_storage->getGroup(TaskStorage::ms_inboxId).tasks(), QList<TodoTask::Id>{paid.id()});
+    QVERIFY(!paid.repeats());
+
+    // A repetition becomes the rule, its first day the due date; in quotes it stays text.
+    const CommandReply rent = run({"add", "Pay", "rent", "every", "month", "on", "the", "1st"});
+    const TodoTask monthly = m_storage->get(QUuid::fromString(rent.m_output.trimmed()));
+    QCOMPARE(monthly.name(), QStringLiteral("Pay rent"));
+    QCOMPARE(monthly.repeatRule(), QStringLiteral("FREQ=MONTHLY;BYMONTHDAY=1"));
+    QVERIFY(!monthly.repeatsFromCompletion());
+    QCOMPARE(monthly.timeDue(), QDate(2027, 1, 1).startOfDay());
+    const CommandReply quoted = run({"add", "Read", "\"every", "day\""});
+    const TodoTask book = m_storage->get(QUuid::fromString(quoted.m_output.trimmed()));
+    QVERIFY(!book.repeats());
+    QVERIFY(book.name().contains(QStringLiteral("every day")));
 
     // With quick add turned off the text is the name, word for word.
     const CommandReply plain = run({"add", "Call", "Ann", "tomorrow"}, false);

@@ -16,6 +16,8 @@ private Q_SLOTS:
     void readsOlderAndCurrentKeys_data();
     void readsOlderAndCurrentKeys();
     void savesCurrentKeysAndKeepsOlderOnes();
+    void reminderSettings_data();
+    void reminderSettings();
     void savedFileIsPrivate();
     void saveIgnoresALockLeftByAKilledRun_data();
     void saveIgnoresALockLeftByAKilledRun();
@@ -105,6 +107,41 @@ void TestProgramSettings::savesCurrentKeysAndKeepsOlderOnes()
          {"general.compact_view=true", "general.group_panel_width=250", "general.open_window_on_startup=false",
           "general.ui_language=ru_RU", "CompactView=true", "GroupPanelWidth=250", "other=kept"})
         QVERIFY2(lines.contains(expected), expected);
+}
+
+void TestProgramSettings::reminderSettings_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("on");
+    QTest::addColumn<QTime>("allDayTime");
+    QTest::addColumn<QDateTime>("remindedUntil");
+    const QDateTime moment = QDateTime::fromMSecsSinceEpoch(Q_INT64_C(1797649646010));
+    QTest::newRow("none: on, at 9:00, nothing owed") << QByteArray("[General]\n") << true << QTime(9, 0) << QDateTime();
+    QTest::newRow("set") << QByteArray("[General]\ngeneral.reminders=false\ngeneral.all_day_reminder_time=07:30\n"
+                                       "general.reminded_until=1797649646010\n")
+                         << false << QTime(7, 30) << moment;
+    QTest::newRow("garbled time and moment")
+        << QByteArray("[General]\ngeneral.all_day_reminder_time=25:99\ngeneral.reminded_until=soon\n") << true
+        << QTime(9, 0) << QDateTime();
+}
+
+void TestProgramSettings::reminderSettings()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, on);
+    QFETCH(QTime, allDayTime);
+    QFETCH(QDateTime, remindedUntil);
+    const QString path = writeFile(content);
+    QVERIFY(m_settings->load(path));
+    QCOMPARE(m_settings->m_reminders, on);
+    QCOMPARE(m_settings->m_allDayReminderTime, allDayTime);
+    QCOMPARE(m_settings->m_remindedUntil, remindedUntil);
+
+    m_settings->save(path);
+    const QList<QByteArray> lines = fileBytes(path).split('\n');
+    QVERIFY(lines.contains(QByteArray("general.reminders=") + (on ? "true" : "false")));
+    QVERIFY(lines.contains("general.all_day_reminder_time=" + allDayTime.toString(QStringLiteral("HH:mm")).toLatin1()));
+    QCOMPARE(lines.contains("general.reminded_until=1797649646010"), remindedUntil.isValid());
 }
 
 void TestProgramSettings::savedFileIsPrivate()

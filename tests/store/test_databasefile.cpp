@@ -76,7 +76,9 @@ private Q_SLOTS:
         source.attachNotesToTask(full, QStringLiteral("line 1\nline 2\r\n\tend ]]> --"));
         source.setTaskDueTime(full, QDateTime(QDate(1960, 2, 29), QTime(13, 14, 15, 16)));
         source.completeTask(full, true, QDateTime::fromMSecsSinceEpoch(-1));
+        source.setTaskRepeatRule(full, QStringLiteral("FREQ=MONTHLY;INTERVAL=2;BYMONTHDAY=-1"), true);
         const TodoTask::Id plain = source.createTask(second);
+        source.setTaskRepeatRule(plain, QStringLiteral("FREQ=WEEKLY;BYDAY=MO,FR"), false);
         source.addTask(TaskStorage::ms_inboxId, plain);
         source.addTask(first, plain);
         const TodoTask::Id unlisted = source.createTask(TaskStorage::ms_inboxId);
@@ -110,6 +112,48 @@ private Q_SLOTS:
         QCOMPARE(
             QString::fromUtf8(written(source)).section(QStringLiteral("<todos>"), 1),
             QStringLiteral("<t><id>%1</id><completed>no</completed><tcrt>5</tcrt></t></todos></taskdb>\n").arg(taskA));
+    }
+
+    // The repetition is two elements an older program passes over; without them a task does not repeat.
+    void repeatElements_data()
+    {
+        QTest::addColumn<QString>("elements");
+        QTest::addColumn<QString>("rule");
+        QTest::addColumn<bool>("fromCompletion");
+        QTest::addColumn<QString>("rewritten");
+        QTest::newRow("none") << ""
+                              << "" << false << "";
+        QTest::newRow("from the due date") << "<rrule>FREQ=DAILY</rrule>"
+                                           << "FREQ=DAILY" << false << "<rrule>FREQ=DAILY</rrule>";
+        QTest::newRow("from completion") << "<rrcmpl>yes</rrcmpl><rrule>FREQ=YEARLY</rrule>"
+                                         << "FREQ=YEARLY" << true << "<rrule>FREQ=YEARLY</rrule><rrcmpl>yes</rrcmpl>";
+        QTest::newRow("no mark") << "<rrule>FREQ=DAILY</rrule><rrcmpl>no</rrcmpl>"
+                                 << "FREQ=DAILY" << false << "<rrule>FREQ=DAILY</rrule>";
+        QTest::newRow("mark without a rule") << "<rrcmpl>yes</rrcmpl>"
+                                             << "" << false << "";
+        QTest::newRow("empty rule") << "<rrule/><rrcmpl>yes</rrcmpl>"
+                                    << "" << false << "";
+    }
+
+    void repeatElements()
+    {
+        QFETCH(QString, elements);
+        QFETCH(QString, rule);
+        QFETCH(bool, fromCompletion);
+        QFETCH(QString, rewritten);
+        TaskStorage source(m_path);
+        QCOMPARE(
+            readBytes(
+                source,
+                database(inboxListing(taskA)
+                         + QStringLiteral("<todos><t><id>%1</id>%2<tcrt>5</tcrt></t></todos>").arg(taskA, elements))),
+            0);
+        const TodoTask task = source.get(QUuid::fromString(taskA));
+        QCOMPARE(task.repeatRule(), rule);
+        QCOMPARE(task.repeatsFromCompletion(), fromCompletion);
+        QCOMPARE(QString::fromUtf8(written(source)).section(QStringLiteral("<todos>"), 1),
+                 QStringLiteral("<t><id>%1</id><completed>no</completed><tcrt>5</tcrt>%2</t></todos></taskdb>\n")
+                     .arg(taskA, rewritten));
     }
 
     void missingCreationTimeIsLoadingTime()

@@ -135,6 +135,15 @@ void TestJournal::everyChangeIsReplayed()
         {"complete",
          [](TaskStorage& s, const Fixture& f) { s.completeTask(f.tasks[0], true, QDateTime::currentDateTime()); }},
         {"uncomplete", [](TaskStorage& s, const Fixture& f) { s.completeTask(f.tasks[2], false, QDateTime()); }},
+        {"repeat rule",
+         [](TaskStorage& s, const Fixture& f) {
+             s.setTaskRepeatRule(f.tasks[0], QStringLiteral("FREQ=MONTHLY;BYMONTHDAY=-1"), true);
+         }},
+        {"tick a repeating task",
+         [](TaskStorage& s, const Fixture& f) {
+             s.setTaskRepeatRule(f.tasks[0], QStringLiteral("FREQ=WEEKLY"), false);
+             s.completeTask(f.tasks[0], true, QDateTime::currentDateTime());
+         }},
         {"add",
          [](TaskStorage& s, const Fixture& f) {
              s.addTasks(f.home, {f.tasks[0], f.tasks[1]});

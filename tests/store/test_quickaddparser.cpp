@@ -34,6 +34,7 @@ private Q_SLOTS:
     void phrases();
     void phrasesPointIntoTheText();
     void repeatIsStructured();
+    void rulesTheWordsCannotSay();
     void dueAlone_data();
     void dueAlone();
     void allDayKeepsTheStartOfItsDay();
@@ -231,6 +232,19 @@ void TestQuickAddParser::phrases()
     QCOMPARE(dueText(result), due);
     QCOMPARE(result.m_repeat.toRRule(), rrule);
     QCOMPARE(result.m_phrases.isEmpty(), due.isEmpty());
+    // The editor reads back every rule quick add writes.
+    QCOMPARE(QuickAddRepeat::fromRRule(rrule), result.m_repeat);
+}
+
+void TestQuickAddParser::rulesTheWordsCannotSay()
+{
+    for (const char* rule : {"", "FREQ=HOURLY", "FREQ=DAILY;COUNT=3", "FREQ=MONTHLY;BYMONTHDAY=28,29;BYSETPOS=-1",
+                             "FREQ=DAILY;BYDAY=MO", "FREQ=WEEKLY;BYDAY=1MO", "FREQ=WEEKLY;INTERVAL=0",
+                             "FREQ=MONTHLY;BYMONTHDAY=32", "FREQ=YEARLY;BYMONTH=2;BYMONTHDAY=29", "INTERVAL=2"})
+        QVERIFY2(!QuickAddRepeat::fromRRule(QLatin1String(rule)).isValid(), rule);
+    const QuickAddRepeat weekdays = QuickAddRepeat::fromRRule(QStringLiteral("freq=weekly;byday=fr,mo;wkst=MO"));
+    QCOMPARE(weekdays.m_weekdays, (QList<Qt::DayOfWeek>{Qt::Monday, Qt::Friday}));
+    QCOMPARE(weekdays.m_interval, 1);
 }
 
 void TestQuickAddParser::phrasesPointIntoTheText()
@@ -258,12 +272,14 @@ void TestQuickAddParser::repeatIsStructured()
     const QuickAddRepeat monthEnd = parser.parse(QStringLiteral("Backup every month on the last day")).m_repeat;
     QCOMPARE(monthEnd.m_unit, QuickAddRepeat::Month);
     QCOMPARE(monthEnd.m_dayOfMonth, -1);
-    // A month that lacks the day is passed over: from February the 30th falls in March.
+    // A month that lacks the day has it on its last day, as the repetition has.
     QuickAddRepeat thirtieth;
     thirtieth.m_unit = QuickAddRepeat::Month;
     thirtieth.m_interval = 1;
     thirtieth.m_dayOfMonth = 30;
-    QCOMPARE(thirtieth.firstOnOrAfter(QDate(2027, 2, 1)), QDate(2027, 3, 30));
+    QCOMPARE(thirtieth.firstOnOrAfter(QDate(2027, 2, 1)), QDate(2027, 2, 28));
+    QCOMPARE(thirtieth.firstOnOrAfter(QDate(2028, 2, 1)), QDate(2028, 2, 29));
+    QCOMPARE(thirtieth.firstOnOrAfter(QDate(2027, 3, 31)), QDate(2027, 4, 30));
 }
 
 void TestQuickAddParser::dueAlone_data()

@@ -107,15 +107,106 @@ private Q_SLOTS:
             m_storage->attachNotesToTask(id, QStringLiteral("b"));
             m_storage->setTaskDueTime(id, due);
             m_storage->completeTask(id, true, done);
+            m_storage->setTaskRepeatRule(id, QStringLiteral("FREQ=DAILY"), true);
         }
-        QCOMPARE(spy.count(), 4);
-        QCOMPARE(m_storage->modification(), start + 4);
+        QVERIFY(m_storage->get(id).repeatsFromCompletion());
+        m_storage->setTaskRepeatRule(id, QStringLiteral("FREQ=DAILY"), false);
+        // No rule counts from nothing: clearing forgets "from completion".
+        m_storage->setTaskRepeatRule(id, QString(), true);
+        m_storage->setTaskRepeatRule(id, QString(), false);
+        QCOMPARE(spy.count(), 7);
+        QCOMPARE(m_storage->modification(), start + 7);
         const TodoTask task = m_storage->get(id);
         QCOMPARE(task.name(), QStringLiteral("a"));
         QCOMPARE(task.notes(), QStringLiteral("b"));
         QCOMPARE(task.timeDue(), due);
         QVERIFY(task.completed());
         QCOMPARE(task.timeComplete(), done);
+        QVERIFY(!task.repeats());
+        QVERIFY(!task.repeatsFromCompletion());
+    }
+
+    // Ticking off a repeating task puts its next occurrence right above it in each of its groups;
+    // one undo takes back both.
+    void repeatingTaskGoesOn()
+    {
+        const FocusGroup::Id work = m_storage->createGroup(QStringLiteral("Work"), QString());
+        const TodoTask::Id first = m_storage->createTask(TaskStorage::ms_inboxId);
+        const TodoTask::Id rent = m_storage->createTask(TaskStorage::ms_inboxId, QStringLiteral("Rent"),
+                                                        QDateTime(QDate(2024, 1, 31), QTime(9, 0)));
+        m_storage->addTask(work, rent);
+        const TodoTask::Id last = m_storage->createTask(work);
+        m_storage->attachNotesToTask(rent, QStringLiteral("to the landlord"));
+        m_storage->setTaskRepeatRule(rent, QStringLiteral("FREQ=MONTHLY"), false);
+        const Ids inboxBefore = m_storage->getGroup(TaskStorage::ms_inboxId).tasks();
+        const Ids workBefore = m_storage->getGroup(work).tasks();
+        QSignalSpy groups(m_storage.get(), &TaskStorage::groupChanged);
+
+        const QDateTime done(QDate(2024, 1, 30), QTime(20, 0));
+        m_storage->completeTask(rent, true, done);
+        const Ids inbox = m_storage->getGroup(TaskStorage::ms_inboxId).tasks();
+        QCOMPARE(inbox.size(), 3);
+        QCOMPARE(inbox.at(0), first);
+        QCOMPARE(inbox.at(2), rent);
+        const TodoTask::Id next = inbox.at(1);
+        QCOMPARE(m_storage->getGroup(work).tasks(), (Ids{next, rent, last}));
+        QCOMPARE(groups.count(), 2);
+        const TodoTask created = m_storage->get(next);
+        QCOMPARE(created.name(), QStringLiteral("Rent"));
+        QCOMPARE(created.notes(), QStringLiteral("to the landlord"));
+        QCOMPARE(created.timeDue(), QDateTime(QDate(2024, 2, 29), QTime(9, 0)));
+        QCOMPARE(created.repeatRule(), QStringLiteral("FREQ=MONTHLY;BYMONTHDAY=31"));
+        QVERIFY(!created.completed());
+        const TodoTask ticked = m_storage->get(rent);
+        QVERIFY(ticked.completed());
+        QCOMPARE(ticked.timeComplete(), done);
+        QVERIFY(!ticked.repeats());
+
+        // Ticked again, the occurrence done makes no second one.
+        m_storage->completeTask(rent, false, QDateTime());
+        m_storage->completeTask(rent, true, done);
+        QCOMPARE(m_storage->getGroup(TaskStorage::ms_inboxId).tasks().size(), 3);
+
+        QVERIFY(m_storage->undo());
+        QVERIFY(m_storage->undo());
+        QVERIFY(m_storage->undo());
+        QCOMPARE(m_storage->getGroup(TaskStorage::ms_inboxId).tasks(), inboxBefore);
+        QCOMPARE(m_storage->getGroup(work).tasks(), workBefore);
+        QVERIFY(m_storage->get(next).id().isNull());
+        QVERIFY(m_storage->get(rent).repeats());
+        QVERIFY(!m_storage->get(rent).completed());
+    }
+
+    // Ticked in Completed the next one goes to the Inbox; ticked in the Trash, nowhere.
+    void nextOccurrenceOutsideCompletedAndTrash()
+    {
+        const TodoTask::Id id =
+            m_storage->createTask(TaskStorage::ms_inboxId, QStringLiteral("Water"), QDate(2024, 5, 1).startOfDay());
+        m_storage->setTaskRepeatRule(id, QStringLiteral("FREQ=WEEKLY"), true);
+        m_storage->moveTasks(TaskStorage::ms_inboxId, TaskStorage::ms_completedId, {id});
+        m_storage->completeTask(id, true, QDateTime(QDate(2024, 5, 3), QTime(8, 0)));
+        QCOMPARE(m_storage->getGroup(TaskStorage::ms_completedId).tasks(), Ids{id});
+        const Ids inbox = m_storage->getGroup(TaskStorage::ms_inboxId).tasks();
+        QCOMPARE(inbox.size(), 1);
+        const TodoTask next = m_storage->get(inbox.first());
+        QCOMPARE(next.timeDue(), QDate(2024, 5, 10).startOfDay());
+        QVERIFY(next.repeatsFromCompletion());
+
+        m_storage->moveTasks(TaskStorage::ms_inboxId, TaskStorage::ms_trashId, {next.id()});
+        m_storage->completeTask(next.id(), true, QDateTime(QDate(2024, 5, 10), QTime(8, 0)));
+        QVERIFY(m_storage->getGroup(TaskStorage::ms_inboxId).tasks().isEmpty());
+        QCOMPARE(m_storage->getGroup(TaskStorage::ms_trashId).tasks(), Ids{next.id()});
+    }
+
+    // A rule with no further occurrence ticks off like any task and keeps its rule.
+    void lastOccurrenceIsPlainTick()
+    {
+        const TodoTask::Id id =
+            m_storage->createTask(TaskStorage::ms_inboxId, QStringLiteral("Once more"), QDate(2024, 5, 1).startOfDay());
+        m_storage->setTaskRepeatRule(id, QStringLiteral("FREQ=DAILY;COUNT=1"), false);
+        m_storage->completeTask(id, true, QDateTime(QDate(2024, 5, 1), QTime(8, 0)));
+        QCOMPARE(m_storage->getGroup(TaskStorage::ms_inboxId).tasks(), Ids{id});
+        QCOMPARE(m_storage->get(id).repeatRule(), QStringLiteral("FREQ=DAILY;COUNT=1"));
     }
 
     void groupChangesAlwaysBump()
@@ -150,6 +241,8 @@ private Q_SLOTS:
         m_storage->attachNotesToTask(TodoTask::Id(), QStringLiteral("x"));
         m_storage->setTaskDueTime(unknown, QDateTime::currentDateTime());
         m_storage->completeTask(unknown, true, QDateTime::currentDateTime());
+        m_storage->setTaskRepeatRule(unknown, QStringLiteral("FREQ=DAILY"), false);
+        m_storage->setTaskRepeatRule(TodoTask::Id(), QStringLiteral("FREQ=DAILY"), false);
         m_storage->addTask(nowhere, task);
         m_storage->addTask(custom, unknown);
         m_storage->addTasks(null, {task});

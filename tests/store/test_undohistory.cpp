@@ -75,6 +75,15 @@ private Q_SLOTS:
         QTest::newRow("due date cleared") << Change([=](TaskStorage& s) { s.setTaskDueTime(m_tasks[0], {}); });
         QTest::newRow("tick") << Change(
             [=](TaskStorage& s) { s.completeTask(m_tasks[1], true, QDateTime::currentDateTime()); });
+        QTest::newRow("repeat rule") << Change([=](TaskStorage& s) {
+            s.setTaskRepeatRule(m_tasks[2], QStringLiteral("FREQ=MONTHLY;BYMONTHDAY=-1"), true);
+        });
+        QTest::newRow("repeat from completion only")
+            << Change([=](TaskStorage& s) { s.setTaskRepeatRule(m_tasks[0], QStringLiteral("FREQ=DAILY"), true); });
+        QTest::newRow("repeat ended") << Change(
+            [=](TaskStorage& s) { s.setTaskRepeatRule(m_tasks[0], QString(), false); });
+        QTest::newRow("tick repeating") << Change(
+            [=](TaskStorage& s) { s.completeTask(m_tasks[0], true, QDateTime::currentDateTime()); });
         QTest::newRow("untick") << Change([=](TaskStorage& s) { s.completeTask(m_tasks[4], false, QDateTime()); });
         QTest::newRow("delete to trash") << Change([=](TaskStorage& s) { s.removeTask(inbox, m_tasks[1], false); });
         QTest::newRow("delete from one of two groups")
@@ -304,7 +313,7 @@ private Q_SLOTS:
     }
 
 private:
-    // Three custom groups' worth of tasks, one task in two groups, some done, a due date, one in
+    // Three custom groups' worth of tasks, one task in two groups, some done, a repeating due date, one in
     // the Trash and one in Completed.
     void _fill()
     {
@@ -319,6 +328,7 @@ private:
             m_tasks.append(id);
         }
         m_storage->setTaskDueTime(m_tasks[0], QDate(2029, 3, 4).startOfDay());
+        m_storage->setTaskRepeatRule(m_tasks[0], QStringLiteral("FREQ=DAILY"), false);
         m_storage->completeTask(m_tasks[4], true, QDateTime::currentDateTime());
         m_storage->completeTask(m_tasks[3], true, QDateTime::currentDateTime());
         m_storage->addTask(m_work, m_tasks[5]);

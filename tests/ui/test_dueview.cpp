@@ -1,6 +1,6 @@
 // "Today" and "Upcoming": which tasks they hold and in what order, a task in two groups once,
-// the change of day, following changes, the headings by day, New and a drop on "Today", and the
-// counters of their panel entries.
+// the change of day, following changes (each kind of change leaves the view as a fresh scan would
+// find it), the headings by day, New and a drop on "Today", and the counters of their panel entries.
 #include "store/taskstorageaccess.h"
 #include "storefixture.h"
 #include "ui/draghelper.h"
@@ -46,6 +46,8 @@ private slots:
     void orderAndATaskInTwoGroups();
     void theDayChanges();
     void followsChanges();
+    void keptAsAFreshScan_data();
+    void keptAsAFreshScan();
     void upcomingByDay();
     void newInTodayAndADropOnIt();
     void entryCounts();
@@ -189,6 +191,97 @@ void TestDueView::followsChanges()
     storage()->setTaskDueTime(other, QDateTime());
     QCOMPARE(tasksOf(view.rows()), Ids());
     QVERIFY(changes >= 3);
+}
+
+void TestDueView::keptAsAFreshScan_data()
+{
+    QTest::addColumn<int>("change");
+    const char* const names[] = {"moved to another group",           "moved back before the group it showed from",
+                                 "added to a group before its own",  "deleted from its only group",
+                                 "deleted from one of two groups",   "the last task of a list dropped",
+                                 "finished by a move to Completed",  "due later, then not at all",
+                                 "a move taken back and done again", "its group removed",
+                                 "the panel's order changed",        "a new task due today",
+                                 "a daily task ticked off"};
+    for (int i = 0; i < int(std::size(names)); ++i)
+        QTest::newRow(names[i]) << i;
+}
+
+void TestDueView::keptAsAFreshScan()
+{
+    QFETCH(int, change);
+    TaskStorage& store = m_store->storage();
+    const FocusGroup::Id home = store.createGroup(QStringLiteral("Home"), QString());
+    // Distinct due moments keep the order among equal ones out of the comparison.
+    int minutes = 0;
+    const auto due = [&minutes](int days) { return today.addDays(days).startOfDay().addSecs(60 * ++minutes); };
+    Ids tasks;
+    for (int days : {-2, 0, 1, 3, 6, 0, 2})
+        tasks.append(addDue(TaskStorage::ms_inboxId, due(days)));
+    for (int days : {0, 4, -1})
+        tasks.append(addDue(m_work, due(days)));
+    store.addTask(home, tasks.at(1));
+    const TodoTask::Id last = tasks.at(6);
+    DueView todayView(DueView::Today, storage(), nullptr);
+    DueView upcomingView(DueView::Upcoming, storage(), nullptr);
+    todayView.counts();
+    upcomingView.counts();
+
+    switch (change) {
+    case 0:
+        store.moveTasks(TaskStorage::ms_inboxId, m_work, {tasks.at(0), tasks.at(3)});
+        break;
+    case 1:
+        store.moveTasks(m_work, TaskStorage::ms_inboxId, {tasks.at(7), tasks.at(8)});
+        break;
+    case 2:
+        store.addTasks(TaskStorage::ms_inboxId, {tasks.at(9)});
+        break;
+    case 3:
+        store.removeTasks(TaskStorage::ms_inboxId, {tasks.at(2), tasks.at(5)}, false);
+        break;
+    case 4:
+        store.removeTask(TaskStorage::ms_inboxId, tasks.at(1), false);
+        break;
+    case 5:
+        store.removeTask(TaskStorage::ms_inboxId, last, true);
+        break;
+    case 6:
+        store.moveTasks(TaskStorage::ms_inboxId, TaskStorage::ms_completedId, {tasks.at(1), last});
+        break;
+    case 7:
+        store.setTaskDueTime(tasks.at(1), due(5));
+        store.setTaskDueTime(tasks.at(3), QDateTime());
+        break;
+    case 8:
+        store.moveTasks(TaskStorage::ms_inboxId, m_work, {tasks.at(1), tasks.at(4)});
+        QVERIFY(store.undo());
+        QCOMPARE(todayView.rows(), DueView(DueView::Today, storage(), nullptr).rows());
+        QVERIFY(store.redo());
+        QVERIFY(store.undo());
+        break;
+    case 9:
+        store.removeGroup(m_work);
+        break;
+    case 10:
+        store.moveGroup(0, home);
+        break;
+    case 11:
+        store.createTask(home, QStringLiteral("new"), due(0));
+        break;
+    case 12:
+        // Its next occurrence, due tomorrow, comes into both of its groups.
+        store.setTaskRepeatRule(tasks.at(1), QStringLiteral("FREQ=DAILY"), false);
+        store.completeTask(tasks.at(1), true, today.startOfDay().addSecs(3600));
+        break;
+    default:
+        QFAIL("unknown change");
+    }
+    for (DueView* view : {&todayView, &upcomingView}) {
+        DueView fresh(view->span(), storage(), nullptr);
+        QCOMPARE(view->rows(), fresh.rows());
+        QCOMPARE(view->counts(), fresh.counts());
+    }
 }
 
 void TestDueView::upcomingByDay()

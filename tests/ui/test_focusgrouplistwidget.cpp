@@ -161,7 +161,36 @@ QVector<int> recounted(const TaskStorage& storage, const FocusGroup::Id& group, 
     return counts;
 }
 
-QVector<int> shownCounts(const FocusGroupWidget* entry)
+// The counts of "Today" or "Upcoming" by a full walk: each open task of the Inbox and the custom
+// groups once, due up to today, or in the next seven days.
+QVector<int> recountedDue(const TaskStorage& storage, DueView::Span span, const QDate& today)
+{
+    QVector<int> counts(3, 0);
+    QVector<FocusGroup::Id> groups;
+    storage.enumGroups(groups);
+    QSet<TodoTask::Id> seen;
+    for (const FocusGroup::Id& group : std::as_const(groups)) {
+        if (group == TaskStorage::ms_completedId || group == TaskStorage::ms_trashId)
+            continue;
+        const FocusGroup listed = storage.getGroup(group);
+        for (const TodoTask::Id& id : listed.tasks()) {
+            const TodoTask task = storage.get(id);
+            if (task.completed() || !task.timeDue().isValid() || seen.contains(id))
+                continue;
+            const qint64 days = today.daysTo(task.timeDue().date());
+            if (span == DueView::Today && days < 1)
+                ++counts[0];
+            else if (span == DueView::Upcoming && days >= 1 && days <= 7)
+                ++counts[days <= 2 ? 1 : 2];
+            else
+                continue;
+            seen.insert(id);
+        }
+    }
+    return counts;
+}
+
+QVector<int> shownCounts(const QWidget* entry)
 {
     const auto* counter = entry->findChild<CountWidget*>();
     return {counter->sectionValue(0), counter->sectionValue(1), counter->sectionValue(2)};
@@ -692,6 +721,14 @@ void TestFocusGroupListWidget::countersFollowChanges_data()
         {"nothing", [](TaskStorage&, CountedTasks&, FocusGroupListWidget&) {}},
         {"name", [](TaskStorage& s, CountedTasks& t, FocusGroupListWidget&) { s.renameTask(t.overdue, "Renamed"); }},
         {"notes", [](TaskStorage& s, CountedTasks& t, FocusGroupListWidget&) { s.attachNotesToTask(t.shared, "x"); }},
+        {"an empty task named",
+         [](TaskStorage& s, CountedTasks& t, FocusGroupListWidget&) { s.renameTask(t.plain, "x"); }},
+        {"a task emptied",
+         [](TaskStorage& s, CountedTasks& t, FocusGroupListWidget&) {
+             s.renameTask(t.plain, "x");
+             s.renameTask(t.plain, "");
+             s.setTaskDueTime(t.overdue, QDateTime());
+         }},
         {"due: none to today's first moment",
          [day](TaskStorage& s, CountedTasks& t, FocusGroupListWidget&) {
              s.setTaskDueTime(t.plain, day.startOfDay());
@@ -805,8 +842,9 @@ void TestFocusGroupListWidget::countersFollowChanges_data()
     }
 }
 
-// Each change keeps every entry's counters and the storage's index of who lists what equal to a
-// full recount; across midnight the panel counts once for the new day, then follows changes again.
+// Each change keeps every entry's counters (those of Today and Upcoming too), the storage's index
+// of who lists what and its tasks for Cleanup equal to a full recount; across midnight the panel counts once for the
+// new day, then follows changes again.
 void TestFocusGroupListWidget::countersFollowChanges()
 {
     QFETCH(bool, acrossMidnight);
@@ -831,6 +869,8 @@ void TestFocusGroupListWidget::countersFollowChanges()
     storage.moveTasks(TaskStorage::ms_inboxId, TaskStorage::ms_completedId, {t.finished});
     _makePanel();
     const TaskIds tasks = {t.overdue, t.shared, t.plain, t.soon, t.done, t.trashed, t.finished};
+    // From here on the storage keeps what Cleanup would take in each group.
+    storage.tasksToClean(TaskStorage::ms_inboxId);
 
     QDate today = day;
     if (acrossMidnight) {
@@ -849,6 +889,19 @@ void TestFocusGroupListWidget::countersFollowChanges()
         QCOMPARE(shownCounts(entry), recounted(storage, entry->groupId(), today));
     }
     QCOMPARE(m_panel->entries().size(), groups.size());
+    for (const FocusGroup::Id& group : std::as_const(groups)) {
+        QSet<TodoTask::Id> finishedOrEmpty;
+        const FocusGroup listed = storage.getGroup(group);
+        for (const TodoTask::Id& id : listed.tasks()) {
+            const TodoTask task = storage.get(id);
+            if (task.completed() || (task.name().isEmpty() && task.notes().isEmpty() && !task.timeDue().isValid()))
+                finishedOrEmpty.insert(id);
+        }
+        QCOMPARE(storage.tasksToClean(group), finishedOrEmpty);
+    }
+    // The entries of "Today" and "Upcoming" count once the burst of changes is over.
+    for (const DueEntryWidget* entry : m_panel->dueEntries())
+        QTRY_COMPARE(shownCounts(entry), recountedDue(storage, entry->view()->span(), today));
     for (const TodoTask::Id& task : tasks) {
         QSet<FocusGroup::Id> listing;
         for (const FocusGroup::Id& group : std::as_const(groups)) {

@@ -19,6 +19,7 @@ private Q_SLOTS:
     void cleanup();
 
     void returnAddsToTheInboxAndCloses();
+    void repetitionBecomesTheRule();
     void blankLineAddsNothing();
     void escapeClosesWithoutAdding();
     void settingOffKeepsTheWholeText();
@@ -68,11 +69,24 @@ void TestQuickAddWindow::returnAddsToTheInboxAndCloses()
     const TodoTask task = TaskCore::store()->get(inbox().first());
     QCOMPARE(task.name(), QStringLiteral("Call Ann"));
     QCOMPARE(task.timeDue(), QDateTime(QDate::currentDate().addDays(1), QTime(9, 0)));
+    QVERIFY(!task.repeats());
     QVERIFY(!window.isVisible());
     QCOMPARE(closed.size(), 1);
 
     // Opened again, it starts empty.
     QCOMPARE(present(window)->text(), QString());
+}
+
+void TestQuickAddWindow::repetitionBecomesTheRule()
+{
+    QuickAddWindow window;
+    QTest::keyClicks(present(window), QStringLiteral("Water plants every 2 weeks"));
+    QTest::keyClick(window.findChild<QLineEdit*>(), Qt::Key_Return);
+    QCOMPARE(inbox().size(), 1);
+    const TodoTask task = TaskCore::store()->get(inbox().first());
+    QCOMPARE(task.name(), QStringLiteral("Water plants"));
+    QCOMPARE(task.repeatRule(), QStringLiteral("FREQ=WEEKLY;INTERVAL=2"));
+    QCOMPARE(task.timeDue().date(), QDate::currentDate());
 }
 
 void TestQuickAddWindow::blankLineAddsNothing()

@@ -2,15 +2,19 @@
 // from both ends, the banner and its sample tasks, urgency colours, and rows made only on screen.
 #include "app/pathhelper.h"
 #include "app/producthelper.h"
+#include "app/programsettings.h"
 #include "app/taskcore.h"
+#include "dialogs/repeatdialog.h"
 #include "ui/actionshelper.h"
 #include "ui/draghelper.h"
 #include "ui/grouphintwidget.h"
+#include "ui/repeatbutton.h"
 #include "ui/tasklistwidget.h"
 #include "ui/taskview.h"
 #include "ui/taskwidget.h"
 #include "widgetinput.h"
 #include "widgets/datewidget.h"
+#include "widgets/daywatcher.h"
 #include "widgets/linklabel.h"
 #include "widgets/notestextedit.h"
 #include "widgets/taskcheckbox.h"
@@ -18,13 +22,17 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QDrag>
 #include <QFileInfo>
 #include <QLabel>
+#include <QMenu>
 #include <QMimeData>
+#include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalSpy>
+#include <QSpinBox>
 #include <QTest>
 
 #include <functional>
@@ -97,6 +105,8 @@ private slots:
     void newTaskLeftEmptyIsDropped();
     void nameAndReturnKeepsTask();
     void shiftReturnCreates();
+    void quickAddInTheNameOfANewTask();
+    void repeatChooserAndMark();
     void deleteKey_data();
     void deleteKey();
     void mouseSelection();
@@ -109,10 +119,12 @@ private slots:
     void dragSource();
     void dragPictureStacksFour();
     void cleanupCompletedAndEmpty();
+    void timedTaskShowsItsTime();
     void sampleTasks();
     void noSampleLinkElsewhere();
     void urgencyColours_data();
     void urgencyColours();
+    void aNewDayRepaintsTheRows();
     void longNamesEndInAnEllipsis();
     void namesArePlainText();
     void tickingOffEndsEditing();
@@ -257,6 +269,102 @@ void TestTaskList::nameAndReturnKeepsTask()
     // The next Return opens it.
     QTest::keyClick(list.get(), Qt::Key_Return);
     QCOMPARE(list->editingEntry(), list->entryAt(0));
+}
+
+void TestTaskList::quickAddInTheNameOfANewTask()
+{
+    auto list = makeList(TaskStorage::ms_inboxId);
+    // What was stored before Return: nothing is taken out while typing.
+    QStringList whileTyping;
+    const auto type = [&](const QString& text) {
+        list->newTask();
+        TaskWidget* entry = list->editingEntry();
+        QTest::keyClicks(entry->nameEdit(), text);
+        whileTyping << storage()->get(entry->taskId()).name();
+        QTest::keyClick(entry->nameEdit(), Qt::Key_Return);
+        return storage()->get(entry->taskId());
+    };
+    const TodoTask rent = type(QStringLiteral("Pay rent every month on the 1st"));
+    QCOMPARE(rent.name(), QStringLiteral("Pay rent"));
+    QCOMPARE(rent.repeatRule(), QStringLiteral("FREQ=MONTHLY;BYMONTHDAY=1"));
+    QCOMPARE(rent.timeDue().date().day(), 1);
+    QVERIFY(rent.timeDue().date() >= QDate::currentDate());
+
+    const TodoTask quoted = type(QStringLiteral("Read \"every day\""));
+    QCOMPARE(quoted.name(), QStringLiteral("Read \"every day\""));
+    QVERIFY(!quoted.repeats());
+
+    dynamic_singleton<ProgramSettings>::object()->m_quickAddPhrases = false;
+    const TodoTask off = type(QStringLiteral("Call Ann tomorrow"));
+    dynamic_singleton<ProgramSettings>::object()->m_quickAddPhrases = true;
+    QCOMPARE(off.name(), QStringLiteral("Call Ann tomorrow"));
+    QVERIFY(!off.timeDue().isValid());
+    QCOMPARE(whileTyping.first(), QStringLiteral("Pay rent every month on the 1st"));
+
+    // A task that exists keeps what is typed into its name.
+    click(*list, 0);
+    list->editTask();
+    QTest::keyClicks(list->editingEntry()->nameEdit(), QStringLiteral(" tomorrow"));
+    QTest::keyClick(list->editingEntry()->nameEdit(), Qt::Key_Return);
+    QVERIFY(storage()->get(list->taskAt(0)).name().endsWith(QLatin1String(" tomorrow")));
+}
+
+void TestTaskList::repeatChooserAndMark()
+{
+    const TodoTask::Id id = makeTasks(TaskStorage::ms_inboxId, {"water"}).first();
+    storage()->setTaskDueTime(id, QDate(2013, 3, 5).startOfDay());
+    auto list = makeList(TaskStorage::ms_inboxId);
+    QVERIFY(!list->entryAt(0)->repeatMark()->isVisible());
+    click(*list, 0);
+    list->editTask();
+    RepeatButton* button = list->editingEntry()->repeatButton();
+    QVERIFY(button->isVisible());
+    QCOMPARE(button->text(), QStringLiteral("Does not repeat"));
+    const auto choose = [&](const QString& text) {
+        for (QAction* action : button->menu()->actions()) {
+            if (action->text() == text) {
+                action->trigger();
+                return;
+            }
+        }
+        QFAIL("no such entry");
+    };
+    choose(QStringLiteral("Every weekday"));
+    QCOMPARE(storage()->get(id).repeatRule(), QStringLiteral("FREQ=WEEKLY;BYDAY=MO,TU,WE,TH,FR"));
+    QCOMPARE(button->text(), QStringLiteral("Every weekday"));
+
+    RepeatDialog::answerNext([](RepeatDialog& dialog) {
+        dialog.intervalBox()->setValue(2);
+        dialog.unitBox()->setCurrentIndex(2);
+        QVERIFY(dialog.dayOfMonthBox()->isVisibleTo(&dialog));
+        QCOMPARE(dialog.dayOfMonthBox()->value(), 5);
+        dialog.lastDayButton()->setChecked(true);
+        dialog.countFromBox()->setCurrentIndex(1);
+        dialog.accept();
+    });
+    choose(QStringLiteral("Custom..."));
+    QCOMPARE(storage()->get(id).repeatRule(), QStringLiteral("FREQ=MONTHLY;INTERVAL=2;BYMONTHDAY=-1"));
+    QVERIFY(storage()->get(id).repeatsFromCompletion());
+    QCOMPARE(button->text(), QStringLiteral("Every 2 months on the last day, from completion"));
+    // Cancelled, the dialog changes nothing.
+    RepeatDialog::answerNext([](RepeatDialog& dialog) {
+        dialog.intervalBox()->setValue(7);
+        dialog.reject();
+    });
+    choose(QStringLiteral("Custom..."));
+    QCOMPARE(storage()->get(id).repeatRule(), QStringLiteral("FREQ=MONTHLY;INTERVAL=2;BYMONTHDAY=-1"));
+
+    QTest::keyClick(list->editingEntry()->nameEdit(), Qt::Key_Return);
+    QVERIFY(list->entryAt(0)->repeatMark()->isVisible());
+
+    // Ticked off, the next occurrence comes up where it was, with the mark; the one done has none.
+    auto* box = list->entryAt(0)->findChildren<TaskCheckbox*>().first();
+    QTest::mouseClick(box, Qt::LeftButton);
+    QTRY_COMPARE(list->count(), 2);
+    QCOMPARE(list->taskAt(1), id);
+    QVERIFY(!storage()->get(list->taskAt(0)).completed());
+    QVERIFY(list->entryAt(0)->repeatMark()->isVisible());
+    QVERIFY(!list->entryAt(1)->repeatMark()->isVisible());
 }
 
 void TestTaskList::shiftReturnCreates()
@@ -565,6 +673,30 @@ void TestTaskList::cleanupCompletedAndEmpty()
     QCOMPARE(groupTasks(TaskStorage::ms_trashId), Ids{ids.at(2)});
 }
 
+void TestTaskList::timedTaskShowsItsTime()
+{
+    ProgramSettings* settings = dynamic_singleton<ProgramSettings>::object();
+    settings->m_timeFormat = QStringLiteral("HH:mm");
+    storage()->createTask(TaskStorage::ms_inboxId, QStringLiteral("timed"), QDateTime(today, QTime(14, 30)));
+    storage()->createTask(TaskStorage::ms_inboxId, QStringLiteral("all-day"), today.startOfDay());
+    const TodoTask::Id later = storage()->createTask(TaskStorage::ms_inboxId, QStringLiteral("later"));
+    auto list = makeList(TaskStorage::ms_inboxId);
+    const auto shownTexts = [&](int index) {
+        QStringList texts;
+        for (QLabel* label : list->entryAt(index)->findChildren<QLabel*>()) {
+            if (label->isVisible() && label->pixmap().isNull())
+                texts << label->text();
+        }
+        return texts;
+    };
+    QCOMPARE(shownTexts(0), (QStringList{QStringLiteral("timed"), QStringLiteral("14:30")}));
+    QCOMPARE(shownTexts(1), QStringList{QStringLiteral("all-day")});
+    QCOMPARE(shownTexts(2), QStringList{QStringLiteral("later")});
+    // Given a time from elsewhere (a command line), the row shows it.
+    storage()->setTaskDueTime(later, QDateTime(today.addDays(2), QTime(7, 5)));
+    QTRY_COMPARE(shownTexts(2), (QStringList{QStringLiteral("later"), QStringLiteral("07:05")}));
+}
+
 void TestTaskList::sampleTasks()
 {
     auto list = makeList(TaskStorage::ms_inboxId);
@@ -641,6 +773,48 @@ void TestTaskList::urgencyColours()
     entry.setSelected(selected);
     const QImage image = widgetinput::renderAlone(entry);
     QCOMPARE(image.pixelColor(image.width() - 8, image.height() / 2), colour);
+}
+
+namespace {
+
+class PaintCounter : public QObject
+{
+public:
+    int m_paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        m_paints += event->type() == QEvent::Paint ? 1 : 0;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+void TestTaskList::aNewDayRepaintsTheRows()
+{
+    // Four days ahead is white; once the day turns it is three, yellow: the row must be painted again.
+    const TodoTask::Id id = makeTasks(TaskStorage::ms_inboxId, {"task"}).first();
+    storage()->setTaskDueTime(id, QDateTime(today.addDays(4), QTime(23, 0)));
+    auto list = makeList(TaskStorage::ms_inboxId);
+    TaskWidget* entry = list->entryAt(0);
+    QVERIFY(entry);
+    QVERIFY(QTest::qWaitForWindowExposed(list.get()));
+    QCoreApplication::processEvents();
+    PaintCounter counter;
+    entry->installEventFilter(&counter);
+    auto* watcher = list->findChild<DayWatcher*>();
+    QVERIFY(watcher);
+    watcher->check();
+    QCoreApplication::processEvents();
+    QCOMPARE(counter.m_paints, 0);
+
+    Today::pin(today.addDays(1));
+    watcher->check();
+    QTRY_VERIFY(counter.m_paints > 0);
+    const QImage image = widgetinput::renderAlone(*entry);
+    QCOMPARE(image.pixelColor(image.width() - 8, image.height() / 2), QColor("#FFF2B9"));
 }
 
 void TestTaskList::longNamesEndInAnEllipsis()

@@ -45,17 +45,22 @@ QString selectionOf(const TaskRows& rows)
     return indexes.join(QLatin1Char(','));
 }
 
-// What every change must keep: the count of selected rows and the hashed index agree with the rows.
+// What every change must keep: the count and the list of selected rows and the hashed index agree
+// with the rows.
 void checkConsistent(const TaskRows& rows)
 {
     int selected = 0;
+    QVector<int> selectedIndexes;
     for (int i = 0; i < rows.count(); ++i) {
         selected += rows.isSelected(i) ? 1 : 0;
+        if (rows.isSelected(i))
+            selectedIndexes.append(i);
         const int found = rows.indexOf(rows.at(i));
         QVERIFY(found >= 0 && found <= i);
         QCOMPARE(rows.at(found), rows.at(i));
     }
     QCOMPARE(rows.selectedCount(), selected);
+    QCOMPARE(rows.selectedIndexes(), selectedIndexes);
     QVERIFY(rows.current() >= -1 && rows.current() < rows.count());
     QVERIFY(rows.anchor() >= -1 && rows.anchor() < rows.count());
 }
@@ -97,6 +102,7 @@ private slots:
     void moveSelected();
     void removeTasks_data();
     void removeTasks();
+    void removalsThroughTheIndex();
     void followStoredOrder_data();
     void followStoredOrder();
     void appendKeepsIndex();
@@ -273,6 +279,45 @@ void TestTaskRows::removeTasks()
     QTEST(selectionOf(list), "selected");
     QTEST(list.current(), "current");
     checkConsistent(list);
+}
+
+void TestTaskRows::removalsThroughTheIndex()
+{
+    // With the index built, removals of a few tasks go through it: each leaves the rows, their
+    // index and the selection as removing the rows from a plain list would.
+    const QString words = QStringLiteral("a b c d e f g h i j k l m n o p q r s t u v w x y z");
+    TaskRows rows;
+    rows.reset(rowsOf(words + QStringLiteral(" b2 e2")));
+    QVector<TaskRow> expected = rowsOf(words + QStringLiteral(" b2 e2"));
+    QCOMPARE(rows.indexOf(rowOf("c")), 2);
+    rows.select(9);
+    const TaskRow current = rows.at(9);
+    const QStringList steps = {
+        QStringLiteral("a"),     QStringLiteral("z"),  QStringLiteral("+A +B"),     QStringLiteral("c d"),
+        QStringLiteral("f h m"), QStringLiteral("+a"), QStringLiteral("b"),         QStringLiteral("e A"),
+        QStringLiteral("B a"),   QStringLiteral("+C"), QStringLiteral("q r s t u"),
+    };
+    for (const QString& step : steps) {
+        QSet<TodoTask::Id> tasks;
+        for (const QString& word : step.split(QLatin1Char(' '))) {
+            if (word.startsWith(QLatin1Char('+'))) {
+                rows.append(rowOf(word.mid(1)));
+                expected.append(rowOf(word.mid(1)));
+            } else {
+                tasks.insert(rowOf(word).task);
+            }
+        }
+        const int removed = rows.removeTasks(tasks);
+        const qsizetype before = expected.size();
+        expected.removeIf([&](const TaskRow& row) { return tasks.contains(row.task); });
+        QCOMPARE(removed, int(before - expected.size()));
+        QCOMPARE(rows.count(), int(expected.size()));
+        for (int i = 0; i < rows.count(); ++i)
+            QCOMPARE(rows.at(i), expected.at(i));
+        checkConsistent(rows);
+        QCOMPARE(rows.current(), int(expected.indexOf(current)));
+        QCOMPARE(rows.selectedCount(), 1);
+    }
 }
 
 void TestTaskRows::followStoredOrder_data()

@@ -108,7 +108,8 @@ private slots:
     {
         QCOMPARE(menuTexts(),
                  (QStringList{QStringLiteral("Show Ordivo"), QStringLiteral("|"), QStringLiteral("Export..."),
-                              QStringLiteral("About"), QStringLiteral("|"), QStringLiteral("Exit")}));
+                              QStringLiteral("Reminders"), QStringLiteral("About"), QStringLiteral("|"),
+                              QStringLiteral("Exit")}));
         QVERIFY(m_tray->menu()->actions().first()->font().bold());
         QCOMPARE(m_tray->toolTip(), QStringLiteral("Ordivo"));
     }

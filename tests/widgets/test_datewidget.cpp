@@ -112,6 +112,9 @@ private slots:
     void typing();
     void localeFormats_data();
     void localeFormats();
+    void typingATime_data();
+    void typingATime();
+    void calendarKeepsTheTimeOfDay();
     void skippedMidnightKeepsTheDate();
     void clearingSelectsPresentDateInCalendar();
     void returnRestoresLastValidText();
@@ -183,7 +186,7 @@ void TestDateWidget::fixedDateFormat()
 void TestDateWidget::construction()
 {
     setDateFormat(QStringLiteral("dd.MM.yy"));
-    DateWidget dated(QDateTime(QDate(2013, 3, 15), QTime(18, 30)));
+    DateWidget dated(QDate(2013, 3, 15).startOfDay());
     QCOMPARE(dated.editor()->text(), QStringLiteral("15.03.2013"));
     QVERIFY(!dated.editor()->m_hintShown);
     QCOMPARE(dated.editor()->m_defaultText, QStringLiteral("06.03.2013"));
@@ -232,6 +235,85 @@ void TestDateWidget::typing()
     QTest::keyClick(field.editor(), Qt::Key_Return);
     QCOMPARE(field.editor()->text(), (emits ? value : before.date()).toString(QStringLiteral("dd.MM.yyyy")));
     QCOMPARE(spy.count(), emits ? 1 : 0);
+}
+
+void TestDateWidget::typingATime_data()
+{
+    QTest::addColumn<QString>("timeFormat");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QDateTime>("value");
+    QTest::addColumn<QString>("shown");
+    const QDate day(2013, 3, 15);
+    QTest::newRow("24 hours") << "HH:mm"
+                              << "15.03.2013 09:30" << QDateTime(day, QTime(9, 30)) << "15.03.2013 09:30";
+    QTest::newRow("hour without its zero") << "HH:mm"
+                                           << "15.3.2013 9:30" << QDateTime(day, QTime(9, 30)) << "15.03.2013 09:30";
+    QTest::newRow("blanks between") << "HH:mm"
+                                    << "15.03.2013   21:05" << QDateTime(day, QTime(21, 5)) << "15.03.2013 21:05";
+    QTest::newRow("12 hours") << "h:mm AP"
+                              << "15.03.2013 9:30 PM" << QDateTime(day, QTime(21, 30)) << "15.03.2013 9:30 PM";
+    QTest::newRow("24-hour form under a 12-hour format")
+        << "h:mm AP"
+        << "15.03.2013 21:30" << QDateTime(day, QTime(21, 30)) << "15.03.2013 9:30 PM";
+    // The start of the day is the all-day task the program always had.
+    QTest::newRow("midnight is all-day") << "HH:mm"
+                                         << "15.03.2013 0:00" << day.startOfDay() << "15.03.2013";
+    QTest::newRow("phrase") << "HH:mm"
+                            << "tomorrow 9:00" << QDateTime(tomorrow, QTime(9, 0)) << "06.03.2013 09:00";
+    QTest::newRow("no such hour") << "HH:mm"
+                                  << "15.03.2013 25:00" << QDateTime() << QString();
+    QTest::newRow("time alone is no date") << "HH:mm"
+                                           << "9:30" << QDateTime() << QString();
+    QTest::newRow("time before the date") << "HH:mm"
+                                          << "9:30 15.03.2013" << QDateTime() << QString();
+}
+
+void TestDateWidget::typingATime()
+{
+    QFETCH(QString, timeFormat);
+    QFETCH(QString, text);
+    QFETCH(QDateTime, value);
+    QFETCH(QString, shown);
+    ProgramSettings* settings = dynamic_singleton<ProgramSettings>::object();
+    const QString savedFormat = settings->m_timeFormat;
+    const auto restore = qScopeGuard([&] { settings->m_timeFormat = savedFormat; });
+    settings->m_timeFormat = timeFormat;
+
+    const QDateTime before = midnight(QDate(2012, 12, 24));
+    DateWidget field(before);
+    // The task row's reader of phrases; "tomorrow 9:00" stands for what it gives.
+    field.setPhraseReader([](const QString& phrase) {
+        return phrase == QLatin1String("tomorrow 9:00") ? QDateTime(tomorrow, QTime(9, 0)) : QDateTime();
+    });
+    QSignalSpy spy(&field, &DateWidget::valueChanged);
+    edit(field, text);
+    QCOMPARE(spy.count(), value.isValid() ? 1 : 0);
+    if (!value.isValid()) {
+        QVERIFY(!field.editor()->toolTip().isEmpty());
+        return;
+    }
+    QCOMPARE(spy.at(0).at(0).toDateTime(), value);
+    QCOMPARE(field.getValue(), value);
+    QTest::keyClick(field.editor(), Qt::Key_Return);
+    QCOMPARE(field.editor()->text(), shown);
+    QCOMPARE(DateWidget::formatted(value), shown);
+}
+
+void TestDateWidget::calendarKeepsTheTimeOfDay()
+{
+    DateWidget timed(QDateTime(QDate(2013, 3, 15), QTime(18, 30)));
+    timed.showCalendarPopup(true);
+    QSignalSpy spy(&timed, &DateWidget::valueChanged);
+    emit timed.popup()->dateTimeChanged(QDate(2013, 3, 20).startOfDay());
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toDateTime(), QDateTime(QDate(2013, 3, 20), QTime(18, 30)));
+
+    DateWidget allDay(QDate(2013, 3, 15).startOfDay());
+    allDay.showCalendarPopup(true);
+    emit allDay.popup()->dateTimeChanged(QDate(2013, 3, 20).startOfDay());
+    QCOMPARE(allDay.getValue(), QDate(2013, 3, 20).startOfDay());
+    timed.showCalendarPopup(false);
+    allDay.showCalendarPopup(false);
 }
 
 void TestDateWidget::localeFormats_data()
