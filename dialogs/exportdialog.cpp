@@ -4,6 +4,7 @@
 #include "dialogs/dialogstrips.h"
 #include "dialogs/filedialogs.h"
 #include "dialogs/tasktextexport.h"
+#include "ical/calendarwriter.h"
 #include "store/taskstorage.h"
 #include "store/taskstorageaccess.h"
 #include "ui/groupnames.h"
@@ -20,6 +21,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QSaveFile>
 #include <QUrl>
 #include <QVBoxLayout>
@@ -95,6 +97,16 @@ void ExportDialog::_buildContent(QWidget* content)
     m_groupList->setVerticalScrollBar(new FancyScrollbar(Qt::Vertical, m_groupList));
     m_groupList->setHorizontalScrollBar(new FancyScrollbar(Qt::Horizontal, m_groupList));
     layout->addWidget(m_groupList, 1);
+
+    auto* formats = new QHBoxLayout;
+    formats->addWidget(new QLabel(tr("Format:"), content));
+    m_textFormat = new QRadioButton(tr("Plain text"), content);
+    m_calendarFormat = new QRadioButton(tr("iCalendar (for calendar and task programs)"), content);
+    m_textFormat->setChecked(true);
+    formats->addWidget(m_textFormat);
+    formats->addWidget(m_calendarFormat);
+    formats->addStretch();
+    layout->addLayout(formats);
 }
 
 void ExportDialog::_buildButtons(QWidget* strip)
@@ -208,21 +220,29 @@ void ExportDialog::_updateButtons()
     m_exportButton->setEnabled(anyChecked);
 }
 
+bool ExportDialog::calendarChosen() const
+{
+    return m_calendarFormat->isChecked();
+}
+
 void ExportDialog::accept()
 {
-    QString path =
-        FileDialogs::getSaveFileName(this, tr("Export to"), QDir::homePath(), QStringLiteral("Text files (*.txt)"));
+    const bool calendar = calendarChosen();
+    const QString filter = calendar ? tr("iCalendar files (*.ics)") : QStringLiteral("Text files (*.txt)");
+    QString path = FileDialogs::getSaveFileName(this, tr("Export to"), QDir::homePath(), filter);
     if (path.isEmpty())
         return;
     // A name typed without an extension gets the one the filter names.
     const QFileInfo typed(path);
     if (typed.suffix().isEmpty() && !typed.isDir())
-        path += QStringLiteral(".txt");
+        path += calendar ? QStringLiteral(".ics") : QStringLiteral(".txt");
     if (!_writeFile(path)) {
         _showWriteFailure(path);
         return;
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    // A calendar file opened by the desktop would be imported into some calendar program at once.
+    if (!calendar)
+        QDesktopServices::openUrl(QUrl::fromLocalFile(path));
     QDialog::accept();
 }
 
@@ -241,7 +261,8 @@ bool ExportDialog::_writeFile(const QString& path)
     TaskStorageSnapsot snapshot;
     if (store)
         store->takeSnapshot(snapshot);
-    const QByteArray content = TaskTextExport::build(snapshot, selectedGroups());
+    const QByteArray content = calendarChosen() ? CalendarWriter::build(snapshot, selectedGroups())
+                                                : TaskTextExport::build(snapshot, selectedGroups());
     // commit() ignores a short flush (a full disk) and would put a cut file in place: check it here.
     // Uncommitted, the temporary file is removed.
     if (file.write(content) != content.size() || !file.flush())

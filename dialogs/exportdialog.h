@@ -10,9 +10,11 @@
 class QListWidget;
 class QListWidgetItem;
 class QPushButton;
+class QRadioButton;
 
-// Writes the tasks of the groups the user picks to a text file, which the desktop then opens.
-// It reads the store but never changes it; the file is written from one snapshot.
+// Writes the tasks of the groups the user picks to a text file, which the desktop then opens, or to
+// an iCalendar file for other programs. It reads the store but never changes it; the file is
+// written from one snapshot.
 class ExportDialog : public QDialog, public SingleDialog<ExportDialog>
 {
     Q_OBJECT
@@ -26,6 +28,7 @@ public:
 
     // The ids of the enabled, checked rows, in row order.
     QVector<QUuid> selectedGroups() const;
+    bool calendarChosen() const;
 
     void accept() override;
 
@@ -51,4 +54,6 @@ private:
     QPushButton* m_selectAllButton = nullptr;
     QPushButton* m_selectNoneButton = nullptr;
     QPushButton* m_exportButton = nullptr;
+    QRadioButton* m_textFormat = nullptr;
+    QRadioButton* m_calendarFormat = nullptr;
 };

@@ -22,6 +22,14 @@ QString FileDialogs::getSaveFileName(QWidget* parent, const QString& caption, co
     return QFileDialog::getSaveFileName(parent, caption, folder, filter);
 }
 
+QString FileDialogs::getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                     const QString& filter)
+{
+    if (const auto answer = nextAnswers().take({caption, folder, filter}))
+        return *answer;
+    return QFileDialog::getOpenFileName(parent, caption, folder, filter);
+}
+
 void FileDialogs::answerNext(const QString& fileName)
 {
     nextAnswers().queue(fileName);

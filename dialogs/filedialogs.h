@@ -20,8 +20,10 @@ public:
 
     static QString getSaveFileName(QWidget* parent, const QString& caption, const QString& folder,
                                    const QString& filter);
+    static QString getOpenFileName(QWidget* parent, const QString& caption, const QString& folder,
+                                   const QString& filter);
 
-    // Test seam.
+    // Test seam, shared by both kinds of dialog.
     static void answerNext(const QString& fileName);
     static int pendingAnswers();
     static QList<Asked> takeAsked();

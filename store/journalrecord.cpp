@@ -182,6 +182,8 @@ void writeTask(Out& out, const TodoTask& task)
     out.time(task.timeDelete());
     out.text(task.repeatRule());
     out.u8(task.repeatsFromCompletion() ? 1 : 0);
+    out.time(task.timeModify());
+    out.text(task.calendarData());
 }
 
 bool readTask(In& in, TodoTask& task)
@@ -196,11 +198,18 @@ bool readTask(In& in, TodoTask& task)
     const QString removed = in.timeText();
     const QString rule = in.text();
     const quint8 fromCompletion = in.u8();
+    const QString modified = in.timeText();
+    const QString calendarData = in.text();
     const auto yesNo = [](quint8 value) { return value ? QStringLiteral("yes") : QStringLiteral("no"); };
     // Loaded like the database's own records, so that a replayed task equals one read from the file.
-    return in.ok() && completed <= 1 && fromCompletion <= 1
-        && task.load(id.toString(QUuid::WithBraces), name, notes, yesNo(completed), due, create, complete, removed,
-                     rule, yesNo(fromCompletion));
+    if (!in.ok() || completed > 1 || fromCompletion > 1
+        || !task.load(id.toString(QUuid::WithBraces), name, notes, yesNo(completed), due, create, complete, removed,
+                      rule, yesNo(fromCompletion)))
+        return false;
+    if (!modified.isEmpty())
+        task._setTimeModify(QDateTime::fromMSecsSinceEpoch(modified.toLongLong(), Qt::UTC));
+    task._setCalendarData(calendarData);
+    return true;
 }
 
 } // namespace

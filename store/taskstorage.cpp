@@ -242,6 +242,29 @@ TodoTask::Id TaskStorage::createTask(const FocusGroup::Id& group, const QString&
     return task.m_id;
 }
 
+QList<TodoTask::Id> TaskStorage::insertTasks(const FocusGroup::Id& group, const QList<TodoTask>& records)
+{
+    const std::lock_guard locker(m_mutex);
+    const FocusGroup::Id target = m_groups.contains(group) ? group : ms_inboxId;
+    const auto it = m_groups.find(target);
+    if (it == m_groups.end())
+        return {};
+    QList<TodoTask::Id> added;
+    for (const TodoTask& record : records) {
+        if (record.m_id.isNull() || m_tasks.contains(record.m_id))
+            continue;
+        m_tasks.insert(record.m_id, record);
+        m_history.taskChanged(TodoTask(), record);
+        added.append(record.m_id);
+    }
+    if (added.isEmpty())
+        return added;
+    _appendUnlisted(*it, added);
+    _modify();
+    emit groupChanged(target);
+    return added;
+}
+
 template <class Value, class Field>
 void TaskStorage::_changeTask(const TodoTask::Id& id, const Value& value, Field field)
 {
@@ -253,6 +276,7 @@ void TaskStorage::_changeTask(const TodoTask::Id& id, const Value& value, Field 
     const int section = m_counts.section(before);
     TodoTask& task = m_tasks[id];
     task.*field = value;
+    task.m_timeModify = QDateTime::currentDateTimeUtc();
     _recount(id, section);
     m_history.taskChanged(before, task);
     _modify();
@@ -285,6 +309,7 @@ void TaskStorage::completeTask(const TodoTask::Id& id, bool done, const QDateTim
     TodoTask& task = m_tasks[id];
     task.m_completed = done;
     task.m_timeComplete = time;
+    task.m_timeModify = QDateTime::currentDateTimeUtc();
     // The rule goes on with the next occurrence; the one done keeps none, so that ticking it again
     // makes no second one. A task ticked in the Trash alone is deleted: it goes on nowhere.
     const bool goesOn = done && before.repeats() && m_membership.groupsOf(id) != QVector<FocusGroup::Id>{ms_trashId};
@@ -354,6 +379,7 @@ void TaskStorage::setTaskRepeatRule(const TodoTask::Id& id, const QString& rule,
     TodoTask& task = m_tasks[id];
     task.m_repeatRule = rule;
     task.m_repeatFromCompletion = from;
+    task.m_timeModify = QDateTime::currentDateTimeUtc();
     m_history.taskChanged(before, task);
     _modify();
     emit taskChanged(id);

@@ -97,6 +97,10 @@ public:
     // A task with its name, due time and repeat rule from the start, so that those watching see it whole.
     TodoTask::Id createTask(const FocusGroup::Id& group, const QString& name = QString(),
                             const QDateTime& due = QDateTime(), const QString& repeatRule = QString());
+    // Adds whole records made elsewhere (imported tasks) to a group, or to the Inbox when it is
+    // missing, with one bump; a record whose id is known already or null is passed over. Returns
+    // the ids added, in order.
+    QList<TodoTask::Id> insertTasks(const FocusGroup::Id& group, const QList<TodoTask>& records);
     void renameTask(const TodoTask::Id& id, const QString& name);
     void attachNotesToTask(const TodoTask::Id& id, const QString& notes);
     void setTaskDueTime(const TodoTask::Id& id, const QDateTime& time);

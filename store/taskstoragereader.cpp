@@ -152,6 +152,8 @@ void TaskStorageReader::_readTask()
         Delete,
         Repeat,
         RepeatFrom,
+        Modify,
+        CalendarData,
         SlotCount
     };
     static const QString* const slotNames[SlotCount] = {
@@ -166,6 +168,8 @@ void TaskStorageReader::_readTask()
         &xml_names::task_timeDelete,
         &xml_names::task_repeatRule,
         &xml_names::task_repeatFromCompletion,
+        &xml_names::task_timeModify,
+        &xml_names::task_calendarData,
     };
     QString texts[SlotCount];
 
@@ -190,5 +194,10 @@ void TaskStorageReader::_readTask()
         _fail(QString());
         return;
     }
+    bool modifyOk = false;
+    const qint64 modified = texts[Modify].toLongLong(&modifyOk);
+    if (modifyOk)
+        task._setTimeModify(QDateTime::fromMSecsSinceEpoch(modified, Qt::UTC));
+    task._setCalendarData(texts[CalendarData]);
     m_storage->_addTask(task);
 }

@@ -92,6 +92,9 @@ bool TaskStorageWriter::write(QIODevice* device, const TaskStorageSnapsot& snaps
             if (task.repeatsFromCompletion())
                 writeTextElement(xml_names::task_repeatFromCompletion, QStringLiteral("yes"));
         }
+        _writeTime(xml_names::task_timeModify, task.timeModify());
+        if (!task.calendarData().isEmpty())
+            _writeText(xml_names::task_calendarData, task.calendarData());
         writeEndElement();
     }
     writeEndElement();

@@ -112,8 +112,11 @@ void TodoTask::rename(const QString& name)
     if (name == m_name)
         return;
     m_name = name;
-    if (const auto storage = TaskStorageAccess::storage())
+    m_timeModify = QDateTime::currentDateTimeUtc();
+    if (const auto storage = TaskStorageAccess::storage()) {
         storage->renameTask(m_id, name);
+        _takeStamp(*storage);
+    }
 }
 
 void TodoTask::setNotes(const QString& notes)
@@ -121,8 +124,11 @@ void TodoTask::setNotes(const QString& notes)
     if (notes == m_notes)
         return;
     m_notes = notes;
-    if (const auto storage = TaskStorageAccess::storage())
+    m_timeModify = QDateTime::currentDateTimeUtc();
+    if (const auto storage = TaskStorageAccess::storage()) {
         storage->attachNotesToTask(m_id, notes);
+        _takeStamp(*storage);
+    }
 }
 
 void TodoTask::setTimeDue(const QDateTime& time)
@@ -130,8 +136,11 @@ void TodoTask::setTimeDue(const QDateTime& time)
     if (time == m_timeDue)
         return;
     m_timeDue = time;
-    if (const auto storage = TaskStorageAccess::storage())
+    m_timeModify = QDateTime::currentDateTimeUtc();
+    if (const auto storage = TaskStorageAccess::storage()) {
         storage->setTaskDueTime(m_id, time);
+        _takeStamp(*storage);
+    }
 }
 
 void TodoTask::setCompleted(bool done)
@@ -140,8 +149,11 @@ void TodoTask::setCompleted(bool done)
         return;
     m_completed = done;
     m_timeComplete = done ? QDateTime::currentDateTime() : QDateTime();
-    if (const auto storage = TaskStorageAccess::storage())
+    m_timeModify = QDateTime::currentDateTimeUtc();
+    if (const auto storage = TaskStorageAccess::storage()) {
         storage->completeTask(m_id, done, m_timeComplete);
+        _takeStamp(*storage);
+    }
 }
 
 void TodoTask::setRepeatRule(const QString& rule, bool fromCompletion)
@@ -151,8 +163,11 @@ void TodoTask::setRepeatRule(const QString& rule, bool fromCompletion)
         return;
     m_repeatRule = rule;
     m_repeatFromCompletion = from;
-    if (const auto storage = TaskStorageAccess::storage())
+    m_timeModify = QDateTime::currentDateTimeUtc();
+    if (const auto storage = TaskStorageAccess::storage()) {
         storage->setTaskRepeatRule(m_id, rule, from);
+        _takeStamp(*storage);
+    }
 }
 
 bool TodoTask::operator==(const TodoTask& other) const
@@ -160,5 +175,20 @@ bool TodoTask::operator==(const TodoTask& other) const
     return m_id == other.m_id && m_name == other.m_name && m_notes == other.m_notes && m_completed == other.m_completed
         && m_timeDue == other.m_timeDue && m_timeCreate == other.m_timeCreate && m_timeComplete == other.m_timeComplete
         && m_timeDelete == other.m_timeDelete && m_repeatRule == other.m_repeatRule
-        && m_repeatFromCompletion == other.m_repeatFromCompletion;
+        && m_repeatFromCompletion == other.m_repeatFromCompletion && m_timeModify == other.m_timeModify
+        && m_calendarData == other.m_calendarData;
+}
+
+// The master's stamp, so that the copy stays equal to it.
+void TodoTask::_takeStamp(const TaskStorage& storage)
+{
+    const TodoTask master = storage.get(m_id);
+    if (!master.m_id.isNull())
+        m_timeModify = master.m_timeModify;
+}
+
+void TodoTask::_setCompleted(bool done, const QDateTime& time)
+{
+    m_completed = done;
+    m_timeComplete = done ? time : QDateTime();
 }

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QUuid>
 
+class TaskStorage;
+
 // One to-do item. A plain value: views hold copies, the storage holds the masters. The changing
 // operations change the copy and then make the same change to the storage's master.
 class TodoTask
@@ -47,12 +49,34 @@ public:
     const QDateTime& timeCreate() const { return m_timeCreate; }
     const QDateTime& timeComplete() const { return m_timeComplete; }
     const QDateTime& timeDelete() const { return m_timeDelete; }
+    // The last change of a field (invalid until the first one), in UTC.
+    const QDateTime& timeModify() const { return m_timeModify; }
+    // What an imported iCalendar task held that the program does not use, as iCalendar text,
+    // written back with the task; empty for a task made here.
+    const QString& calendarData() const { return m_calendarData; }
+
+    // The copy only, for a record made outside the storage (an imported task) before it is added.
+    void _setId(const Id& id) { m_id = id; }
+    void _setName(const QString& name) { m_name = name; }
+    void _setNotes(const QString& notes) { m_notes = notes; }
+    void _setTimeDue(const QDateTime& time) { m_timeDue = time; }
+    void _setCompleted(bool done, const QDateTime& time);
+    void _setTimeCreate(const QDateTime& time) { m_timeCreate = time; }
+    void _setTimeModify(const QDateTime& time) { m_timeModify = time; }
+    void _setCalendarData(const QString& data) { m_calendarData = data; }
+    void _setRepeatRule(const QString& rule, bool fromCompletion)
+    {
+        m_repeatRule = rule;
+        m_repeatFromCompletion = !rule.isEmpty() && fromCompletion;
+    }
 
     bool operator==(const TodoTask& other) const;
     bool operator!=(const TodoTask& other) const { return !(*this == other); }
 
 private:
     friend class TaskStorage;
+
+    void _takeStamp(const TaskStorage& storage);
 
     Id m_id;
     QString m_name;
@@ -64,4 +88,6 @@ private:
     QDateTime m_timeDelete;
     QString m_repeatRule;
     bool m_repeatFromCompletion = false;
+    QDateTime m_timeModify;
+    QString m_calendarData;
 };

@@ -33,6 +33,8 @@ inline const QString task_timeDelete = QStringLiteral("tdel");
 // The RRULE value of a repeating task, and "yes" when it counts from the completion.
 inline const QString task_repeatRule = QStringLiteral("rrule");
 inline const QString task_repeatFromCompletion = QStringLiteral("rrcmpl");
+inline const QString task_timeModify = QStringLiteral("tmod");
+inline const QString task_calendarData = QStringLiteral("ical");
 
 // The format version this program writes and the highest it reads.
 inline constexpr unsigned formatVersion = 1;

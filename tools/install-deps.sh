@@ -11,7 +11,7 @@ packages=(
   xvfb xauth xdotool x11-utils trayer openbox imagemagick xcompmgr libxcb1-dev
   clang-14 libclang-rt-14-dev clang-format clang-format-14 libxml2-utils python3 tzdata iproute2
   dpkg-dev file desktop-file-utils appstream gdb
-  dbus at-spi2-core python3-pyatspi weston qt6-wayland dbus-daemon python3-gi dbus-bin
+  dbus at-spi2-core python3-pyatspi weston qt6-wayland dbus-daemon python3-gi dbus-bin radicale
 )
 
 missing=()

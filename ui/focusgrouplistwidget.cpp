@@ -2,6 +2,7 @@
 
 #include "app/producthelper.h"
 #include "app/programsettings.h"
+#include "dialogs/calendarimporter.h"
 #include "dialogs/editgroupdialog.h"
 #include "dialogs/exportdialog.h"
 #include "store/taskstorage.h"
@@ -241,6 +242,14 @@ void FocusGroupListWidget::_onExport()
     ExportDialog::showMe(this, groupId);
 }
 
+void FocusGroupListWidget::_onImportCalendar()
+{
+    const auto refreshHover = qScopeGuard([this] { _refreshHover(); });
+    const FocusGroup::Id groupId = m_contextTargetId;
+    m_contextTargetId = FocusGroup::Id();
+    CalendarImporter::run(this, groupId);
+}
+
 void FocusGroupListWidget::_onEmptyTrash()
 {
     const auto refreshHover = qScopeGuard([this] { _refreshHover(); });
@@ -318,6 +327,8 @@ void FocusGroupListWidget::contextMenuEvent(QContextMenuEvent* event)
     const bool custom = target && target->isCustom();
     m_editAction->setVisible(custom);
     m_removeAction->setVisible(custom);
+    // Into the group under the pointer: the Inbox or a group of one's own.
+    m_importAction->setVisible(custom || targetId == TaskStorage::ms_inboxId);
     if (targetId == TaskStorage::ms_completedId) {
         m_addAction->setVisible(false);
     } else if (targetId == TaskStorage::ms_trashId) {
@@ -500,6 +511,7 @@ void FocusGroupListWidget::_createMenu()
     m_removeAction = m_menu->addAction(tr("Remove"), this, &FocusGroupListWidget::_onRemoveGroup);
     m_menu->addSeparator();
     m_menu->addAction(tr("Export..."), this, &FocusGroupListWidget::_onExport);
+    m_importAction = m_menu->addAction(tr("Import iCalendar..."), this, &FocusGroupListWidget::_onImportCalendar);
     m_dueListsAction = m_menu->addAction(tr("Show Today and Upcoming"), this, &FocusGroupListWidget::_onToggleDueLists);
     m_dueListsAction->setCheckable(true);
     m_dueListsAction->setChecked(dynamic_singleton<ProgramSettings>::object()->m_showDueLists);

@@ -60,6 +60,7 @@ private slots:
     void _onRemoveGroup();
     void _onEmptyTrash();
     void _onExport();
+    void _onImportCalendar();
     // Counts every group again for the new day, or after a wake or a clock change.
     void _onDayChanged();
     void _onToggleDueLists();
@@ -107,6 +108,7 @@ private:
     QAction* m_editAction = nullptr;
     QAction* m_addAction = nullptr;
     QAction* m_emptyAction = nullptr;
+    QAction* m_importAction = nullptr;
     QAction* m_removeAction = nullptr;
     // The entry under the pointer when the menu opened: what Export... exports.
     FocusGroup::Id m_contextTargetId;

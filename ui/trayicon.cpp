@@ -3,8 +3,12 @@
 #include "app/platform.h"
 #include "app/producthelper.h"
 #include "dialogs/aboutdialog.h"
+#include "dialogs/calendarimporter.h"
 #include "dialogs/exportdialog.h"
 #include "net/netservices.h"
+#include "store/taskstorage.h"
+#include "store/taskstorageaccess.h"
+#include "ui/groupnames.h"
 #include "ui/iconshelper.h"
 #include "ui/mainwindow.h"
 #include "ui/reminders.h"
@@ -60,6 +64,8 @@ void TrayIcon::_buildMenu()
     m_showAction->setFont(bold);
     m_menu->addSeparator();
     m_exportAction = m_menu->addAction(QString(), this, &TrayIcon::_onExport);
+    m_importMenu = m_menu->addMenu(QString());
+    connect(m_menu, &QMenu::aboutToShow, this, &TrayIcon::_fillImportMenu);
     if (Reminders* reminders = m_window->reminders())
         m_menu->addMenu(reminders->menu());
     if (ProductHelper::donationEnabled()) {
@@ -77,6 +83,7 @@ void TrayIcon::retranslateUI()
 {
     m_showAction->setText(tr("Show %1").arg(ProductHelper::productDisplayName()));
     m_exportAction->setText(tr("Export..."));
+    m_importMenu->setTitle(tr("Import iCalendar into"));
     if (m_donateAction)
         m_donateAction->setText(tr("Donate..."));
     if (m_preferencesAction)
@@ -112,6 +119,24 @@ void TrayIcon::_onActivated(QSystemTrayIcon::ActivationReason reason)
 void TrayIcon::_onExport()
 {
     ExportDialog::showMe(m_window, FocusGroup::Id());
+}
+
+void TrayIcon::_fillImportMenu()
+{
+    m_importMenu->clear();
+    const std::shared_ptr<TaskStorage> storage = TaskStorageAccess::storage();
+    if (!storage)
+        return;
+    QVector<FocusGroup::Id> groups;
+    storage->enumGroups(groups);
+    for (const FocusGroup::Id& id : groups) {
+        if (id == TaskStorage::ms_completedId || id == TaskStorage::ms_trashId)
+            continue;
+        QString name = GroupNames::displayName(storage->getGroup(id));
+        // A group's "&" is its own, not a shortcut.
+        name.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        m_importMenu->addAction(name, this, [this, id] { CalendarImporter::run(m_window, id); });
+    }
 }
 
 void TrayIcon::_onDonate()

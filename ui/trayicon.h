@@ -36,6 +36,8 @@ private slots:
     // A left click: shows the window, or hides it when it is shown and active.
     void _onActivated(QSystemTrayIcon::ActivationReason reason);
     void _onExport();
+    // Lists the groups a file can be imported into, as the menu opens.
+    void _fillImportMenu();
     void _onDonate();
     void _onPreferences();
     void _onAbout();
@@ -49,6 +51,7 @@ private:
     QMenu* m_menu;
     QAction* m_showAction = nullptr;
     QAction* m_exportAction = nullptr;
+    QMenu* m_importMenu = nullptr;
     QAction* m_donateAction = nullptr;
     QAction* m_preferencesAction = nullptr;
     QAction* m_aboutAction = nullptr;

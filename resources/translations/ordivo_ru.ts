@@ -68,6 +68,65 @@
     </message>
 </context>
 <context>
+    <name>CalendarImporter</name>
+    <message>
+        <source>Import iCalendar file</source>
+        <translation>Импорт файла iCalendar</translation>
+    </message>
+    <message>
+        <source>iCalendar files (*.ics *.ical);;All files (*)</source>
+        <translation>Файлы iCalendar (*.ics *.ical);;Все файлы (*)</translation>
+    </message>
+    <message>
+        <source>Nothing was imported.</source>
+        <translation>Ничего не импортировано.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; cannot be read.</source>
+        <translation>Файл «%1» не удаётся прочитать.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is not an iCalendar file.</source>
+        <translation>Файл «%1» — не файл iCalendar.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is incomplete: it ends in the middle of a calendar.</source>
+        <translation>Файл «%1» неполон: он обрывается посреди календаря.</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; is too large to import (more than %2 MB).</source>
+        <translation>Файл «%1» слишком велик для импорта (больше %2 МБ).</translation>
+    </message>
+    <message>
+        <source>The file &quot;%1&quot; holds no tasks.</source>
+        <translation>В файле «%1» нет задач.</translation>
+    </message>
+    <message>
+        <source>1 task imported into &quot;%1&quot;.</source>
+        <translation>В «%1» импортирована 1 задача.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tasks imported into &quot;%1&quot;.</source>
+        <translation>
+            <numerusform>В «%1» импортирована %n задача.</numerusform>
+            <numerusform>В «%1» импортированы %n задачи.</numerusform>
+            <numerusform>В «%1» импортировано %n задач.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>1 task of the file was there already.</source>
+        <translation>1 задача из файла уже была здесь.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tasks of the file were there already.</source>
+        <translation>
+            <numerusform>%n задача из файла уже была здесь.</numerusform>
+            <numerusform>%n задачи из файла уже были здесь.</numerusform>
+            <numerusform>%n задач из файла уже были здесь.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>CalendarPopup</name>
     <message>
         <source>Calendar</source>
@@ -382,6 +441,22 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
         <source>Failed to open file &quot;%1&quot; for writing.</source>
         <translation>Не удалось открыть файл «%1» для записи.</translation>
     </message>
+    <message>
+        <source>Format:</source>
+        <translation>Формат:</translation>
+    </message>
+    <message>
+        <source>Plain text</source>
+        <translation>Простой текст</translation>
+    </message>
+    <message>
+        <source>iCalendar (for calendar and task programs)</source>
+        <translation>iCalendar (для программ календарей и задач)</translation>
+    </message>
+    <message>
+        <source>iCalendar files (*.ics)</source>
+        <translation>Файлы iCalendar (*.ics)</translation>
+    </message>
 </context>
 <context>
     <name>FocusGroupListWidget</name>
@@ -420,6 +495,10 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
     <message>
         <source>Show Today and Upcoming</source>
         <translation>Показывать «Сегодня» и «Скоро»</translation>
+    </message>
+    <message>
+        <source>Import iCalendar...</source>
+        <translation>Импорт iCalendar...</translation>
     </message>
 </context>
 <context>
@@ -1109,6 +1188,10 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
     <message>
         <source>A new version %1 is available! Click here to download.</source>
         <translation>Вышла новая версия %1! Нажмите сюда, чтобы скачать её.</translation>
+    </message>
+    <message>
+        <source>Import iCalendar into</source>
+        <translation>Импорт iCalendar в</translation>
     </message>
 </context>
 <context>

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 
 #include <csignal>
@@ -191,6 +192,38 @@ private Q_SLOTS:
                                                    "[Trash]\r\n- Old\r\n\r\n")
                                         .toUtf8();
         QCOMPARE(fileBytes(path), expected);
+    }
+
+    // The iCalendar choice: its own filter and extension, the calendar of the chosen groups, and the
+    // file is not handed to the desktop (a calendar program would take it in at once).
+    void writesAnICalendarFile()
+    {
+        const FocusGroup::Id work = threeGroups();
+        const TodoTask::Id report = m_store->storage().getGroup(work).tasks().first();
+        ExportDialog::showMe(nullptr, work);
+        ExportDialog* dialog = ExportDialog::instance();
+        QList<QRadioButton*> formats = dialog->findChildren<QRadioButton*>();
+        QCOMPARE(formats.size(), 2);
+        QCOMPARE(formats[0]->text(), QStringLiteral("Plain text"));
+        QVERIFY(formats[0]->isChecked());
+        QVERIFY(!dialog->calendarChosen());
+        formats[1]->click();
+        QVERIFY(dialog->calendarChosen());
+
+        FileDialogs::answerNext(m_store->filePath(QStringLiteral("tasks")));
+        button(dialog, QStringLiteral("Export"))->click();
+        const QList<FileDialogs::Asked> asked = FileDialogs::takeAsked();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked[0].filter, QStringLiteral("iCalendar files (*.ics)"));
+        const QByteArray bytes = fileBytes(m_store->filePath(QStringLiteral("tasks.ics")));
+        QVERIFY(bytes.startsWith("BEGIN:VCALENDAR\r\n"));
+        QVERIFY(bytes.endsWith("END:VCALENDAR\r\n"));
+        QCOMPARE(bytes.count("BEGIN:VTODO"), 1);
+        QVERIFY(bytes.contains("SUMMARY:Report\r\n"));
+        QVERIFY(bytes.contains("UID:" + report.toString(QUuid::WithoutBraces).toLatin1() + "\r\n"));
+        QVERIFY(bytes.contains("CATEGORIES:Work\r\n"));
+        QVERIFY(m_opened.m_urls.isEmpty());
+        QVERIFY(!ExportDialog::instance());
     }
 
     // The rows are read when the dialog opens, the tasks when the user confirms.

@@ -129,6 +129,16 @@ void TestJournal::everyChangeIsReplayed()
         {"create", [](TaskStorage& s, const Fixture& f) { s.createTask(f.work, QStringLiteral("New one")); }},
         {"create empty", [](TaskStorage& s, const Fixture&) { s.createTask(TaskStorage::ms_inboxId); }},
         {"rename", [](TaskStorage& s, const Fixture& f) { s.renameTask(f.tasks[0], QStringLiteral("Renamed")); }},
+        {"import",
+         [](TaskStorage& s, const Fixture& f) {
+             TodoTask task;
+             task._setId(QUuid::createUuid());
+             task._setName(QStringLiteral("Imported"));
+             task._setTimeCreate(QDateTime::fromMSecsSinceEpoch(1600000000000, Qt::UTC));
+             task._setTimeModify(QDateTime::fromMSecsSinceEpoch(1700000000123, Qt::UTC));
+             task._setCalendarData(QStringLiteral("BEGIN:VCALENDAR\r\nEND:VCALENDAR\r\n"));
+             s.insertTasks(f.home, {task});
+         }},
         {"notes", [](TaskStorage& s, const Fixture& f) { s.attachNotesToTask(f.tasks[0], QStringLiteral("n\r\nx")); }},
         {"due", [&](TaskStorage& s, const Fixture& f) { s.setTaskDueTime(f.tasks[1], due); }},
         {"no due", [](TaskStorage& s, const Fixture& f) { s.setTaskDueTime(f.tasks[0], QDateTime()); }},

@@ -1,7 +1,9 @@
 #include "app/programsettings.h"
 #include "dialogs/editgroupdialog.h"
 #include "dialogs/exportdialog.h"
+#include "dialogs/filedialogs.h"
 #include "dialogs/selecticonwidget.h"
+#include "filebytes.h"
 #include "storefixture.h"
 #include "ui/draghelper.h"
 #include "ui/dueentrywidget.h"
@@ -213,6 +215,7 @@ private slots:
     void pressSelects();
     void contextMenu_data();
     void contextMenu();
+    void importTakesTheGroupUnderThePointer();
     void emptyTrashText();
     void exportTakesTheGroupUnderThePointer();
     void addGroup();
@@ -362,13 +365,14 @@ void TestFocusGroupListWidget::contextMenu_data()
     // Visible: Edit, Add group, Empty, Remove.
     QTest::addColumn<QVector<bool>>("visible");
     QTest::addColumn<bool>("emptyEnabled");
+    QTest::addColumn<bool>("importShown");
 
-    QTest::newRow("inbox") << "inbox" << false << QVector<bool>{false, true, false, false} << true;
-    QTest::newRow("custom") << "custom" << false << QVector<bool>{true, true, false, true} << true;
-    QTest::newRow("completed") << "completed" << false << QVector<bool>{false, false, false, false} << true;
-    QTest::newRow("empty trash") << "trash" << false << QVector<bool>{false, false, true, false} << false;
-    QTest::newRow("full trash") << "trash" << true << QVector<bool>{false, false, true, false} << true;
-    QTest::newRow("empty space") << "space" << false << QVector<bool>{false, true, false, false} << true;
+    QTest::newRow("inbox") << "inbox" << false << QVector<bool>{false, true, false, false} << true << true;
+    QTest::newRow("custom") << "custom" << false << QVector<bool>{true, true, false, true} << true << true;
+    QTest::newRow("completed") << "completed" << false << QVector<bool>{false, false, false, false} << true << false;
+    QTest::newRow("empty trash") << "trash" << false << QVector<bool>{false, false, true, false} << false << false;
+    QTest::newRow("full trash") << "trash" << true << QVector<bool>{false, false, true, false} << true << false;
+    QTest::newRow("empty space") << "space" << false << QVector<bool>{false, true, false, false} << true << false;
 }
 
 void TestFocusGroupListWidget::contextMenu()
@@ -377,6 +381,7 @@ void TestFocusGroupListWidget::contextMenu()
     QFETCH(bool, trashFull);
     QFETCH(QVector<bool>, visible);
     QFETCH(bool, emptyEnabled);
+    QFETCH(bool, importShown);
 
     if (trashFull)
         m_store->storage().removeTask(TaskStorage::ms_inboxId, m_store->addTask(TaskStorage::ms_inboxId), false);
@@ -393,17 +398,19 @@ void TestFocusGroupListWidget::contextMenu()
     QVERIFY(where != "space" || entryOf(*m_panel, TaskStorage::ms_completedId)->y() > space.y());
 
     const QList<QAction*> actions = rightClick(*m_panel, space);
-    QCOMPARE(actions.size(), 7);
+    QCOMPARE(actions.size(), 8);
     QCOMPARE(actions.at(0)->text(), QStringLiteral("Edit"));
     QCOMPARE(actions.at(0)->font().weight(), QFont::Bold);
     QCOMPARE(actions.at(1)->text(), QStringLiteral("Add group"));
     QCOMPARE(actions.at(3)->text(), QStringLiteral("Remove"));
     QCOMPARE(actions.at(4)->text(), QStringLiteral("Export..."));
     QVERIFY(actions.at(4)->isVisible());
-    QCOMPARE(actions.at(5)->text(), QStringLiteral("Show Today and Upcoming"));
-    QVERIFY(actions.at(5)->isCheckable() && actions.at(5)->isChecked());
-    QCOMPARE(actions.at(6)->text(), QStringLiteral("Appearance"));
-    QVERIFY(actions.at(6)->menu());
+    QCOMPARE(actions.at(5)->text(), QStringLiteral("Import iCalendar..."));
+    QCOMPARE(actions.at(5)->isVisible(), importShown);
+    QCOMPARE(actions.at(6)->text(), QStringLiteral("Show Today and Upcoming"));
+    QVERIFY(actions.at(6)->isCheckable() && actions.at(6)->isChecked());
+    QCOMPARE(actions.at(7)->text(), QStringLiteral("Appearance"));
+    QVERIFY(actions.at(7)->menu());
     QVector<bool> shown;
     for (const QAction* action : actions.mid(0, 4))
         shown.append(action->isVisible());
@@ -443,6 +450,24 @@ void TestFocusGroupListWidget::exportTakesTheGroupUnderThePointer()
     QCOMPARE(ExportDialog::instance()->selectedGroups(), (QVector<QUuid>{TaskStorage::ms_inboxId, m_second}));
     ExportDialog::instance()->reject();
     QTRY_VERIFY(!ExportDialog::instance());
+}
+
+// The import goes into the group right-clicked.
+void TestFocusGroupListWidget::importTakesTheGroupUnderThePointer()
+{
+    _makePanel();
+    const QString path = m_store->filePath(QStringLiteral("one.ics"));
+    QVERIFY(writeFileBytes(path,
+                           "BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nUID:panel@example\r\nSUMMARY:Imported\r\n"
+                           "END:VTODO\r\nEND:VCALENDAR\r\n"));
+    FileDialogs::answerNext(path);
+    MessageBoxes::answerNext(QMessageBox::Ok);
+    actionNamed(rightClick(*m_panel, pointOf(*m_panel, m_second)), QStringLiteral("Import iCalendar..."))->trigger();
+    QCOMPARE(MessageBoxes::takeShown().size(), 1);
+    FileDialogs::takeAsked();
+    const QList<TodoTask::Id> tasks = m_store->storage().getGroup(m_second).tasks();
+    QCOMPARE(tasks.size(), 1);
+    QCOMPARE(m_store->storage().get(tasks.first()).name(), QStringLiteral("Imported"));
 }
 
 void TestFocusGroupListWidget::addGroup()

@@ -1,15 +1,20 @@
 #include "app/producthelper.h"
 #include "app/programsettings.h"
 #include "app/taskcore.h"
+#include "dialogs/filedialogs.h"
+#include "filebytes.h"
 #include "net/netservices.h"
+#include "store/taskstorageaccess.h"
 #include "ui/actionshelper.h"
 #include "ui/mainwindow.h"
 #include "ui/systemtray.h"
 #include "ui/trayicon.h"
+#include "widgets/messageboxes.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
@@ -108,10 +113,41 @@ private slots:
     {
         QCOMPARE(menuTexts(),
                  (QStringList{QStringLiteral("Show Ordivo"), QStringLiteral("|"), QStringLiteral("Export..."),
-                              QStringLiteral("Reminders"), QStringLiteral("About"), QStringLiteral("|"),
-                              QStringLiteral("Exit")}));
+                              QStringLiteral("Import iCalendar into"), QStringLiteral("Reminders"),
+                              QStringLiteral("About"), QStringLiteral("|"), QStringLiteral("Exit")}));
         QVERIFY(m_tray->menu()->actions().first()->font().bold());
         QCOMPARE(m_tray->toolTip(), QStringLiteral("Ordivo"));
+    }
+
+    // The import lists the groups a task can be added to as the menu opens ("&" in a name shown as
+    // typed) and imports into the one chosen.
+    void importsIntoTheGroupChosen()
+    {
+        const std::shared_ptr<TaskStorage> storage = TaskStorageAccess::storage();
+        const FocusGroup::Id work = storage->createGroup(QStringLiteral("Work & play"), QStringLiteral("star"));
+        QMenu* import = menuAction(QStringLiteral("Import iCalendar into"))->menu();
+        QVERIFY(import);
+        emit m_tray->menu()->aboutToShow();
+        QStringList names;
+        for (const QAction* action : import->actions())
+            names << action->text();
+        QCOMPARE(names.mid(0, 1), QStringList{QStringLiteral("Inbox")});
+        QCOMPARE(names.last(), QStringLiteral("Work && play"));
+        QVERIFY(!names.contains(QStringLiteral("Completed")) && !names.contains(QStringLiteral("Trash")));
+
+        const QString path = QDir::home().filePath(QStringLiteral("tray.ics"));
+        QVERIFY(writeFileBytes(path,
+                               "BEGIN:VCALENDAR\r\nBEGIN:VTODO\r\nUID:tray@example\r\nSUMMARY:From the tray\r\n"
+                               "END:VTODO\r\nEND:VCALENDAR\r\n"));
+        FileDialogs::answerNext(path);
+        MessageBoxes::answerNext(QMessageBox::Ok);
+        import->actions().last()->trigger();
+        QCOMPARE(MessageBoxes::takeShown().size(), 1);
+        const QList<TodoTask::Id> tasks = storage->getGroup(work).tasks();
+        QCOMPARE(tasks.size(), 1);
+        QCOMPARE(storage->get(tasks.first()).name(), QStringLiteral("From the tray"));
+        FileDialogs::takeAsked();
+        storage->removeGroup(work);
     }
 
     void showBringsBackAHiddenOrMinimisedWindow()
