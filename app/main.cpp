@@ -80,6 +80,8 @@ int main(int argc, char** argv)
             log->flush();
             return 1;
         }
+        if (const QString aside = TaskCore::store()->journalKeptAside(); !aside.isEmpty())
+            TaskCore::showJournalKeptAside(aside);
 
         ProgramSettings* settings = dynamic_singleton<ProgramSettings>::object();
         if (!settings->load(PathHelper::settingsFile()))
@@ -123,8 +125,10 @@ int main(int argc, char** argv)
 
         LOG_INFO(QStringLiteral("Shutdown"));
 
-        // Stops the commit thread, which writes what is still pending: the tasks first, so that a
-        // session that ends the program soon after cuts off nothing but the settings.
+        // Stops the commit thread: what is still pending is made durable in the journal (the whole
+        // database only when the journal failed), so that no logout waits for a large database; the
+        // tasks first, so that a session that ends the program soon after cuts off nothing but the settings.
+        TaskCore::store()->setCloseByJournal(true);
         dynamic_singleton<TaskCore>::destroy();
         dynamic_singleton<UserMetrics>::object()->save(PathHelper::metricsFile());
         settings->save(PathHelper::settingsFile());

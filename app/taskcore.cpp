@@ -6,6 +6,7 @@
 #include "store/taskstorageaccess.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QMessageBox>
 
 TaskCore::TaskCore()
@@ -70,4 +71,19 @@ QString TaskCore::loadFailureText(TaskStorage::ErrorType result)
 void TaskCore::showLoadFailure(TaskStorage::ErrorType result)
 {
     QMessageBox::critical(nullptr, loadFailureTitle(), loadFailureText(result), QMessageBox::Ok, QMessageBox::NoButton);
+}
+
+QString TaskCore::journalKeptAsideText(const QString& keptAs)
+{
+    return QCoreApplication::translate("QObject",
+                                       "The journal of the latest changes could not be read. The tasks as last saved "
+                                       "were loaded; the journal was kept as %1.")
+        .arg(QDir::toNativeSeparators(keptAs));
+}
+
+void TaskCore::showJournalKeptAside(const QString& keptAs)
+{
+    QMessageBox box(QMessageBox::Warning, loadFailureTitle(), journalKeptAsideText(keptAs), QMessageBox::Ok);
+    box.setTextFormat(Qt::PlainText);
+    box.exec();
 }

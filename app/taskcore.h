@@ -23,6 +23,9 @@ public:
     static QString loadFailureTitle();
     static QString loadFailureText(TaskStorage::ErrorType result);
     static void showLoadFailure(TaskStorage::ErrorType result);
+    // The start-up box for a journal of recent changes that could not be read and was kept aside.
+    static QString journalKeptAsideText(const QString& keptAs);
+    static void showJournalKeptAside(const QString& keptAs);
 
     // The task-server client is dormant: its reports change nothing.
     void apiTaskCompleted(taskapi::TaskApiClient* client, taskapi::TaskApiRunnable* task) override;

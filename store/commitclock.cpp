@@ -13,7 +13,9 @@ bool CommitClock::waitForCycle()
 {
     std::unique_lock locker(m_mutex);
     // Waits out the whole period: early wake-ups that are not a stop do not count.
-    m_wakeUp.wait_for(locker, std::chrono::milliseconds(m_period), [this] { return m_stopRequested; });
+    const int period = m_firstPeriod >= 0 ? m_firstPeriod : m_period;
+    m_firstPeriod = -1;
+    m_wakeUp.wait_for(locker, std::chrono::milliseconds(period), [this] { return m_stopRequested; });
     return !m_stopRequested;
 }
 

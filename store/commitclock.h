@@ -13,6 +13,8 @@ public:
 
     // Blocks until the next cycle is due; false once stop() was called, also before the wait.
     virtual bool waitForCycle();
+    // Before the first wait: the first cycle begins this long after it starts instead of a period.
+    void setFirstPeriod(int msecs) { m_firstPeriod = msecs; }
     void stop();
 
 protected:
@@ -23,4 +25,5 @@ protected:
 
 private:
     const int m_period;
+    int m_firstPeriod = -1;
 };

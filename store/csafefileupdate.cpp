@@ -71,6 +71,26 @@ QString CSafeFileUpdate::backupOf(const QString& target)
     return followLinks(target) + QStringLiteral(".bak");
 }
 
+bool CSafeFileUpdate::replaceBackup(const QString& target)
+{
+    const QString file = followLinks(target);
+    const QString backup = backupOf(target);
+    if (!exists(backup))
+        return true;
+    // A link under a new name swapped over the backup: there is a backup at every instant.
+    const QString fresh = backup + QStringLiteral(".new");
+    QFile::remove(fresh);
+    if (::link(QFile::encodeName(file).constData(), QFile::encodeName(fresh).constData()) != 0
+        && !(QFile::copy(file, fresh) && syncPath(fresh, 0)))
+        return false;
+    if (::rename(QFile::encodeName(fresh).constData(), QFile::encodeName(backup).constData()) != 0) {
+        QFile::remove(fresh);
+        return false;
+    }
+    syncPath(folderOf(backup), O_DIRECTORY);
+    return true;
+}
+
 bool CSafeFileUpdate::openNew(QFile& file)
 {
     return file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -20,6 +20,9 @@ public:
     const QString& newFile() const { return m_newFile; }
     // Where update() keeps the previous version of a target.
     static QString backupOf(const QString& target);
+    // Makes the backup the same as the target (after a write that deleted records for good, whose
+    // previous version must not outlive it); true when it is.
+    static bool replaceBackup(const QString& target);
 
     // Creates the file for writing, readable by the user only: it holds the user's private data.
     static bool openNew(QFile& file);

@@ -3,6 +3,8 @@
 #include "app/loghelper.h"
 #include "store/csafefileupdate.h"
 #include "store/elapsedtext.h"
+#include "store/taskjournal.h"
+#include "store/taskjournalreader.h"
 #include "store/taskstoragecommiter.h"
 #include "store/taskstoragereader.h"
 
@@ -34,8 +36,15 @@ TaskStorage::TaskStorage(const QString& filePath)
 
 TaskStorage::~TaskStorage()
 {
-    // Stopping the thread writes what is still pending, so it goes before the tables.
+    // Stopping the thread writes what is still pending, so it goes before the tables; the journal
+    // goes after it, writing what is still handed over.
     m_commiter.reset();
+    m_journal.reset();
+}
+
+QString TaskStorage::journalOf(const QString& databasePath)
+{
+    return databasePath + QStringLiteral(".journal");
 }
 
 TaskStorage::ErrorType TaskStorage::init()
@@ -62,6 +71,9 @@ TaskStorage::ErrorType TaskStorage::init()
         }
         LOG_DEBUG(QStringLiteral("Database loaded in ") + elapsedText(timer.elapsed()));
     }
+    if (m_loadDuplicates > 0)
+        LOG_WARN(QStringLiteral("Database lists a task more than once in a group: loaded once (")
+                 + QString::number(m_loadDuplicates) + QStringLiteral(" entries passed over)"));
 
     ok = _validate() && ok;
     const std::pair<FocusGroup::Id, QString> fixedGroups[] = {
@@ -77,9 +89,15 @@ TaskStorage::ErrorType TaskStorage::init()
         group.m_name = name;
         _addGroup(group);
     }
+    m_loadRepaired = !ok;
+    if (_replayJournal(ok) == TaskJournalReader::NewerVersion)
+        return ErrorNewerVersion;
     m_modification = ok ? 0 : 1;
+    m_history.setObserver([this](const UndoStep::Change& change) { _journal(change, true); });
 
     m_commiter = std::make_unique<TaskStorageCommiter>(this, m_commitPeriod);
+    if (m_replayed)
+        m_commiter->writeEarly(qMin(m_commitPeriod, ms_replayedWriteDelay));
     m_commiter->start(QThread::InheritPriority);
     return ErrorNone;
 }
@@ -129,6 +147,7 @@ void TaskStorage::takeSnapshot(TaskStorageSnapsot& out) const
 {
     const std::lock_guard locker(m_mutex);
     out.m_modification = m_modification;
+    out.m_purges = m_purges;
     out.m_groupVector.clear();
     out.m_groupVector.reserve(3 + m_customGroups.size());
     for (const FocusGroup::Id& id : {ms_inboxId, ms_completedId, ms_trashId}) {
@@ -448,11 +467,13 @@ void TaskStorage::removeTask(const FocusGroup::Id& group, const TodoTask::Id& ta
     if (group == ms_trashId) {
         LOG_INFO(QStringLiteral("Delete task ") + braced(task) + QStringLiteral(" from trash"));
         _unlist(m_groups[ms_trashId], {task});
+        _purge({task});
     } else {
         _unlist(m_groups[group], {task});
         if (!m_membership.listedAnywhere(task)) {
             if (skipTrash) {
                 LOG_INFO(QStringLiteral("Delete task ") + braced(task) + QStringLiteral(" skipping trash"));
+                _purge({task});
             } else {
                 LOG_INFO(QStringLiteral("Move task ") + braced(task) + QStringLiteral(" to trash"));
                 _appendUnlisted(m_groups[ms_trashId], {task});
@@ -480,19 +501,23 @@ void TaskStorage::removeTasks(const FocusGroup::Id& group, const QList<TodoTask:
     if (group == ms_trashId) {
         for (const TodoTask::Id& task : removed)
             LOG_INFO(QStringLiteral("Delete task ") + braced(task) + QStringLiteral(" from trash"));
+        _purge(removed);
     } else {
         QList<TodoTask::Id> toTrash;
+        QList<TodoTask::Id> deleted;
         for (const TodoTask::Id& task : removed) {
             if (m_membership.listedAnywhere(task))
                 continue;
             if (skipTrash) {
                 LOG_INFO(QStringLiteral("Delete task ") + braced(task) + QStringLiteral(" skipping trash"));
+                deleted.append(task);
             } else {
                 LOG_INFO(QStringLiteral("Move task ") + braced(task) + QStringLiteral(" to trash"));
                 toTrash.append(task);
             }
         }
         _appendUnlisted(m_groups[ms_trashId], toTrash);
+        _purge(deleted);
     }
     _modify();
     emit groupChanged(group);
@@ -503,8 +528,10 @@ void TaskStorage::emptyTrash()
     const std::lock_guard locker(m_mutex);
     if (!m_groups.contains(ms_trashId))
         return;
-    m_history.unlistingAll(ms_trashId, m_groups[ms_trashId].m_tasks);
+    const QList<TodoTask::Id> emptied = m_groups[ms_trashId].m_tasks;
+    m_history.unlistingAll(ms_trashId, emptied);
     _unlistAll(m_groups[ms_trashId]);
+    _purge(emptied);
     _modify();
     emit groupChanged(ms_trashId);
 }
@@ -591,13 +618,27 @@ void TaskStorage::moveGroup(const FocusGroup::Id& target, const FocusGroup::Id& 
 void TaskStorage::commitDataRequest(QSessionManager& manager)
 {
     Q_UNUSED(manager)
-    commitNow();
+    LOG_DEBUG(QStringLiteral("commitDataRequest() received"));
+    // The session's end waits for the journal only, never for the whole database.
+    makeDurable();
 }
 
 bool TaskStorage::commitNow()
 {
-    LOG_DEBUG(QStringLiteral("commitDataRequest() received"));
     return m_commiter && m_commiter->forcedCommit();
+}
+
+void TaskStorage::setCloseByJournal(bool byJournal)
+{
+    const std::lock_guard locker(m_mutex);
+    m_closeByJournal = byJournal;
+}
+
+bool TaskStorage::makeDurable()
+{
+    if (_flushJournal())
+        return true;
+    return commitNow();
 }
 
 void TaskStorage::beginStep(const QString& notice, quint64 mergeKey)
@@ -641,6 +682,7 @@ bool TaskStorage::_replay(bool forward)
     const QVector<UndoStep::Change>& changes = step->changes();
     for (qsizetype n = 0; n < changes.size(); ++n) {
         const UndoStep::Change& change = changes.at(forward ? n : changes.size() - 1 - n);
+        _journal(change, forward);
         if (const auto* task = std::get_if<UndoStep::TaskChange>(&change)) {
             const TodoTask& record = forward ? task->after : task->before;
             const TodoTask::Id& id = task->before.id().isNull() ? task->after.id() : task->before.id();
@@ -785,8 +827,11 @@ void TaskStorage::_setGroupIcon(const FocusGroup::Id& id, const QString& iconNam
 void TaskStorage::_appendLoadedTask(const FocusGroup::Id& group, const TodoTask::Id& task)
 {
     const auto it = m_groups.find(group);
-    if (it != m_groups.end())
-        _list(*it, task);
+    if (it == m_groups.end())
+        return;
+    if (m_membership.holds(group, task))
+        ++m_loadDuplicates;
+    _list(*it, task);
 }
 
 void TaskStorage::_list(FocusGroup& group, const TodoTask::Id& task)
@@ -866,4 +911,183 @@ const TodoTask& TaskStorage::_record(const TodoTask::Id& id) const
     static const TodoTask none;
     const auto found = m_tasks.constFind(id);
     return found == m_tasks.constEnd() ? none : *found;
+}
+
+TaskJournalReader::Status TaskStorage::_replayJournal(bool& ok)
+{
+    const QString path = journalOf(m_filePath);
+    TaskJournalReader reader;
+    const TaskJournalReader::Status status = reader.read(path, m_generation);
+    qint64 keptLength = -1;
+    switch (status) {
+    case TaskJournalReader::NewerVersion:
+        return status;
+    case TaskJournalReader::Unreadable: {
+        // Kept for whoever can make sense of it; the new journal takes its name.
+        QString aside = path + QStringLiteral(".unreadable");
+        for (int n = 1; QFileInfo::exists(aside) || QFileInfo(aside).isSymLink(); ++n)
+            aside = path + QStringLiteral(".unreadable-") + QString::number(n);
+        if (QFile::rename(path, aside)) {
+            m_journalKeptAside = aside;
+            LOG_ERR(QStringLiteral("Journal cannot be read: kept as ") + aside);
+        } else {
+            // Left as it is: changes reach the disk by full writes only.
+            LOG_ERR(QStringLiteral("Journal cannot be read nor kept aside: ") + path + QStringLiteral("; not used"));
+            m_history.clear();
+            return status;
+        }
+        break;
+    }
+    case TaskJournalReader::Unrelated:
+        LOG_WARN(QStringLiteral("Journal extends another database: not used"));
+        break;
+    case TaskJournalReader::Missing:
+        break;
+    case TaskJournalReader::Read: {
+        bool fitted = true;
+        for (const JournalRecord::Entry& entry : reader.entries())
+            _applyJournalEntry(entry, fitted);
+        _sanitizeGroupOrder();
+        if (!fitted)
+            LOG_WARN(QStringLiteral("Journal records did not fit the database: applied by identifier"));
+        // Repairs of the replayed state are not in the journal: the end must write them.
+        if (!_validate() || !fitted) {
+            m_loadRepaired = true;
+            ok = false;
+        }
+        if (!reader.entries().isEmpty()) {
+            LOG_INFO(QStringLiteral("Journal replayed: ") + QString::number(reader.entries().size())
+                     + QStringLiteral(" changes"));
+            // Pending for the next full write, which empties the journal again.
+            ok = false;
+            m_replayed = true;
+        }
+        keptLength = reader.validLength();
+        break;
+    }
+    }
+    m_history.clear();
+    m_journal = std::make_unique<TaskJournal>(path);
+    m_journal->open(m_generation, keptLength);
+    m_journal->start();
+    return status;
+}
+
+void TaskStorage::_applyJournalEntry(const JournalRecord::Entry& entry, bool& fitted)
+{
+    if (const auto* task = std::get_if<UndoStep::TaskChange>(&entry.change)) {
+        if (task->after.id().isNull())
+            _putTask(task->before.id(), TodoTask());
+        else
+            _putTask(task->after.id(), task->after);
+    } else if (const auto* edit = std::get_if<ListEdit>(&entry.change)) {
+        if (!m_groups.contains(edit->group())) {
+            fitted = false;
+        } else if (_editFits(*edit)) {
+            _editList(*edit, true);
+        } else {
+            fitted = false;
+            _editLoosely(*edit);
+        }
+    } else if (const auto* group = std::get_if<UndoStep::GroupChange>(&entry.change)) {
+        if (!group->after.id.isNull())
+            _putGroup(group->after.id, group->after);
+        else if (isCustom(group->before.id))
+            _putGroup(group->before.id, group->after);
+    } else if (const auto* order = std::get_if<UndoStep::OrderChange>(&entry.change)) {
+        m_customGroups = order->after;
+    }
+}
+
+bool TaskStorage::_editFits(const ListEdit& edit) const
+{
+    const FocusGroup& group = m_groups.find(edit.group()).value();
+    const QList<TodoTask::Id>& list = group.m_tasks;
+    QSet<TodoTask::Id> out;
+    for (const ListEdit::Entry& entry : edit.removed()) {
+        if (entry.index >= list.size() || list.at(entry.index) != entry.id)
+            return false;
+        out.insert(entry.id);
+    }
+    qsizetype size = list.size() - edit.removed().size();
+    QSet<TodoTask::Id> in;
+    for (const ListEdit::Entry& entry : edit.inserted()) {
+        const bool held = m_membership.holds(group.m_id, entry.id) && !out.contains(entry.id);
+        if (entry.index > size || held || in.contains(entry.id) || !m_tasks.contains(entry.id))
+            return false;
+        in.insert(entry.id);
+        ++size;
+    }
+    return true;
+}
+
+void TaskStorage::_editLoosely(const ListEdit& edit)
+{
+    FocusGroup& group = m_groups[edit.group()];
+    QSet<TodoTask::Id> out;
+    for (const ListEdit::Entry& entry : edit.removed())
+        out.insert(entry.id);
+    _unlist(group, out);
+    for (const ListEdit::Entry& entry : edit.inserted()) {
+        if (!m_tasks.contains(entry.id) || !m_membership.insert(group.m_id, entry.id))
+            continue;
+        group.m_tasks.insert(qBound<qsizetype>(0, entry.index, group.m_tasks.size()), entry.id);
+        m_counts.listed(group.m_id, _record(entry.id));
+        m_cleanup.listed(group.m_id, _record(entry.id));
+    }
+}
+
+void TaskStorage::_sanitizeGroupOrder()
+{
+    // Every custom group once, and nothing else: the panel shows this list.
+    QList<FocusGroup::Id> order;
+    QSet<FocusGroup::Id> seen;
+    for (const FocusGroup::Id& id : std::as_const(m_customGroups)) {
+        if (isCustom(id) && m_groups.contains(id) && !seen.contains(id)) {
+            order.append(id);
+            seen.insert(id);
+        }
+    }
+    for (auto it = m_groups.cbegin(); it != m_groups.cend(); ++it) {
+        if (isCustom(it.key()) && !seen.contains(it.key()))
+            order.append(it.key());
+    }
+    m_customGroups = order;
+}
+
+void TaskStorage::_journal(const UndoStep::Change& change, bool forward)
+{
+    if (m_journal)
+        m_journal->append(JournalRecord::encode(change, forward));
+}
+
+void TaskStorage::_cutJournal(const QUuid& generation)
+{
+    if (m_journal)
+        m_journal->cut(generation);
+}
+
+void TaskStorage::_compactJournal(const QUuid& generation)
+{
+    if (m_journal)
+        m_journal->compact(generation);
+}
+
+bool TaskStorage::_flushJournal()
+{
+    return m_journal && m_journal->flush();
+}
+
+void TaskStorage::_purge(const QList<TodoTask::Id>& tasks)
+{
+    for (const TodoTask::Id& id : tasks) {
+        const auto found = m_tasks.constFind(id);
+        if (found == m_tasks.constEnd() || m_membership.listedAnywhere(id))
+            continue;
+        const TodoTask record = *found;
+        m_history.taskChanged(record, TodoTask());
+        _putTask(id, TodoTask());
+        if (!record.name().isEmpty() || !record.notes().isEmpty())
+            m_purges = nextModification(m_purges);
+    }
 }

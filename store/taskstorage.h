@@ -3,7 +3,9 @@
 #include "store/cleanupset.h"
 #include "store/focusgroup.h"
 #include "store/groupcounts.h"
+#include "store/journalrecord.h"
 #include "store/repeatrule.h"
+#include "store/taskjournalreader.h"
 #include "store/taskmembership.h"
 #include "store/taskstoragesnapsot.h"
 #include "store/todotask.h"
@@ -15,10 +17,12 @@
 #include <QSet>
 #include <QVector>
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 
 class QSessionManager;
+class TaskJournal;
 class TaskStorageCommiter;
 
 // The in-memory task database. Every operation runs under one recursive lock, bumps the
@@ -40,6 +44,8 @@ public:
     static const FocusGroup::Id ms_trashId;
     static const FocusGroup::Id ms_completedId;
     static const int ms_defaultCommitPeriod = 60000;
+    // After a start that replayed the journal, the database is written this soon if nothing changes.
+    static constexpr int ms_replayedWriteDelay = 1000;
 
     explicit TaskStorage(const QString& filePath);
     ~TaskStorage() override;
@@ -49,6 +55,13 @@ public:
     ErrorType init();
 
     const QString& filePath() const { return m_filePath; }
+    // The change journal beside a database, and where one that could not be read is kept.
+    static QString journalOf(const QString& databasePath);
+    // The name an unreadable journal was kept under at init(); empty when none was.
+    const QString& journalKeptAside() const { return m_journalKeptAside; }
+    // Whether the end makes the journal durable instead of writing the whole database (which the
+    // next start or the minute rule then does); a failed journal still gets the whole write.
+    void setCloseByJournal(bool byJournal);
 
     TodoTask get(const TodoTask::Id& id) const;
     FocusGroup getGroup(const FocusGroup::Id& id) const;
@@ -115,8 +128,10 @@ public:
     void moveGroup(int index, const FocusGroup::Id& group);
     void moveGroup(const FocusGroup::Id& target, const FocusGroup::Id& group);
 
-    // Writes the database at once on the calling thread (when the session ends); false when the write failed.
+    // Writes the database at once on the calling thread; false when the write failed.
     bool commitNow();
+    // Makes every change durable: in the journal when it works, else by writing the database.
+    bool makeDurable();
 
     // Undo and redo of every change. What changes between beginStep and endStep is one step; outside
     // them every operation is one. Undo and redo send the signals of what they change.
@@ -149,6 +164,19 @@ private:
     friend class TestTaskStorage;
 
     void _modify();
+    TaskJournalReader::Status _replayJournal(bool& ok);
+    void _applyJournalEntry(const JournalRecord::Entry& entry, bool& fitted);
+    // A list edit from the journal: exactly when it fits the list, otherwise by identifier.
+    bool _editFits(const ListEdit& edit) const;
+    void _editLoosely(const ListEdit& edit);
+    void _sanitizeGroupOrder();
+    void _journal(const UndoStep::Change& change, bool forward);
+    // Under the lock: the journal's cut for a full write's copy, and its compaction once written.
+    void _cutJournal(const QUuid& generation);
+    void _compactJournal(const QUuid& generation);
+    bool _flushJournal();
+    // Deletes for good the records of these tasks that no group lists any more.
+    void _purge(const QList<TodoTask::Id>& tasks);
     bool _validate();
     void _addTask(const TodoTask& task);
     void _addGroup(const FocusGroup& group);
@@ -190,6 +218,17 @@ private:
     GroupCounts m_counts;
     CleanupSet m_cleanup;
     UndoHistory m_history;
+    // The generation of the database loaded; the journal names the one it extends.
+    QUuid m_generation;
+    int m_purges = 0;
+    int m_loadDuplicates = 0;
+    bool m_closeByJournal = false;
+    bool m_replayed = false;
+    // The load repaired what it read (a backup, orphans): the database and the journal alone would
+    // not give the same again, so the end writes the database until a write has succeeded.
+    std::atomic<bool> m_loadRepaired{false};
+    QString m_journalKeptAside;
+    std::unique_ptr<TaskJournal> m_journal;
     std::unique_ptr<TaskStorageCommiter> m_commiter;
     int m_commitPeriod = ms_defaultCommitPeriod;
 };

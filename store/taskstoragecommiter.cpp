@@ -30,15 +30,24 @@ TaskStorageCommiter::~TaskStorageCommiter()
     const std::lock_guard locker(m_mutex);
 }
 
+void TaskStorageCommiter::writeEarly(int msecs)
+{
+    m_clock->setFirstPeriod(msecs);
+    const std::lock_guard storageLocker(m_storage->m_mutex);
+    m_lastSeen = m_storage->m_modification;
+}
+
 bool TaskStorageCommiter::forcedCommit()
 {
     const std::lock_guard storageLocker(m_storage->m_mutex);
     const std::lock_guard writeLocker(m_writeMutex);
-    m_storage->takeSnapshot(m_snapshot);
+    _takeSnapshot();
     const bool written = _commit(m_snapshot);
     // Counted as committed, so that the thread's last cycle does not write the same again.
-    if (written)
+    if (written) {
         m_lastCommitted = m_snapshot.m_modification;
+        _written();
+    }
     m_snapshot.clear();
     return written;
 }
@@ -67,15 +76,43 @@ void TaskStorageCommiter::_cycle(bool last)
     }
     if (m_lastSeen == m_lastCommitted)
         return;
+    if (last && m_storage->m_closeByJournal && !m_storage->m_loadRepaired && m_storage->_flushJournal()) {
+        // The journal holds every change; the next start or the minute rule writes the database.
+        LOG_INFO(QStringLiteral("Changes are in the journal; the database is written later"));
+        return;
+    }
 
     const std::lock_guard writeLocker(m_writeMutex);
-    m_storage->takeSnapshot(m_snapshot);
+    _takeSnapshot();
     storageLocker.unlock();
     // A write that failed is tried again at the next still cycle and at shutdown, not forgotten.
-    if (_commit(m_snapshot))
+    if (_commit(m_snapshot)) {
         m_lastCommitted = m_lastSeen;
+        _written();
+    }
     // Released at once, so that later changes do not have to copy the tables it shares.
     m_snapshot.clear();
+}
+
+void TaskStorageCommiter::_takeSnapshot()
+{
+    m_storage->takeSnapshot(m_snapshot);
+    m_snapshot.m_generation = QUuid::createUuid();
+    m_storage->_cutJournal(m_snapshot.m_generation);
+}
+
+void TaskStorageCommiter::_written()
+{
+    m_storage->m_loadRepaired = false;
+    m_storage->_compactJournal(m_snapshot.m_generation);
+    if (m_snapshot.m_purges == m_purgesWritten)
+        return;
+    // The backup is the previous file, with what was deleted since: it becomes the new one.
+    if (CSafeFileUpdate::replaceBackup(m_storage->filePath()))
+        m_purgesWritten = m_snapshot.m_purges;
+    else
+        LOG_WARN(QStringLiteral("The backup of ") + m_storage->filePath()
+                 + QStringLiteral(" could not be renewed: it still holds deleted tasks"));
 }
 
 bool TaskStorageCommiter::_commit(const TaskStorageSnapsot& snapshot)

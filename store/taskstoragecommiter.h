@@ -28,6 +28,10 @@ public:
     void setFileFactory(FileFactory factory) { m_fileFactory = std::move(factory); }
     void setClock(std::unique_ptr<CommitClock> clock) { m_clock = std::move(clock); }
 
+    // Used before start(): the first cycle comes after msecs and writes when nothing changed since
+    // (the changes a start replayed from the journal, written in the background).
+    void writeEarly(int msecs);
+
     // Writes the storage now on the calling thread, holding the storage's lock; true when it was written.
     bool forcedCommit();
 
@@ -37,6 +41,10 @@ protected:
 private:
     void _cycle(bool last);
     bool _commit(const TaskStorageSnapsot& snapshot);
+    // Under the storage's lock: the copy, with a new generation that the journal is cut at.
+    void _takeSnapshot();
+    // After a durable write: the journal starts afresh, and the backup loses deleted records.
+    void _written();
 
     // Held by the worker for each cycle.
     std::mutex m_mutex;
@@ -44,6 +52,7 @@ private:
     TaskStorage* m_storage;
     int m_lastSeen = 0;
     int m_lastCommitted = 0;
+    int m_purgesWritten = 0;
     TaskStorageSnapsot m_snapshot;
     // Keeps the worker's write and a forced commit apart; taken after the storage's lock.
     std::mutex m_writeMutex;

@@ -56,14 +56,20 @@ void TaskStorageReader::_readRoot()
 
     int depth = 0;
     while (_nextChild(depth)) {
-        if (name() == xml_names::groups)
+        if (name() == xml_names::groups) {
             _readGroups();
-        else if (name() == xml_names::tags)
+        } else if (name() == xml_names::generation) {
+            QString text;
+            if (!_readNextText(text))
+                return;
+            m_storage->m_generation = QUuid::fromString(text);
+        } else if (name() == xml_names::tags) {
             skipCurrentElement(); // "t" inside are tags, not tasks
-        else if (name() == xml_names::tasks)
+        } else if (name() == xml_names::tasks) {
             _readTasks();
-        else
+        } else {
             continue;
+        }
         _childDone(depth);
     }
 }

@@ -16,6 +16,10 @@ public:
 
     // The storage's counter when the copy was taken.
     int m_modification = 0;
+    // What the database written from it is known by: the journal extends one generation.
+    QUuid m_generation;
+    // The storage's count of records deleted for good when the copy was taken.
+    int m_purges = 0;
     // The Inbox, the Completed group, the Trash, then the custom groups in display order.
     QVector<FocusGroup> m_groupVector;
     QHash<FocusGroup::Id, FocusGroup> m_groupTable;

@@ -57,6 +57,9 @@ bool TaskStorageWriter::write(QIODevice* device, const TaskStorageSnapsot& snaps
     writeStartElement(xml_names::docRoot);
     writeAttribute(xml_names::docRootVersion, QString::number(xml_names::formatVersion));
 
+    if (!snapshot.m_generation.isNull())
+        writeTextElement(xml_names::generation, snapshot.m_generation.toString(QUuid::WithBraces));
+
     writeStartElement(xml_names::groups);
     for (const FocusGroup& group : snapshot.m_groupVector) {
         writeStartElement(xml_names::group);
@@ -118,14 +121,7 @@ QVector<const TodoTask*> TaskStorageWriter::_taskOrder(const TaskStorageSnapsot&
             ordered.append(&*found);
         }
     }
-    // Records no group lists, by identifier.
-    const qsizetype listed = ordered.size();
-    for (const TodoTask& task : snapshot.m_taskTable) {
-        if (!written.contains(task.id()))
-            ordered.append(&task);
-    }
-    std::sort(ordered.begin() + listed, ordered.end(),
-              [](const TodoTask* a, const TodoTask* b) { return a->id() < b->id(); });
+    // A record no group lists is deleted: it is never written again.
     return ordered;
 }
 

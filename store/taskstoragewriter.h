@@ -7,8 +7,8 @@ class QIODevice;
 class TaskStorageSnapsot;
 class TodoTask;
 
-// Writes a snapshot as the database file, tasks in the order the groups list them, then those no
-// group lists by identifier. Device errors show in hasError().
+// Writes a snapshot as the database file, tasks in the order the groups list them; records no group
+// lists are left out. Device errors show in hasError().
 class TaskStorageWriter : public QXmlStreamWriter
 {
 public:

@@ -116,6 +116,8 @@ void UndoHistory::_record(UndoStep::Change change)
 {
     if (const auto* edit = std::get_if<ListEdit>(&change); edit && edit->isEmpty())
         return;
+    if (m_observer)
+        m_observer(change);
     // A change outside any step opens one that the operation's end closes.
     if (!m_open)
         m_open.emplace(m_nextSerial, QString(), 0);

@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include <deque>
+#include <functional>
 #include <optional>
 
 // The undo history of one run: the steps done, then the steps undone that Redo brings back. The
@@ -20,6 +21,8 @@ public:
     static const qsizetype ms_defaultMaxMemory = 64 * 1024 * 1024;
 
     void setBounds(int maxSteps, qsizetype maxMemory);
+    // Told of every change as it is recorded (the change journal), before any step is made of it.
+    void setObserver(std::function<void(const UndoStep::Change&)> observer) { m_observer = std::move(observer); }
 
     bool canUndo() const { return m_done > 0; }
     bool canRedo() const { return m_done < m_steps.size(); }
@@ -78,4 +81,5 @@ private:
     // Whether the top step was the last one recorded, with nothing undone since: only then may a
     // step join it.
     bool m_topJoinable = false;
+    std::function<void(const UndoStep::Change&)> m_observer;
 };

@@ -9,6 +9,8 @@ namespace xml_names {
 
 inline const QString docRoot = QStringLiteral("taskdb");
 inline const QString docRootVersion = QStringLiteral("version");
+// The write's generation, which the change journal names as the database it extends.
+inline const QString generation = QStringLiteral("generation");
 inline const QString groups = QStringLiteral("groups");
 inline const QString group = QStringLiteral("g");
 inline const QString group_name = QStringLiteral("name");

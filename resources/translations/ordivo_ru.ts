@@ -775,6 +775,10 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
         <source>&lt;p&gt;Task database failed to load for some reason. %1 can not continue to avoid further database corruption.&lt;/p&gt;&lt;p&gt;Please visit &lt;a href=&quot;%2&quot;&gt;%3&lt;/a&gt; and request help.&lt;/p&gt;</source>
         <translation>&lt;p&gt;Не удалось загрузить базу задач. %1 не может продолжить работу, чтобы не повредить базу ещё сильнее.&lt;/p&gt;&lt;p&gt;Зайдите на &lt;a href=&quot;%2&quot;&gt;%3&lt;/a&gt; и обратитесь за помощью.&lt;/p&gt;</translation>
     </message>
+    <message>
+        <source>The journal of the latest changes could not be read. The tasks as last saved were loaded; the journal was kept as %1.</source>
+        <translation>Не удалось прочитать журнал последних изменений. Загружены задачи в том виде, в каком они были сохранены в последний раз; журнал сохранён как %1.</translation>
+    </message>
 </context>
 <context>
     <name>QuickAddWindow</name>

@@ -1,10 +1,11 @@
 // Fuzz target for the database reader. Whatever it accepts must also survive being written and read
-// back: the writer may never produce a file that the reader refuses.
+// back: the writer may never produce a file that the reader refuses, nor lose a record a group lists.
 #include "store/taskstorage.h"
 #include "store/taskstoragereader.h"
 #include "store/taskstoragewriter.h"
 
 #include <QBuffer>
+#include <QSet>
 
 #include <cstdint>
 #include <cstdlib>
@@ -39,8 +40,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     TaskStorageSnapsot second;
     again.takeSnapshot(second);
-    if (second.m_taskTable.size() != snapshot.m_taskTable.size()
-        || second.m_groupVector.size() != snapshot.m_groupVector.size())
+    // Records no group lists are deleted ones: they are not written.
+    QSet<TodoTask::Id> listed;
+    for (const FocusGroup& group : snapshot.m_groupVector) {
+        for (const TodoTask::Id& id : group.tasks()) {
+            if (snapshot.m_taskTable.contains(id))
+                listed.insert(id);
+        }
+    }
+    if (second.m_taskTable.size() != listed.size() || second.m_groupVector.size() != snapshot.m_groupVector.size())
         std::abort();
     return 0;
 }

@@ -3,6 +3,7 @@
 #include "store/taskstorage.h"
 
 #include <QDir>
+#include <QFile>
 
 #include <cstdio>
 #include <unistd.h>
@@ -35,7 +36,10 @@ int main(int argc, char** argv)
 {
     if (argc != 2)
         return 2;
-    TaskStorage storage(QDir(QString::fromLocal8Bit(argv[1])).filePath(QStringLiteral("database.xml")));
+    const QString path = QDir(QString::fromLocal8Bit(argv[1])).filePath(QStringLiteral("database.xml"));
+    // The database file alone is under test: the journal of the killed run would carry it further.
+    QFile::remove(TaskStorage::journalOf(path));
+    TaskStorage storage(path);
     storage.setCommitPeriod(3600000);
     if (storage.init() != TaskStorage::ErrorNone)
         return 1;

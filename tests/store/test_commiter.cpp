@@ -63,7 +63,9 @@ private Q_SLOTS:
         QCOMPARE(fileBytes(m_path + QStringLiteral(".bak")), second);
         QCOMPARE(fileBytes(m_path + QStringLiteral(".new")), QByteArray("stale"));
         QCOMPARE(fileBytes(m_path + QStringLiteral(".new_0")), QByteArray("stale 0"));
-        QCOMPARE(QDir(m_scratch.folder()).entryList(QDir::Files).size(), 4);
+        // With the journal beside the database, once it has started afresh after the write.
+        QVERIFY(storage->makeDurable());
+        QCOMPARE(QDir(m_scratch.folder()).entryList(QDir::Files).size(), 5);
     }
 
     void failedWriteNeverReplaces_data()
@@ -96,7 +98,8 @@ private Q_SLOTS:
                                                          + QStringLiteral(".new")));
         QCOMPARE(fileBytes(m_path), database);
         QCOMPARE(fileBytes(m_path + QStringLiteral(".bak")), backup);
-        QCOMPARE(QDir(m_scratch.folder()).entryList(QDir::Files).size(), 2);
+        QVERIFY(storage->makeDurable());
+        QCOMPARE(QDir(m_scratch.folder()).entryList(QDir::Files).size(), 3);
     }
 
     // Nothing changes after the failed write: the retry must not wait for another change.
@@ -137,7 +140,9 @@ private Q_SLOTS:
                               + QStringLiteral(".bak could not be made")),
                  qPrintable(log));
         QVERIFY(fileBytes(m_path).contains("<name>kept without a backup</name>"));
-        QCOMPARE(QDir(m_scratch.folder()).entryList(QDir::Files), QStringList{QStringLiteral("database.xml")});
+        QVERIFY(storage->makeDurable());
+        QCOMPARE(QDir(m_scratch.folder()).entryList(QDir::Files),
+                 (QStringList{QStringLiteral("database.xml"), QStringLiteral("database.xml.journal")}));
     }
 
     // Private data: created readable by the user only; a mode the user chose survives every replace.
@@ -178,8 +183,9 @@ private Q_SLOTS:
         QVERIFY(fileBytes(real).contains("<name>through the link</name>"));
         QCOMPARE(fileBytes(real + QStringLiteral(".bak")), first);
         QCOMPARE(QFileInfo(real).permissions(), chosen);
+        QVERIFY(storage->makeDurable());
         QCOMPARE(QDir(m_scratch.folder()).entryList(QDir::Files | QDir::System),
-                 QStringList{QStringLiteral("database.xml")});
+                 (QStringList{QStringLiteral("database.xml"), QStringLiteral("database.xml.journal")}));
 
         // A forced write counts as committed: stopping writes the same content no second time.
         storage.reset();
@@ -300,7 +306,8 @@ private Q_SLOTS:
         QVERIFY2(!m_scratch.log().since(logStart).contains(QStringLiteral("Fatal")),
                  qPrintable(m_scratch.log().since(logStart)));
         QCOMPARE(QDir(m_scratch.folder()).entryList(QDir::Files),
-                 (QStringList{QStringLiteral("database.xml"), QStringLiteral("database.xml.bak")}));
+                 (QStringList{QStringLiteral("database.xml"), QStringLiteral("database.xml.bak"),
+                              QStringLiteral("database.xml.journal")}));
         TaskStorage reloaded(m_path);
         QCOMPARE(readBytes(reloaded, fileBytes(m_path)), 0);
         QCOMPARE(reloaded.get(task).name(), QStringLiteral("299"));

@@ -27,6 +27,12 @@ QByteArray database(const QString& inside, const QString& version = QStringLiter
         .toUtf8();
 }
 
+// The Inbox listing one task: a record no group lists is not written.
+QString inboxListing(const QString& task)
+{
+    return QStringLiteral("<groups><g name=\"Inbox\" id=\"%1\"><tid>%2</tid></g></groups>").arg(inboxText, task);
+}
+
 QByteArray written(const TaskStorage& storage)
 {
     TaskStorageSnapsot snapshot;
@@ -88,7 +94,9 @@ private Q_SLOTS:
         TaskStorage copy(m_path);
         QCOMPARE(readBytes(copy, bytes), 0);
         QVERIFY(contentOf(copy) == contentOf(source));
-        QCOMPARE(copy.get(unlisted).id(), unlisted);
+        // Deleted for good: no group lists it, and it is not written again.
+        QVERIFY(copy.get(unlisted).id().isNull());
+        QVERIFY(!bytes.contains(unlisted.toString(QUuid::WithBraces).toLatin1()));
         QVector<FocusGroup::Id> order;
         copy.enumGroups(order);
         QCOMPARE(order.mid(3), (QVector<FocusGroup::Id>{third, first, second}));
@@ -97,9 +105,10 @@ private Q_SLOTS:
     void taskElementsAsWritten()
     {
         TaskStorage source(m_path);
-        QCOMPARE(
-            readBytes(source, database(QStringLiteral("<todos><t><id>%1</id><tcrt>5</tcrt></t></todos>").arg(taskA))),
-            0);
+        QCOMPARE(readBytes(source,
+                           database(inboxListing(taskA)
+                                    + QStringLiteral("<todos><t><id>%1</id><tcrt>5</tcrt></t></todos>").arg(taskA))),
+                 0);
         QCOMPARE(
             QString::fromUtf8(written(source)).section(QStringLiteral("<todos>"), 1),
             QStringLiteral("<t><id>%1</id><completed>no</completed><tcrt>5</tcrt></t></todos></taskdb>\n").arg(taskA));
@@ -136,7 +145,8 @@ private Q_SLOTS:
         QCOMPARE(
             readBytes(
                 source,
-                database(QStringLiteral("<todos><t><id>%1</id>%2<tcrt>5</tcrt></t></todos>").arg(taskA, elements))),
+                database(inboxListing(taskA)
+                         + QStringLiteral("<todos><t><id>%1</id>%2<tcrt>5</tcrt></t></todos>").arg(taskA, elements))),
             0);
         const TodoTask task = source.get(QUuid::fromString(taskA));
         QCOMPARE(task.repeatRule(), rule);
@@ -150,7 +160,10 @@ private Q_SLOTS:
     {
         const QDateTime before = QDateTime::currentDateTime();
         TaskStorage storage(m_path);
-        QCOMPARE(readBytes(storage, database(QStringLiteral("<todos><t><id>%1</id></t></todos>").arg(taskA))), 0);
+        QCOMPARE(
+            readBytes(storage,
+                      database(inboxListing(taskA) + QStringLiteral("<todos><t><id>%1</id></t></todos>").arg(taskA))),
+            0);
         const QDateTime created = storage.get(QUuid::fromString(taskA)).timeCreate();
         QVERIFY(created >= before && created <= QDateTime::currentDateTime());
         QVERIFY(written(storage).contains("<tcrt>" + QByteArray::number(created.toMSecsSinceEpoch()) + "</tcrt>"));
@@ -370,8 +383,8 @@ private Q_SLOTS:
 
     void missingDatabaseLoadsBackup()
     {
-        const QByteArray backup =
-            database(QStringLiteral("<todos><t><id>%1</id><name>kept</name></t></todos>").arg(taskA));
+        const QByteArray backup = database(
+            inboxListing(taskA) + QStringLiteral("<todos><t><id>%1</id><name>kept</name></t></todos>").arg(taskA));
         QVERIFY(writeBytes(m_path + QStringLiteral(".bak"), backup));
         const qsizetype logStart = m_scratch.log().mark();
         {

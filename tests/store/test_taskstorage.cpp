@@ -288,14 +288,15 @@ private Q_SLOTS:
         QCOMPARE(spy.count(), 2);
         QCOMPARE(spy.at(1).at(0).value<FocusGroup::Id>(), TaskStorage::ms_inboxId);
 
+        // Out of the Trash, or past it, a task no group lists is deleted for good.
         m_storage->removeTask(TaskStorage::ms_trashId, task, false);
         QVERIFY(m_storage->getGroup(TaskStorage::ms_trashId).tasks().isEmpty());
-        QCOMPARE(m_storage->get(task).id(), task);
+        QVERIFY(m_storage->get(task).id().isNull());
 
         const TodoTask::Id skipped = m_storage->createTask(TaskStorage::ms_inboxId);
         m_storage->removeTask(TaskStorage::ms_inboxId, skipped, true);
         QVERIFY(m_storage->getGroup(TaskStorage::ms_trashId).tasks().isEmpty());
-        QCOMPARE(m_storage->get(skipped).id(), skipped);
+        QVERIFY(m_storage->get(skipped).id().isNull());
     }
 
     void moveToCompletedLeavesEveryGroup()
@@ -392,7 +393,9 @@ private Q_SLOTS:
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.at(0).at(0).value<FocusGroup::Id>(), group);
         QCOMPARE(m_storage->modification(), start + 1);
-        QCOMPARE(m_storage->get(tasks.at(0)).id(), tasks.at(0)); // records stay
+        // A record stays while a group lists it, the Trash too; otherwise it is deleted for good.
+        QCOMPARE(m_storage->get(tasks.at(1)).id(), tasks.at(1));
+        QCOMPARE(m_storage->get(tasks.at(0)).id().isNull(), fromTrash || skipTrash);
     }
 
     void removeGroupSendsItsTasksToTrash()
@@ -411,15 +414,22 @@ private Q_SLOTS:
         QCOMPARE(groups.size(), 3);
     }
 
-    void emptyTrashKeepsRecords()
+    void emptyTrashDeletesRecords()
     {
         const TodoTask::Id task = m_storage->createTask(TaskStorage::ms_inboxId);
+        const TodoTask::Id alsoListed = m_storage->createTask(TaskStorage::ms_inboxId);
         m_storage->removeTask(TaskStorage::ms_inboxId, task, false);
+        m_storage->addTask(TaskStorage::ms_trashId, alsoListed);
         QSignalSpy spy(m_storage.get(), &TaskStorage::groupChanged);
         m_storage->emptyTrash();
         QVERIFY(m_storage->getGroup(TaskStorage::ms_trashId).tasks().isEmpty());
         QCOMPARE(spy.count(), 1);
+        QVERIFY(m_storage->get(task).id().isNull());
+        QCOMPARE(m_storage->get(alsoListed).id(), alsoListed);
+        // Undo brings the deleted record back with its place.
+        QVERIFY(m_storage->undo());
         QCOMPARE(m_storage->get(task).id(), task);
+        QCOMPARE(m_storage->getGroup(TaskStorage::ms_trashId).tasks(), (Ids{task, alsoListed}));
     }
 
     void reorderTasksNoSignal()

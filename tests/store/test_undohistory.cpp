@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -149,8 +150,13 @@ private Q_SLOTS:
     {
         const QString path = m_storage->filePath();
         m_storage->commitNow();
-        const QByteArray before = fileBytes(path);
-        QVERIFY(before.contains("<taskdb"));
+        // Each write names its own generation for the journal; the rest is the same.
+        const auto content = [&path] {
+            return QString::fromUtf8(fileBytes(path))
+                .remove(QRegularExpression(QStringLiteral("<generation>[^<]*</generation>")));
+        };
+        const QString before = content();
+        QVERIFY(before.contains(QStringLiteral("<taskdb")));
         {
             const UndoScope step(m_storage, QString());
             m_storage->emptyTrash();
@@ -158,10 +164,10 @@ private Q_SLOTS:
             m_storage->moveTasks(TaskStorage::ms_inboxId, TaskStorage::ms_completedId, {m_tasks[4]});
         }
         m_storage->commitNow();
-        QVERIFY(fileBytes(path) != before);
+        QVERIFY(content() != before);
         QVERIFY(m_storage->undo());
         m_storage->commitNow();
-        QCOMPARE(fileBytes(path), before);
+        QCOMPARE(content(), before);
     }
 
     // Random sequences of changes, all undone then all redone, end where they started and ended.

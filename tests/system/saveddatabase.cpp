@@ -8,7 +8,7 @@ SavedDatabase::SavedDatabase(const QString& databasePath)
 {
     const QTemporaryDir folder;
     const QString copy = folder.filePath(QStringLiteral("database.xml"));
-    for (const QString& suffix : {QString(), QStringLiteral(".bak")}) {
+    for (const QString& suffix : {QString(), QStringLiteral(".bak"), QStringLiteral(".journal")}) {
         if (QFile::exists(databasePath + suffix))
             QFile::copy(databasePath + suffix, copy + suffix);
     }
@@ -28,6 +28,15 @@ QString SavedDatabase::outline() const
         groups << (group.name() + QStringLiteral(": ") + names.join(QStringLiteral(", "))).trimmed();
     }
     return groups.join(QStringLiteral(" | "));
+}
+
+QStringList SavedDatabase::names(const QString& group) const
+{
+    QStringList names;
+    const FocusGroup found = this->group(group);
+    for (const TodoTask::Id& task : found.tasks())
+        names << m_snapshot.m_taskTable.value(task).name();
+    return names;
 }
 
 TodoTask SavedDatabase::task(const QString& name) const

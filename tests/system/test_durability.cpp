@@ -1,10 +1,13 @@
 #include "desktopprogram.h"
+#include "filebytes.h"
 #include "mainwindowspots.h"
 #include "saveddatabase.h"
 
+#include <QFile>
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <thread>
@@ -28,9 +31,13 @@ bool writeArchive(const QString& path)
     return true; // written when the storage goes
 }
 
-QString outlineWithInbox(const QStringList& inbox, const QString& otherGroups)
+using Clock = std::chrono::steady_clock;
+
+// A new task from the tool bar, named and ended with Return.
+bool newTask(const DesktopDriver& desktop, const QString& window, const QString& name)
 {
-    return (QStringLiteral("Inbox: ") + inbox.join(QStringLiteral(", "))).trimmed() + otherGroups;
+    return desktop.click(window, MainWindowSpots::newButton()) && desktop.typeText(name)
+        && desktop.pressKey(window, QStringLiteral("Return"));
 }
 
 // Types a task into the empty space of the shown list.
@@ -92,58 +99,95 @@ void TestDurability::killsAtRandomMomentsNeverDamageTheDatabase()
     qInfo("random seed %u", seed);
     QRandomGenerator random(seed);
     const DesktopDriver& desktop = ordivo.desktop();
+    // The Inbox as the last start found it: whatever a kill keeps, a later one never takes away.
     QStringList inbox;
     int kills = 0;
-    for (int round = 0; kills < 50 && round < 150; ++round) {
+    for (int round = 0; kills < 100 && round < 300; ++round) {
         QProcess* program = ordivo.start();
         const pid_t pid = pid_t(program->processId());
-        const QString task = QStringLiteral("Round %1").arg(round);
-        bool mayHoldTheTask = false;
-        switch (random.bounded(3)) {
-        case 0: // while it loads and builds its windows
-            QThread::msleep(random.bounded(400));
+        // The tasks typed in this round, with when their Return went out.
+        QVector<std::pair<QString, Clock::time_point>> typed;
+        Clock::time_point killedAt = Clock::now();
+        bool quit = false;
+        const int moment = int(random.bounded(100));
+        if (moment < 45) { // while it loads and builds its windows
+            QThread::msleep(random.bounded(300));
+            killedAt = Clock::now();
             ::kill(pid, SIGKILL);
-            break;
-        case 1: { // while the user types, long before any commit
+        } else if (moment < 75) { // while the user types, now and then more than a second before the kill
             QVERIFY(ordivo.waitForWindow());
-            std::thread killer([pid, delay = random.bounded(600)] {
+            std::atomic<bool> killed{false};
+            std::thread killer([&, delay = random.bounded(1500)] {
                 std::this_thread::sleep_for(std::chrono::milliseconds(delay));
+                killedAt = Clock::now();
                 ::kill(pid, SIGKILL);
+                killed = true;
             });
-            typeTask(desktop, ordivo.window(), task);
+            for (int n = 0; !killed; ++n) {
+                const QString task = QStringLiteral("Round %1 task %2").arg(round).arg(n);
+                if (!newTask(desktop, ordivo.window(), task))
+                    break;
+                typed.append({task, Clock::now()});
+            }
             killer.join();
-            break;
-        }
-        default: // while it writes on the way out
+        } else if (moment < 83) { // a quit right after an edit: the journal has it, the database waits
             QVERIFY(ordivo.waitForWindow());
-            QVERIFY(typeTask(desktop, ordivo.window(), task));
+            const QString task = QStringLiteral("Round %1 quit").arg(round);
+            QVERIFY(newTask(desktop, ordivo.window(), task));
+            QVERIFY2(ProgramRun::stopsCleanlyOn(program, SIGTERM), qPrintable(run.describeEnd(program)));
+            // Only the journal has it: the end wrote no database (a write of the start's own could
+            // only have taken its copy before the task was made).
+            QVERIFY(!fileBytes(database).contains(task.toUtf8()));
+            typed.append({task, Clock::time_point::min()});
+            quit = true;
+        } else if (moment < 91) { // while it ends
+            QVERIFY(ordivo.waitForWindow());
+            const QString task = QStringLiteral("Round %1 stop").arg(round);
+            QVERIFY(newTask(desktop, ordivo.window(), task));
+            typed.append({task, Clock::now()});
             ::kill(pid, SIGTERM);
             QThread::msleep(random.bounded(60));
+            killedAt = Clock::now();
             ::kill(pid, SIGKILL);
-            mayHoldTheTask = true;
+        } else { // around the background write of what the start replayed
+            QVERIFY(ordivo.waitForWindow());
+            QThread::msleep(750 + random.bounded(400));
+            killedAt = Clock::now();
+            ::kill(pid, SIGKILL);
         }
-        QVERIFY(program->waitForFinished(10000));
-        if (program->exitStatus() == QProcess::CrashExit)
+        QVERIFY(program->state() == QProcess::NotRunning || program->waitForFinished(10000));
+        if (!quit && program->exitStatus() == QProcess::CrashExit)
             ++kills;
 
         const SavedDatabase saved(database);
         QCOMPARE(saved.error(), TaskStorage::ErrorNone);
-        const QString before = outlineWithInbox(inbox, otherGroups);
-        if (mayHoldTheTask && saved.outline() != before) {
-            inbox << task;
-            QCOMPARE(saved.outline(), outlineWithInbox(inbox, otherGroups));
-        } else {
-            QCOMPARE(saved.outline(), before);
+        const QStringList names = saved.names(QStringLiteral("Inbox"));
+        const QString where = QStringLiteral("round %1: %2").arg(round).arg(names.join(QStringLiteral(", ")));
+        QVERIFY2(names.mid(0, inbox.size()) == inbox, qPrintable(where));
+        // What came in this round: the tasks typed, in order, the last perhaps cut short by the kill.
+        const QStringList added = names.mid(inbox.size());
+        for (qsizetype n = 0; n < added.size(); ++n) {
+            const bool whole = n < typed.size() && added.at(n) == typed.at(n).first;
+            const QString meant =
+                n < typed.size() ? typed.at(n).first : QStringLiteral("Round %1 task %2").arg(round).arg(n);
+            const bool cutShort = n == added.size() - 1 && n <= typed.size() && meant.startsWith(added.at(n));
+            QVERIFY2(whole || cutShort, qPrintable(where));
         }
+        qsizetype kept = 0;
+        while (kept < typed.size() && typed.at(kept).second < killedAt - std::chrono::seconds(1))
+            ++kept;
+        QVERIFY2(added.size() >= kept, qPrintable(where));
+        QCOMPARE(saved.outline().mid(saved.outline().indexOf(QStringLiteral(" | "))), otherGroups);
+        inbox = names;
     }
-    QCOMPARE(kills, 50);
+    QCOMPARE(kills, 100);
 
     // The program itself starts on what the last kill left, with no box.
     QVERIFY(ordivo.open());
     QCOMPARE(desktop.geometry(ordivo.window()).size(), MainWindowSpots::firstStartSize);
     QProcess* program = ordivo.program();
     QVERIFY2(ProgramRun::stopsCleanlyOn(program, SIGTERM), qPrintable(run.describeEnd(program)));
-    QCOMPARE(SavedDatabase(database).outline(), outlineWithInbox(inbox, otherGroups));
+    QCOMPARE(SavedDatabase(database).names(QStringLiteral("Inbox")), inbox);
 }
 
 QTEST_GUILESS_MAIN(TestDurability)
