@@ -1,5 +1,9 @@
 #include "dialogs/selecticonwidget.h"
 
+#include "widgets/focusring.h"
+
+#include <QPainter>
+
 #include <algorithm>
 
 namespace {
@@ -50,6 +54,28 @@ SelectIconWidget::SelectIconWidget(QWidget* parent)
 
     connect(this, &QListWidget::itemClicked, this, &SelectIconWidget::_onItemActivated);
     connect(this, &QListWidget::itemDoubleClicked, this, &SelectIconWidget::_onItemDoubleClicked);
+}
+
+void SelectIconWidget::paintEvent(QPaintEvent* event)
+{
+    QListWidget::paintEvent(event);
+    // The chosen icon looks the same with and without the keyboard: a ring says which it is.
+    if (!hasFocus() || !currentItem())
+        return;
+    QPainter painter(viewport());
+    drawFocusRing(painter, visualItemRect(currentItem()).adjusted(2, 1, -2, -1));
+}
+
+void SelectIconWidget::focusInEvent(QFocusEvent* event)
+{
+    QListWidget::focusInEvent(event);
+    viewport()->update();
+}
+
+void SelectIconWidget::focusOutEvent(QFocusEvent* event)
+{
+    QListWidget::focusOutEvent(event);
+    viewport()->update();
 }
 
 void SelectIconWidget::_fitGrid()

@@ -24,6 +24,11 @@ signals:
     void iconChanged(const QString& iconKeyName);
     void iconDoubleClicked(const QString& iconKeyName);
 
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
 private slots:
     void _onItemActivated(QListWidgetItem* item);
     void _onItemDoubleClicked(QListWidgetItem* item);

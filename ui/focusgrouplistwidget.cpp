@@ -18,6 +18,7 @@
 #include "ui/undonotices.h"
 #include "widgets/daywatcher.h"
 #include "widgets/fancyscrollbar.h"
+#include "widgets/focusring.h"
 #include "widgets/messageboxes.h"
 #include "widgets/stylehelper.h"
 #include "widgets/today.h"
@@ -369,11 +370,7 @@ void FocusGroupListWidget::paintEvent(QPaintEvent* event)
         _entryOf(m_currentGroupId) ? static_cast<QWidget*>(_entryOf(m_currentGroupId)) : _dueEntryOf(m_currentGroupId);
     if (!hasFocus() || !current)
         return;
-    const QRect frame(current->mapTo(viewport(), QPoint(0, 0)), current->size());
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(fancy::StyleHelper::color(fancy::StyleHelper::Accent), 1, Qt::DotLine));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(QRectF(frame).adjusted(-1.5, -0.5, 1.5, -0.5), 6, 6);
+    drawFocusRing(painter, QRect(current->mapTo(viewport(), QPoint(0, 0)), current->size()));
 }
 
 void FocusGroupListWidget::focusInEvent(QFocusEvent* event)

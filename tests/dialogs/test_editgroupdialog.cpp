@@ -3,6 +3,7 @@
 #include "widgetinput.h"
 #include "widgets/fancylineedit.h"
 #include "widgets/messageboxes.h"
+#include "widgets/stylehelper.h"
 
 #include <QPushButton>
 #include <QScrollBar>
@@ -16,6 +17,7 @@ private slots:
     void cleanup();
     void iconRows();
     void allIconsShowAtOnce();
+    void keyboardOnTheIconsShows();
     void newForm();
     void nameFollowsIcon();
     void editForm_data();
@@ -42,6 +44,26 @@ void clickIcon(SelectIconWidget* icons, const QString& displayName, bool twice =
     for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
                                     QEvent::MouseButtonRelease})
         widgetinput::sendMouse(icons->viewport(), type, at);
+}
+
+// Pixels near the accent colour along the top edge of the rectangle (above the icon, where the
+// selection paints nothing), a pixel either side.
+int accentPixelsOnTopEdge(const QImage& image, const QRect& rect)
+{
+    const QColor accent = fancy::StyleHelper::color(fancy::StyleHelper::Accent);
+    const auto near = [&](int x, int y) {
+        const QColor c = image.pixelColor(x, y);
+        return qAbs(c.red() - accent.red()) + qAbs(c.green() - accent.green()) + qAbs(c.blue() - accent.blue()) < 60;
+    };
+    int found = 0;
+    const QRect strip = QRect(rect.left(), rect.top() - 1, rect.width(), 4) & image.rect();
+    for (int y = strip.top(); y <= strip.bottom(); ++y) {
+        for (int x = strip.left(); x <= strip.right(); ++x) {
+            if (near(x, y))
+                ++found;
+        }
+    }
+    return found;
 }
 
 } // namespace
@@ -75,6 +97,30 @@ void TestEditGroupDialog::iconRows()
     icons.setIconKey(QString());
     QCOMPARE(icons.iconKey(), QStringLiteral("star_yellow"));
     QCOMPARE(changed.count(), 0);
+}
+
+void TestEditGroupDialog::keyboardOnTheIconsShows()
+{
+    QWidget window;
+    auto* icons = new SelectIconWidget(&window);
+    auto* other = new QPushButton(QStringLiteral("other"), &window);
+    other->move(0, icons->sizeHint().height());
+    icons->setIconKey(QStringLiteral("star_blue"));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    const QRect current = icons->visualItemRect(icons->currentItem());
+
+    other->setFocus();
+    QTRY_VERIFY(other->hasFocus());
+    const QImage without = icons->viewport()->grab().toImage();
+    icons->setFocus();
+    QTRY_VERIFY(icons->hasFocus());
+    const QImage with = icons->viewport()->grab().toImage();
+    // The chosen icon looks the same either way: only a ring in the accent colour around it tells
+    // where the keys go.
+    QCOMPARE(accentPixelsOnTopEdge(without, current), 0);
+    QVERIFY(accentPixelsOnTopEdge(with, current) > 10);
 }
 
 void TestEditGroupDialog::allIconsShowAtOnce()
