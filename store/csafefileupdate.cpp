@@ -91,6 +91,11 @@ bool CSafeFileUpdate::replaceBackup(const QString& target)
     return true;
 }
 
+bool CSafeFileUpdate::syncFolderOf(const QString& path)
+{
+    return syncPath(folderOf(path), O_DIRECTORY);
+}
+
 bool CSafeFileUpdate::openNew(QFile& file)
 {
     return file.open(QIODevice::WriteOnly | QIODevice::NewOnly, QFileDevice::ReadOwner | QFileDevice::WriteOwner);

@@ -24,6 +24,9 @@ public:
     // previous version must not outlive it); true when it is.
     static bool replaceBackup(const QString& target);
 
+    // Syncs the folder that holds the path, so that a file created or renamed there stays.
+    static bool syncFolderOf(const QString& path);
+
     // Creates the file for writing, readable by the user only: it holds the user's private data.
     static bool openNew(QFile& file);
 

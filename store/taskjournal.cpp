@@ -1,10 +1,10 @@
 #include "taskjournal.h"
 
 #include "app/loghelper.h"
+#include "store/csafefileupdate.h"
 #include "store/journalrecord.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -25,20 +25,6 @@ bool writeAll(int fd, const char* data, qint64 size)
         size -= written;
     }
     return true;
-}
-
-bool syncFolderOf(const QString& path)
-{
-    const int fd =
-        ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    int result;
-    do {
-        result = ::fsync(fd);
-    } while (result != 0 && errno == EINTR);
-    ::close(fd);
-    return result == 0;
 }
 
 } // namespace
@@ -240,7 +226,7 @@ bool TaskJournal::_create(const QUuid& generation, const QByteArray& records)
         ::unlink(freshName.constData());
         return false;
     }
-    if (!syncFolderOf(m_path))
+    if (!CSafeFileUpdate::syncFolderOf(m_path))
         LOG_WARN(QStringLiteral("Failed to sync the folder of ") + m_path);
     m_fd = fd;
     m_size = header.size() + records.size();
