@@ -109,12 +109,7 @@ CalDavCollection::Status CalDavCollection::list(QList<Item>& out)
                             "<c:calendar-query xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\">"
                             "<d:prop><d:getetag/></d:prop><c:filter><c:comp-filter name=\"VCALENDAR\">"
                             "<c:comp-filter name=\"VTODO\"/></c:comp-filter></c:filter></c:calendar-query>";
-    DavMultistatus answer;
-    QUrl answeredAt;
-    const Status status = _report(body, 1, answer, answeredAt);
-    if (status == Done)
-        itemsOf(answer, answeredAt, m_url, out, nullptr);
-    return status;
+    return _reportItems(body, out);
 }
 
 CalDavCollection::Status CalDavCollection::fetch(const QList<QUrl>& urls, QList<Item>& out)
@@ -129,12 +124,7 @@ CalDavCollection::Status CalDavCollection::fetch(const QList<QUrl>& urls, QList<
                             "<c:calendar-multiget xmlns:d=\"DAV:\" xmlns:c=\"urn:ietf:params:xml:ns:caldav\">"
                             "<d:prop><d:getetag/><c:calendar-data/></d:prop>"
         + hrefs + "</c:calendar-multiget>";
-    DavMultistatus answer;
-    QUrl answeredAt;
-    const Status status = _report(body, 1, answer, answeredAt);
-    if (status == Done)
-        itemsOf(answer, answeredAt, m_url, out, nullptr);
-    return status;
+    return _reportItems(body, out);
 }
 
 CalDavCollection::Status CalDavCollection::changesSince(const QString& syncToken, Changes& out)
@@ -183,6 +173,16 @@ CalDavCollection::Status CalDavCollection::remove(const QUrl& url, const QByteAr
     if (!answered || reply.status < 200 || reply.status >= 300)
         return _failed(reply, answered);
     return Done;
+}
+
+CalDavCollection::Status CalDavCollection::_reportItems(const QByteArray& body, QList<Item>& out)
+{
+    DavMultistatus answer;
+    QUrl answeredAt;
+    const Status status = _report(body, 1, answer, answeredAt);
+    if (status == Done)
+        itemsOf(answer, answeredAt, m_url, out, nullptr);
+    return status;
 }
 
 } // namespace net

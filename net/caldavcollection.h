@@ -73,6 +73,8 @@ private:
     static Status _failed(const DavConnection::Reply& reply, bool answered);
     // A REPORT on the collection and its multistatus answer, and the address that gave it.
     Status _report(const QByteArray& body, int depth, DavMultistatus& answer, QUrl& answeredAt);
+    // A REPORT of depth 1 whose answer lists items.
+    Status _reportItems(const QByteArray& body, QList<Item>& out);
 
     DavConnection& m_connection;
     QUrl m_url;
