@@ -4,6 +4,7 @@
 #include <QDBusMessage>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDeadlineTimer>
 #include <QVariantMap>
 
 namespace {
@@ -13,12 +14,27 @@ const QString desktopEntry = QStringLiteral("example.vornu.Ordivo");
 // The service's own default time on screen.
 const int serverDefaultTimeout = -1;
 const int callTimeoutMsecs = 10000;
+// All that the end of the program waits for the service.
+const int exitWaitMsecs = 300;
 
 } // namespace
 
 const QString DesktopNotifications::ms_service = QStringLiteral("org.freedesktop.Notifications");
 const QString DesktopNotifications::ms_path = QStringLiteral("/org/freedesktop/Notifications");
 const QString DesktopNotifications::ms_interface = QStringLiteral("org.freedesktop.Notifications");
+
+namespace {
+
+QDBusMessage closeCall(uint id)
+{
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(DesktopNotifications::ms_service, DesktopNotifications::ms_path,
+                                       DesktopNotifications::ms_interface, QStringLiteral("CloseNotification"));
+    call << id;
+    return call;
+}
+
+} // namespace
 
 DesktopNotifications::DesktopNotifications(QObject* parent)
     : QObject(parent)
@@ -70,13 +86,21 @@ void DesktopNotifications::notify(const QString& title, const QString& body, con
 
 void DesktopNotifications::close(uint id)
 {
+    if (m_listening)
+        QDBusConnection::sessionBus().asyncCall(closeCall(id));
+}
+
+void DesktopNotifications::closeBeforeExit(const QList<uint>& ids)
+{
     if (!m_listening)
         return;
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(ms_service, ms_path, ms_interface, QStringLiteral("CloseNotification"));
-    call << id;
-    bus.asyncCall(call);
+    // Waited for: a call only queued may never leave before the program ends.
+    const QDeadlineTimer deadline(exitWaitMsecs);
+    for (uint id : ids) {
+        if (deadline.hasExpired())
+            return;
+        QDBusConnection::sessionBus().call(closeCall(id), QDBus::Block, int(deadline.remainingTime()));
+    }
 }
 
 void DesktopNotifications::_onActionInvoked(uint id, const QString& key)

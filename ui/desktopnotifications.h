@@ -31,6 +31,9 @@ public:
     void notify(const QString& title, const QString& body, const QList<Action>& actions,
                 std::function<void(uint)> shown, std::function<void()> failed);
     void close(uint id);
+    // Closes them before the program ends, waiting for the service a short time at most: the
+    // buttons of a notification left on screen would do nothing once the program is gone.
+    void closeBeforeExit(const QList<uint>& ids);
 
 signals:
     void actionInvoked(uint id, const QString& key);

@@ -60,6 +60,7 @@ Reminders::~Reminders()
 {
     // Turned off, nothing is owed: the next start begins from the present.
     settings()->m_remindedUntil = m_schedule->isRunning() ? m_schedule->remindedUntil() : QDateTime::currentDateTime();
+    m_notifications->closeBeforeExit(m_shown.keys());
     delete m_menu;
 }
 

@@ -37,6 +37,8 @@ public:
 
     ReminderSchedule* schedule() const { return m_schedule.get(); }
     DesktopNotifications* notifications() const { return m_notifications; }
+    // The notifications on screen that the service has confirmed.
+    QList<uint> shownNotifications() const { return m_shown.keys(); }
     // The reminders' entries of the program menu: on or off, and the time of day for all-day tasks.
     QMenu* menu() const { return m_menu; }
 

@@ -53,6 +53,7 @@ private slots:
     void openShowsTheTaskInItsGroup();
     void severalAtOnceInOneNotification();
     void actionsOfOtherNotificationsAreIgnored();
+    void theEndClosesWhatIsShown();
     void withoutServiceTheTrayBalloon();
     void settingTurnsThemOff();
 
@@ -210,6 +211,18 @@ void TestReminders::actionsOfOtherNotificationsAreIgnored()
     m_service->invoke(call.id, QStringLiteral("done"));
     QTest::qWait(200);
     QVERIFY(!m_storage->get(id).completed());
+}
+
+void TestReminders::theEndClosesWhatIsShown()
+{
+    m_storage->createTask(TaskStorage::ms_inboxId, QStringLiteral("Water the plants"), soon());
+    NotificationService::Call call;
+    QVERIFY(waitForCall(call));
+    QTRY_COMPARE_WITH_TIMEOUT(m_window->reminders()->shownNotifications(), QList<uint>{call.id}, waitMsecs);
+    QVERIFY(m_service->closedIds().isEmpty());
+    // Its buttons would do nothing once the program is gone.
+    m_window.reset();
+    QTRY_COMPARE_WITH_TIMEOUT(m_service->closedIds(), QList<uint>{call.id}, waitMsecs);
 }
 
 void TestReminders::withoutServiceTheTrayBalloon()
