@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QIODevice>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 namespace {
 
 enum Slot
@@ -284,9 +287,26 @@ bool TaskStorageReader::_readWritten(QIODevice* device)
     uchar* mapped = size > 0 ? file->map(0, size) : nullptr;
     if (!mapped)
         return false;
-    const bool read = _readWritten(reinterpret_cast<const char*>(mapped), size);
+    m_mapped = reinterpret_cast<char*>(mapped);
+    m_released = 0;
+    const bool read = _readWritten(m_mapped, size);
+    m_mapped = nullptr;
     file->unmap(mapped);
     return read;
+}
+
+void TaskStorageReader::_releaseRead(const WrittenXmlScanner& scanner)
+{
+    // The pages read are dropped from the process as the scan goes (a later look is read from the
+    // file again): the whole file resident beside the records taken from it would be a third more
+    // memory at the peak.
+    constexpr qsizetype step = qsizetype(16) << 20;
+    if (!m_mapped || scanner.offset() - m_released < step)
+        return;
+    static const qsizetype pageSize = sysconf(_SC_PAGESIZE);
+    const qsizetype end = scanner.offset() / pageSize * pageSize;
+    if (madvise(m_mapped + m_released, size_t(end - m_released), MADV_DONTNEED) == 0)
+        m_released = end;
 }
 
 bool TaskStorageReader::_readWritten(const char* data, qsizetype size)
@@ -392,6 +412,7 @@ bool TaskStorageReader::_readWrittenGroup(WrittenXmlScanner& scanner)
             if (task.isNull())
                 return false;
             m_storage->_appendLoadedTask(groupId, task);
+            _releaseRead(scanner);
         } else if (isName(scanner.name(), xml_names::group_icon)) {
             m_storage->_setGroupIcon(groupId, text);
         } else {
@@ -425,5 +446,6 @@ bool TaskStorageReader::_readWrittenTask(WrittenXmlScanner& scanner)
             || !readWrittenText(scanner, texts[slot]))
             return false;
     }
+    _releaseRead(scanner);
     return ended && _addTask(texts);
 }

@@ -40,6 +40,7 @@ private:
     bool _readWrittenTask(WrittenXmlScanner& scanner);
     bool _addTask(const QString* texts);
     void _crossCheck(QIODevice* device);
+    void _releaseRead(const WrittenXmlScanner& scanner);
     void _readRoot();
     void _readGroups();
     void _readGroup();
@@ -50,4 +51,7 @@ private:
     TaskStorage* m_storage;
     const Path m_path;
     bool m_direct = false;
+    // The file's mapping while the direct scan reads it, and how much of it was given back.
+    char* m_mapped = nullptr;
+    qsizetype m_released = 0;
 };

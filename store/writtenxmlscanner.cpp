@@ -114,7 +114,8 @@ bool decode(QByteArrayView raw, bool attribute, QString& out)
 } // namespace
 
 WrittenXmlScanner::WrittenXmlScanner(const char* data, qsizetype size)
-    : m_at(data)
+    : m_begin(data)
+    , m_at(data)
     , m_end(data + size)
 {
 }

@@ -24,6 +24,8 @@ public:
     WrittenXmlScanner(const char* data, qsizetype size);
 
     Token next();
+    // Bytes from the start read so far.
+    qsizetype offset() const { return m_at - m_begin; }
     // Of the current start or end element.
     QByteArrayView name() const { return m_name; }
     int attributeCount() const { return m_attributeCount; }
@@ -46,6 +48,7 @@ private:
     Token _refuse();
     bool _readName(QByteArrayView& name);
 
+    const char* const m_begin;
     const char* m_at;
     const char* const m_end;
     bool m_started = false;
