@@ -94,6 +94,9 @@ int TaskStorageReader::read(QIODevice* device)
     if (!device)
         return TaskStorage::ErrorReadFailed;
     m_direct = false;
+#ifdef ODV_READER_CROSSCHECK
+    m_loadStart = QDateTime::currentDateTime();
+#endif
     if (m_path == Path::Any && device->pos() == 0) {
         if (_readWritten(device)) {
             m_direct = true;
@@ -260,19 +263,36 @@ bool TaskStorageReader::_addTask(const QString* texts)
     return true;
 }
 
-bool TaskStorageReader::sameLoad(const TaskStorage& one, const TaskStorage& other)
+bool TaskStorageReader::sameLoad(const TaskStorage& one, const TaskStorage& other, const QDateTime& clockFrom)
 {
-    return one.m_groups == other.m_groups && one.m_customGroups == other.m_customGroups && one.m_tasks == other.m_tasks
-        && one.m_generation == other.m_generation && one.m_loadDuplicates == other.m_loadDuplicates;
+    if (one.m_groups != other.m_groups || one.m_customGroups != other.m_customGroups
+        || one.m_generation != other.m_generation || one.m_loadDuplicates != other.m_loadDuplicates
+        || one.m_tasks.size() != other.m_tasks.size())
+        return false;
+    for (auto it = one.m_tasks.cbegin(); it != one.m_tasks.cend(); ++it) {
+        const auto found = other.m_tasks.constFind(it.key());
+        if (found == other.m_tasks.cend())
+            return false;
+        if (*found == *it)
+            continue;
+        if (found->timeCreate() < clockFrom || it->timeCreate() < clockFrom)
+            return false;
+        TodoTask same = *found;
+        same._setTimeCreate(it->timeCreate());
+        if (same != *it)
+            return false;
+    }
+    return true;
 }
 
 void TaskStorageReader::_crossCheck([[maybe_unused]] QIODevice* device)
 {
 #ifdef ODV_READER_CROSSCHECK
     // Builds for the tests only: every direct read is read again by the stream reader.
+    const QDateTime clockFrom = m_loadStart;
     TaskStorage again(m_storage->m_filePath);
     if (TaskStorageReader(&again, Path::StreamOnly).read(device) != TaskStorage::ErrorNone
-        || !sameLoad(*m_storage, again))
+        || !sameLoad(*m_storage, again, clockFrom))
         qFatal("The direct read of the database differs from the stream reader's");
     device->seek(0);
 #endif

@@ -3,6 +3,8 @@
 #include "store/basicxmlreader.h"
 #include "store/focusgroup.h"
 
+#include <QDateTime>
+
 class QIODevice;
 class TaskStorage;
 class WrittenXmlScanner;
@@ -27,8 +29,9 @@ public:
     // Whether the last read was the direct scan.
     bool readDirectly() const { return m_direct; }
     // Whether two storages hold the same load (groups, their order and lists, records, generation,
-    // duplicates passed over): the direct scan and the stream reader must give the same.
-    static bool sameLoad(const TaskStorage& one, const TaskStorage& other);
+    // duplicates passed over): the direct scan and the stream reader must give the same. A record
+    // without a creation time takes the clock's: any two from clockFrom on count as equal.
+    static bool sameLoad(const TaskStorage& one, const TaskStorage& other, const QDateTime& clockFrom);
 
 private:
     bool _readWritten(QIODevice* device);
@@ -54,4 +57,5 @@ private:
     // The file's mapping while the direct scan reads it, and how much of it was given back.
     char* m_mapped = nullptr;
     qsizetype m_released = 0;
+    QDateTime m_loadStart;
 };

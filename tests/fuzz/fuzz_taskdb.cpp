@@ -26,11 +26,12 @@ int readInto(TaskStorage& storage, const QByteArray& bytes, TaskStorageReader::P
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray input = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QDateTime clockFrom = QDateTime::currentDateTime();
     TaskStorage storage(QStringLiteral("/nonexistent/database.xml"));
     const int result = readInto(storage, input);
     TaskStorage streamed(QStringLiteral("/nonexistent/database.xml"));
     if (readInto(streamed, input, TaskStorageReader::Path::StreamOnly) != result
-        || (result == 0 && !TaskStorageReader::sameLoad(storage, streamed)))
+        || (result == 0 && !TaskStorageReader::sameLoad(storage, streamed, clockFrom)))
         std::abort();
     if (result != 0)
         return 0;

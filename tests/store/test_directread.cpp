@@ -161,6 +161,7 @@ private Q_SLOTS:
         QFETCH(bool, direct);
         QFETCH(int, result);
         const QString path = QStringLiteral("/nonexistent/database.xml");
+        const QDateTime clockFrom = QDateTime::currentDateTime();
         TaskStorage any(path);
         TaskStorage streamed(path);
         const Read first = readWith(any, bytes, TaskStorageReader::Path::Any);
@@ -170,7 +171,7 @@ private Q_SLOTS:
         QCOMPARE(first.result, result);
         QCOMPARE(second.result, result);
         if (result == 0)
-            QVERIFY(TaskStorageReader::sameLoad(any, streamed));
+            QVERIFY(TaskStorageReader::sameLoad(any, streamed, clockFrom));
     }
 
     // What the writer makes from awkward content is read directly, and the same as by the stream.
@@ -205,7 +206,7 @@ private Q_SLOTS:
         QCOMPARE(readWith(streamed, buffer.data(), TaskStorageReader::Path::StreamOnly).result, 0);
         QCOMPARE(first.result, 0);
         QVERIFY(first.direct);
-        QVERIFY(TaskStorageReader::sameLoad(any, streamed));
+        QVERIFY(TaskStorageReader::sameLoad(any, streamed, QDateTime::currentDateTime()));
         // The writer drops what XML cannot hold; the rest comes back.
         QCOMPARE(any.getGroup(group).name(), QStringLiteral("A & <B> \"q\" 'a'\t\n\r"));
     }
@@ -223,6 +224,33 @@ private Q_SLOTS:
         QCOMPARE(reader.read(&file), 0);
         QVERIFY(reader.readDirectly());
         QCOMPARE(storage.get(TodoTask::Id::fromString(QLatin1String(taskA))).name(), QStringLiteral("a"));
+    }
+
+    // A file larger than the part of the mapping given back at a time, read from its file both ways.
+    void largeFileIsReadDirectly()
+    {
+        QVERIFY(m_scratch.renew());
+        const QString path = m_scratch.filePath(QStringLiteral("database.xml"));
+        QByteArray groups = head + "<groups>" + inbox;
+        QByteArray tasks;
+        for (int i = 0; i < 40; ++i) {
+            const QByteArray id = "{00000000-0000-4000-8000-" + QByteArray::number(i).rightJustified(12, '0') + '}';
+            groups += "<tid>" + id + "</tid>";
+            tasks += task(id, "<notes>" + QByteArray(1 << 20, char('a' + i % 26)) + "&amp;</notes><tcrt>5</tcrt>");
+        }
+        QVERIFY(writeBytes(path, groups + "</g></groups><todos>" + tasks + "</todos></taskdb>"));
+
+        TaskStorage any(path);
+        TaskStorage streamed(path);
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        TaskStorageReader reader(&any);
+        QCOMPARE(reader.read(&file), 0);
+        QVERIFY(reader.readDirectly());
+        QVERIFY(file.seek(0));
+        QCOMPARE(TaskStorageReader(&streamed, TaskStorageReader::Path::StreamOnly).read(&file), 0);
+        QVERIFY(TaskStorageReader::sameLoad(any, streamed, QDateTime::currentDateTime()));
+        QCOMPARE(any.getGroup(TaskStorage::ms_inboxId).tasks().size(), 40);
     }
 
 private:
