@@ -97,7 +97,9 @@ int TaskStorageReader::read(QIODevice* device)
 #ifdef ODV_READER_CROSSCHECK
     m_loadStart = QDateTime::currentDateTime();
 #endif
-    if (m_path == Path::Any && device->pos() == 0) {
+    // Only into an empty storage: giving up clears what the scan put in.
+    const bool empty = m_storage->m_groups.isEmpty() && m_storage->m_tasks.isEmpty();
+    if (m_path == Path::Any && empty && device->pos() == 0) {
         if (_readWritten(device)) {
             m_direct = true;
             _crossCheck(device);
