@@ -8,6 +8,8 @@
 //   bench_steps make N DIR       writes a database of N tasks in the Inbox to DIR/database.xml
 //   bench_steps measure DIR      measures on DIR/database.xml and prints one line of figures
 //   bench_steps tokens FILE      reads every token of FILE with the stream reader, keeping none
+//   bench_steps loads [N...]     only the load against xmllint and the stream reader (a minute)
+//   bench_steps load DIR         loads DIR/database.xml and prints its time and the peak memory
 #include "bench/benchfigures.h"
 #include "store/taskstorage.h"
 #include "store/taskstorageaccess.h"
@@ -354,6 +356,45 @@ double xmllintMs(const QString& file)
     return median(runs);
 }
 
+// The load alone, for a quick look at it: the time and the peak memory of the process.
+int load(const QString& dir)
+{
+    QElapsedTimer timer;
+    timer.start();
+    if (!openStorage(dir))
+        return 1;
+    std::printf("%.3f %lld\n", double(timer.nsecsElapsed()) / 1e6, static_cast<long long>(peakKilobytes()));
+    return 0;
+}
+
+int runLoads(const QList<int>& sizes)
+{
+    std::printf("%-10s %12s %12s %12s %10s %10s %10s\n", "tasks", "load ms", "xmllint ms", "tokens ms", "load/lint",
+                "tokens/lint", "peak MB");
+    for (const int count : sizes) {
+        QTemporaryDir dir;
+        if (!dir.isValid() || !runSelf({QStringLiteral("make"), QString::number(count), dir.path()}))
+            return 1;
+        std::vector<double> runs;
+        qint64 peakKb = 0;
+        for (int round = 0; round < 3; ++round) {
+            QByteArray output;
+            if (!runSelf({QStringLiteral("load"), dir.path()}, &output))
+                return 1;
+            const QList<QByteArray> values = output.trimmed().split(' ');
+            runs.push_back(values.value(0).toDouble());
+            peakKb = values.value(1).toLongLong();
+        }
+        const QString file = dir.filePath(QStringLiteral("database.xml"));
+        const double loadMs = median(runs);
+        const double lintMs = xmllintMs(file);
+        const double tokenMs = tokensMs(file);
+        std::printf("%-10d %12.2f %12.2f %12.2f %10.2f %10.2f %10.1f\n", count, loadMs, lintMs, tokenMs,
+                    loadMs / lintMs, tokenMs / lintMs, double(peakKb) / 1024);
+    }
+    return 0;
+}
+
 int runAll(const QList<int>& sizes)
 {
     struct Row
@@ -442,6 +483,14 @@ int main(int argc, char** argv)
         return measure(args.at(2));
     if (args.size() == 3 && args.at(1) == QLatin1String("tokens"))
         return tokens(args.at(2));
+    if (args.size() == 3 && args.at(1) == QLatin1String("load"))
+        return load(args.at(2));
+    if (args.size() >= 2 && args.at(1) == QLatin1String("loads")) {
+        QList<int> sizes;
+        for (int i = 2; i < args.size(); ++i)
+            sizes.append(args.at(i).toInt());
+        return runLoads(sizes.isEmpty() ? QList<int>{1000, 100000, 1000000} : sizes);
+    }
     QList<int> sizes;
     for (int i = 1; i < args.size(); ++i)
         sizes.append(args.at(i).toInt());

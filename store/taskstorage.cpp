@@ -798,6 +798,18 @@ bool TaskStorage::_validate()
     return ok;
 }
 
+void TaskStorage::_clearLoaded()
+{
+    m_groups.clear();
+    m_customGroups.clear();
+    m_tasks.clear();
+    m_membership = TaskMembership();
+    m_counts = GroupCounts();
+    m_cleanup = CleanupSet();
+    m_generation = QUuid();
+    m_loadDuplicates = 0;
+}
+
 void TaskStorage::_addTask(const TodoTask& task)
 {
     m_tasks.insert(task.m_id, task);

@@ -178,6 +178,8 @@ private:
     // Deletes for good the records of these tasks that no group lists any more.
     void _purge(const QList<TodoTask::Id>& tasks);
     bool _validate();
+    // Forgets what a load put in, for the reader to start again.
+    void _clearLoaded();
     void _addTask(const TodoTask& task);
     void _addGroup(const FocusGroup& group);
     void _setGroupIcon(const FocusGroup::Id& id, const QString& iconName);

@@ -24,7 +24,7 @@ tools/check-install.sh build/tests
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export LSAN_OPTIONS="suppressions=$PWD/tools/lsan.supp print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-cmake_args=(-DCMAKE_BUILD_TYPE=Debug "-DODV_SANITIZE=address;undefined")
+cmake_args=(-DCMAKE_BUILD_TYPE=Debug "-DODV_SANITIZE=address;undefined" -DODV_READER_CROSSCHECK=ON)
 run_suite build/asan all
 
 export TSAN_OPTIONS="halt_on_error=1 second_deadlock_stack=1 suppressions=$PWD/tools/tsan.supp"

@@ -1,5 +1,6 @@
 // Fuzz target for the database reader. Whatever it accepts must also survive being written and read
 // back: the writer may never produce a file that the reader refuses, nor lose a record a group lists.
+// The direct scan of the writer's own form and the stream reader must give the same result.
 #include "store/taskstorage.h"
 #include "store/taskstoragereader.h"
 #include "store/taskstoragewriter.h"
@@ -12,20 +13,27 @@
 
 namespace {
 
-int readInto(TaskStorage& storage, const QByteArray& bytes)
+int readInto(TaskStorage& storage, const QByteArray& bytes, TaskStorageReader::Path path = TaskStorageReader::Path::Any)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
-    return TaskStorageReader(&storage).read(&buffer);
+    return TaskStorageReader(&storage, path).read(&buffer);
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    const QByteArray input = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+    const QDateTime clockFrom = QDateTime::currentDateTime();
     TaskStorage storage(QStringLiteral("/nonexistent/database.xml"));
-    if (readInto(storage, QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size))) != 0)
+    const int result = readInto(storage, input);
+    TaskStorage streamed(QStringLiteral("/nonexistent/database.xml"));
+    if (readInto(streamed, input, TaskStorageReader::Path::StreamOnly) != result
+        || (result == 0 && !TaskStorageReader::sameLoad(storage, streamed, clockFrom)))
+        std::abort();
+    if (result != 0)
         return 0;
 
     TaskStorageSnapsot snapshot;
