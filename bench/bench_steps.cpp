@@ -41,6 +41,7 @@
 
 using benchfigures::median;
 using benchfigures::peakKilobytes;
+using benchfigures::xmllintMs;
 
 namespace {
 
@@ -339,19 +340,6 @@ double tokensMs(const QString& file)
         if (!runSelf({QStringLiteral("tokens"), file}, &output))
             return -1;
         runs.push_back(output.trimmed().toDouble());
-    }
-    return median(runs);
-}
-
-double xmllintMs(const QString& file)
-{
-    std::vector<double> runs;
-    for (int round = 0; round < 3; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        if (QProcess::execute(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file}) != 0)
-            return -1;
-        runs.push_back(double(timer.nsecsElapsed()) / 1e6);
     }
     return median(runs);
 }

@@ -21,6 +21,7 @@
 
 using benchfigures::median;
 using benchfigures::peakKilobytes;
+using benchfigures::xmllintMs;
 
 namespace {
 
@@ -96,19 +97,6 @@ int measure(const QString& dir)
     return 0;
 }
 
-double xmllintSeconds(const QString& file)
-{
-    std::vector<double> runs;
-    for (int round = 0; round < 3; ++round) {
-        QElapsedTimer timer;
-        timer.start();
-        if (QProcess::execute(QStringLiteral("xmllint"), {QStringLiteral("--noout"), file}) != 0)
-            return -1;
-        runs.push_back(double(timer.nsecsElapsed()) / 1e9);
-    }
-    return median(runs);
-}
-
 // A fresh process for each step, so that its peak memory is the step's own.
 bool runSelf(const QStringList& arguments, QByteArray* output = nullptr)
 {
@@ -131,7 +119,7 @@ int runAll()
         if (!dir.isValid() || !runSelf({QStringLiteral("make"), QString::number(count), dir.path()}))
             return 1;
         const QString file = dir.filePath(QStringLiteral("database.xml"));
-        const double lint = xmllintSeconds(file);
+        const double lint = xmllintMs(file) / 1000;
         QByteArray output;
         if (!runSelf({QStringLiteral("measure"), dir.path()}, &output))
             return 1;
