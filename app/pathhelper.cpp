@@ -46,6 +46,11 @@ QString PathHelper::databaseFile()
     return userDataFile(QStringLiteral("database.xml"));
 }
 
+QString PathHelper::syncAccountFile()
+{
+    return userDataFile(QStringLiteral("sync-account.json"));
+}
+
 QString PathHelper::settingsFile()
 {
     return userDataFile(QStringLiteral("settings.ini"));

@@ -25,6 +25,8 @@ public:
     static QString metricsFile();
     static QString trashFile();
     static QString archiveFile();
+    // The CalDAV account and its links (the password is never in it).
+    static QString syncAccountFile();
 
     static QString executablePath();
     static bool isDataFolderValid(const QString& folderPath);

@@ -13,6 +13,7 @@ packages=(
   dpkg-dev file desktop-file-utils appstream gdb
   dbus at-spi2-core python3-pyatspi weston qt6-wayland dbus-daemon python3-gi dbus-bin radicale
   qt6-base-private-dev libwayland-dev libwayland-bin wayland-protocols sway wtype grim wayvnc
+  qtkeychain-qt6-dev gnome-keyring xandikos curl
 )
 
 missing=()
