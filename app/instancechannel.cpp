@@ -11,6 +11,10 @@
 #include <QThread>
 #include <QtEndian>
 
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace {
@@ -90,10 +94,32 @@ bool InstanceChannel::takeOverStaleLock()
 {
     if (m_primary)
         return true;
-    QLockFile decision(m_lock->fileName() + QStringLiteral(".takeover"));
-    decision.setStaleLockTime(0);
-    if (!decision.tryLock(takeOverWaitMs))
+    // Only one start at a time decides. A kernel lock, not a lock file: it goes with its holder,
+    // so a start killed while deciding leaves nothing that could keep later starts out.
+    const QByteArray decisionPath = QFile::encodeName(m_lock->fileName() + QStringLiteral(".takeover"));
+    const int decision = ::open(decisionPath.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (decision < 0)
         return false;
+    const bool taken = _lockWithin(decision, takeOverWaitMs) && _takeOverUnderDecision();
+    ::close(decision);
+    return taken;
+}
+
+bool InstanceChannel::_lockWithin(int fd, int msecs)
+{
+    const QDeadlineTimer deadline(msecs);
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        if (errno != EWOULDBLOCK && errno != EINTR)
+            return false;
+        if (deadline.hasExpired())
+            return false;
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+bool InstanceChannel::_takeOverUnderDecision()
+{
     // Another start may have taken over while this one waited: it listens now.
     if (_anyoneListens())
         return false;

@@ -64,6 +64,9 @@ Q_SIGNALS:
 private:
     bool _tryLock();
     bool _anyoneListens() const;
+    // Waits for an exclusive kernel lock on the file for at most msecs.
+    static bool _lockWithin(int fd, int msecs);
+    bool _takeOverUnderDecision();
     void _listen();
     void _onNewConnection();
     void _read(QLocalSocket* socket);

@@ -110,20 +110,28 @@ void TestStartup::secondStartHandsOverAndTouchesNothing()
 void TestStartup::eightSimultaneousStartsLeaveOne_data()
 {
     QTest::addColumn<bool>("leftoverLock");
-    QTest::newRow("fresh folder") << false;
+    QTest::addColumn<bool>("leftoverDecision");
+    QTest::newRow("fresh folder") << false << false;
     // As after restoring the folder from another machine's backup: no instance answers for it.
-    QTest::newRow("lock from another machine") << true;
+    QTest::newRow("lock from another machine") << true << false;
+    // As after a start killed while it decided to take over.
+    QTest::newRow("lock from another machine, decision left empty") << true << true;
 }
 
 void TestStartup::eightSimultaneousStartsLeaveOne()
 {
     QFETCH(bool, leftoverLock);
+    QFETCH(bool, leftoverDecision);
     ProgramRun run(m_x.environment());
     if (leftoverLock) {
         QVERIFY(QDir().mkpath(run.dataFile(QString())));
         QFile lock(run.dataFile(QStringLiteral("instance.lock")));
         QVERIFY(lock.open(QIODevice::WriteOnly));
         QVERIFY(lock.write("4242\nordivo\nelsewhere.example\n0123456789abcdef0123456789abcdef\n") > 0);
+    }
+    if (leftoverDecision) {
+        QFile decision(run.dataFile(QStringLiteral("instance.lock.takeover")));
+        QVERIFY(decision.open(QIODevice::WriteOnly));
     }
     QList<QProcess*> starts;
     for (int i = 0; i < 8; ++i)
