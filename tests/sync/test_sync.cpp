@@ -10,6 +10,7 @@
 
 #include <QSet>
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QTimer>
@@ -452,6 +453,29 @@ private Q_SLOTS:
         const SyncResult again = home.sync(server);
         QCOMPARE(again.status, SyncResult::Done);
         QCOMPARE(again.sent + again.received, 0);
+    }
+
+    // The state file cannot be written: the sync says so, and once it can, the next one from the
+    // old state takes or sends nothing twice.
+    void stateThatCannotBeWritten()
+    {
+        DavServer server{serverKind};
+        QVERIFY(prepare(server));
+        OtherClient other(server);
+        QVERIFY(other.put(server.list(inbox).resolved(QUrl(QStringLiteral("theirs.ics"))),
+                          foreignTodo(QStringLiteral("theirs@example"), QStringLiteral("Theirs")), QByteArray()));
+        SyncHome home;
+        home.linkTo(server);
+        home.storage().createTask(TaskStorage::ms_inboxId, QStringLiteral("Mine"));
+        QVERIFY(QDir().mkpath(home.statePath()));
+        QCOMPARE(home.sync(server).status, SyncResult::LocalWriteFailed);
+
+        QVERIFY(QDir(home.statePath()).removeRecursively());
+        home.restartRunner();
+        QCOMPARE(home.sync(server).status, SyncResult::Done);
+        QCOMPARE(home.dump(), (QStringList{QStringLiteral("Mine||||Inbox"), QStringLiteral("Theirs||||Inbox")}));
+        QCOMPARE(summariesOn(other, server.list(inbox)),
+                 (QStringList{QStringLiteral("Mine"), QStringLiteral("Theirs")}));
     }
 
     // A wrong password: a clear status, and nothing changed on either side.
