@@ -422,6 +422,29 @@ private Q_SLOTS:
         QCOMPARE(second.dump(), home.dump());
     }
 
+    // The same lists under another address (a host name instead of the address): the state does
+    // not know them, and the sync finds its tasks there again without deleting or doubling any.
+    void listsAtAnotherAddress()
+    {
+        DavServer server{serverKind};
+        QVERIFY(prepare(server));
+        SyncHome home;
+        home.linkTo(server);
+        home.storage().createTask(TaskStorage::ms_inboxId, QStringLiteral("One"));
+        home.storage().createTask(home.work(), QStringLiteral("Two"));
+        QCOMPARE(home.sync(server).status, SyncResult::Done);
+        const QStringList before = home.dump();
+        for (SyncAccount::Link& link : home.account().m_links)
+            link.list.setHost(QStringLiteral("localhost"));
+        const SyncResult result = home.sync(server);
+        QCOMPARE(result.status, SyncResult::Done);
+        QCOMPARE(result.sent, 0);
+        QCOMPARE(home.dump(), before);
+        OtherClient other(server);
+        QCOMPARE(summariesOn(other, server.list(inbox)), QStringList{QStringLiteral("One")});
+        QCOMPARE(summariesOn(other, server.list(work)), QStringList{QStringLiteral("Two")});
+    }
+
     // A token the server no longer knows: the ETag listing finds what changed.
     void refusedTokenFallsBackToListing()
     {
