@@ -378,6 +378,43 @@ private Q_SLOTS:
         QVERIFY(other.item(server.list(inbox), "SUMMARY:Call Ann").calendarData.contains("DESCRIPTION:at 5"));
     }
 
+    // At exit: a sync asked to stop ends soon, wait() delivers its end at once; what it sent stays
+    // agreed. The store's signals of a sync come while the runner says it is applying.
+    void cancelAndWait()
+    {
+        DavServer server{serverKind};
+        QVERIFY(prepare(server));
+        SyncHome home;
+        home.linkTo(server);
+        for (int i = 0; i < 300; ++i)
+            home.storage().createTask(TaskStorage::ms_inboxId, QStringLiteral("Task %1").arg(i));
+        SyncRunner& runner = home.runner();
+        int ends = 0;
+        connect(&runner, &SyncRunner::finished, this, [&ends]() { ++ends; });
+        int applied = 0;
+        int outside = 0;
+        connect(&home.storage(), &TaskStorage::groupChanged, this,
+                [&]() { ++(runner.isApplying() ? applied : outside); });
+
+        QVERIFY(runner.start(home.account(), server.password()));
+        QVERIFY(runner.isRunning());
+        runner.cancel();
+        QVERIFY(runner.wait(120000));
+        QCOMPARE(ends, 1);
+        QVERIFY(!runner.isRunning());
+        QVERIFY(runner.wait(0));
+
+        OtherClient other(server);
+        QVERIFY(other.put(server.list(work).resolved(QUrl(QStringLiteral("theirs.ics"))),
+                          foreignTodo(QStringLiteral("theirs@example"), QStringLiteral("Theirs")), QByteArray()));
+        QCOMPARE(home.sync(server).status, SyncResult::Done);
+        QCOMPARE(ends, 2);
+        QVERIFY(applied > 0);
+        QCOMPARE(outside, 0);
+        QCOMPARE(other.items(server.list(inbox)).size(), 300);
+        QVERIFY(home.dump().contains(QStringLiteral("Theirs||||Work")));
+    }
+
     // The server killed in the middle of a first sync, then started again: the next sync completes
     // with every task there once. Likewise a home whose state was never written (the program
     // killed before): it sends nothing twice.
