@@ -1084,6 +1084,60 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
     </message>
 </context>
 <context>
+    <name>SyncMerge</name>
+    <message>
+        <source>Name: %1</source>
+        <translation>Название: %1</translation>
+    </message>
+    <message>
+        <source>Due: %1</source>
+        <translation>Срок: %1</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>нет</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Выполнено</translation>
+    </message>
+    <message>
+        <source>Not done</source>
+        <translation>Не выполнено</translation>
+    </message>
+    <message>
+        <source>Repeats: %1</source>
+        <translation>Повтор: %1</translation>
+    </message>
+    <message>
+        <source>never</source>
+        <translation>никогда</translation>
+    </message>
+    <message>
+        <source>Notes:</source>
+        <translation>Заметки:</translation>
+    </message>
+    <message>
+        <source>Changed elsewhere at the same time:</source>
+        <translation>Одновременно изменено в другом месте:</translation>
+    </message>
+</context>
+<context>
+    <name>SyncRunner</name>
+    <message>
+        <source>1 task changed by the sync</source>
+        <translation>1 задача изменена синхронизацией</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tasks changed by the sync</source>
+        <translation>
+            <numerusform>%n задача изменена синхронизацией</numerusform>
+            <numerusform>%n задачи изменены синхронизацией</numerusform>
+            <numerusform>%n задач изменено синхронизацией</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>TaskListAccessible</name>
     <message>
         <source>Tasks</source>
