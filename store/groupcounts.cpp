@@ -28,7 +28,7 @@ int GroupCounts::section(const TodoTask& task) const
 }
 
 void GroupCounts::recount(const QDate& today, const QHash<FocusGroup::Id, FocusGroup>& groups,
-                          const QHash<TodoTask::Id, TodoTask>& tasks)
+                          const QHash<TodoTask::Id, TodoTask>& tasks, const Visitor& visit)
 {
     m_day = today;
     m_counts.clear();
@@ -36,9 +36,13 @@ void GroupCounts::recount(const QDate& today, const QHash<FocusGroup::Id, FocusG
         Counts counts{};
         for (const TodoTask::Id& id : group.tasks()) {
             const auto task = tasks.constFind(id);
-            const int section = task == tasks.constEnd() ? -1 : sectionOf(*task, today);
+            if (task == tasks.constEnd())
+                continue;
+            const int section = sectionOf(*task, today);
             if (section >= 0)
                 ++counts[section];
+            if (visit)
+                visit(group, *task);
         }
         m_counts.insert(group.id(), counts);
     }

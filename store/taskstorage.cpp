@@ -188,23 +188,51 @@ void TaskStorage::recountGroups(const QDate& today)
     m_counts.recount(today, m_groups, m_tasks);
 }
 
-QVector<TaskStorage::DueTask> TaskStorage::openDueTasks(const QVector<FocusGroup::Id>& groups) const
+QVector<TaskStorage::DueTask> TaskStorage::openDueTasks(const QVector<FocusGroup::Id>& groups, const QDate& today)
 {
     const std::lock_guard locker(m_mutex);
+    // Each group's open tasks with a due time, in its list's order.
+    QHash<FocusGroup::Id, QVector<DueTask>> listed;
+    for (const FocusGroup::Id& id : groups)
+        listed.insert(id, {});
+    const FocusGroup* visited = nullptr;
+    QVector<DueTask>* into = nullptr;
+    const auto take = [&](const FocusGroup& group, const TodoTask& task) {
+        if (&group != visited) {
+            visited = &group;
+            const auto found = listed.find(group.m_id);
+            into = found == listed.end() ? nullptr : &*found;
+        }
+        if (into && !task.m_completed && task.m_timeDue.isValid())
+            into->append(DueTask{task.m_id, group.m_id, task.m_timeDue});
+    };
+    if (m_counts.day() != today) {
+        m_counts.recount(today, m_groups, m_tasks, take);
+    } else {
+        for (const FocusGroup::Id& id : groups) {
+            const auto group = m_groups.constFind(id);
+            if (group == m_groups.constEnd())
+                continue;
+            for (const TodoTask::Id& task : group->m_tasks)
+                take(*group, _record(task));
+        }
+    }
+
     QVector<DueTask> found;
     for (qsizetype n = 0; n < groups.size(); ++n) {
-        const auto listed = m_groups.constFind(groups.at(n));
-        if (listed == m_groups.constEnd())
+        QVector<DueTask>& tasks = listed[groups.at(n)];
+        if (n == 0) {
+            found = std::move(tasks);
             continue;
-        const auto earlier = [&](const TodoTask::Id& id) {
-            return std::any_of(groups.cbegin(), groups.cbegin() + n,
-                               [&](const FocusGroup::Id& group) { return m_membership.holds(group, id); });
-        };
-        for (const TodoTask::Id& id : listed->m_tasks) {
-            const TodoTask& task = _record(id);
-            if (!task.m_completed && task.m_timeDue.isValid() && !earlier(id))
-                found.append(DueTask{id, groups.at(n), task.m_timeDue});
         }
+        for (const DueTask& task : std::as_const(tasks)) {
+            const bool earlier = std::any_of(groups.cbegin(), groups.cbegin() + n, [&](const FocusGroup::Id& group) {
+                return m_membership.holds(group, task.id);
+            });
+            if (!earlier)
+                found.append(task);
+        }
+        tasks = QVector<DueTask>();
     }
     return found;
 }

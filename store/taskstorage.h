@@ -89,8 +89,9 @@ public:
         QDateTime due;
     };
     // The open tasks with a due time that the groups list, each once, from the first of the groups
-    // (in the order given) that lists it, in the lists' order: one walk under one lock, no record copied.
-    QVector<DueTask> openDueTasks(const QVector<FocusGroup::Id>& groups) const;
+    // (in the order given) that lists it, in the lists' order: one walk under one lock, no record
+    // copied. When the groups are not counted for the day yet, the same walk counts them.
+    QVector<DueTask> openDueTasks(const QVector<FocusGroup::Id>& groups, const QDate& today);
     // The tasks of the group that Cleanup takes, done or empty; after the first call, without a walk.
     QSet<TodoTask::Id> tasksToClean(const FocusGroup::Id& group);
 

@@ -1,5 +1,6 @@
 // Urgency sections at their boundaries under a zone with a skipped midnight, the counts' own
-// operations, and the storage starting and renewing its counts by the day asked for.
+// operations, the storage starting and renewing its counts by the day asked for, and the walk for
+// Today and Upcoming counting them on its way.
 #include "store/groupcounts.h"
 #include "store/taskstorage.h"
 #include "storetestutil.h"
@@ -101,6 +102,54 @@ private slots:
         storage.recountGroups(today.addDays(-2));
         QCOMPARE(storage.groupCounts(TaskStorage::ms_trashId, today.addDays(-2)), (GroupCounts::Counts{0, 0, 0}));
         QCOMPARE(storage.groupCounts(TaskStorage::ms_inboxId, today.addDays(-2)), (GroupCounts::Counts{0, 0, 1}));
+    }
+
+    // The walk for Today and Upcoming counts every group when they are not counted for the day yet,
+    // and finds the same tasks as the walk that counts nothing.
+    void dueWalkCountsTheGroups()
+    {
+        QTemporaryDir dir;
+        TaskStorage storage(dir.filePath(QStringLiteral("database.xml")));
+        storage.setCommitPeriod(3600000);
+        QCOMPARE(storage.init(), TaskStorage::ErrorNone);
+        const FocusGroup::Id work = storage.createGroup(QStringLiteral("Work"), QString());
+        const auto add = [&storage](const FocusGroup::Id& group, const QDateTime& due) {
+            const TodoTask::Id id = storage.createTask(group);
+            storage.setTaskDueTime(id, due);
+            return id;
+        };
+        const TodoTask::Id inBoth = add(work, today.startOfDay());
+        storage.addTask(TaskStorage::ms_inboxId, inBoth);
+        const TodoTask::Id soon = add(work, today.addDays(1).startOfDay());
+        add(TaskStorage::ms_inboxId, QDateTime());
+        const TodoTask::Id done = add(TaskStorage::ms_inboxId, today.startOfDay());
+        storage.completeTask(done, true, today.startOfDay());
+        storage.removeTask(TaskStorage::ms_inboxId, add(TaskStorage::ms_inboxId, today.startOfDay()), false);
+
+        const QVector<FocusGroup::Id> searched{TaskStorage::ms_inboxId, work};
+        const QVector<TaskStorage::DueTask> counting = storage.openDueTasks(searched, today);
+        const QVector<TaskStorage::DueTask> plain = storage.openDueTasks(searched, today);
+        QCOMPARE(counting.size(), 2);
+        QCOMPARE(plain.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(counting.at(i).id, plain.at(i).id);
+            QCOMPARE(counting.at(i).group, plain.at(i).group);
+            QCOMPARE(counting.at(i).due, plain.at(i).due);
+        }
+        QCOMPARE(counting.at(0).id, inBoth);
+        QCOMPARE(counting.at(0).group, TaskStorage::ms_inboxId);
+        QCOMPARE(counting.at(1).id, soon);
+
+        // Counted by the walk: asked for the same day, the storage does not count again.
+        const FocusGroup::Id groups[] = {TaskStorage::ms_inboxId, work, TaskStorage::ms_completedId,
+                                         TaskStorage::ms_trashId};
+        QVector<GroupCounts::Counts> walked;
+        for (const FocusGroup::Id& group : groups)
+            walked.append(storage.groupCounts(group, today));
+        QCOMPARE(walked, (QVector<GroupCounts::Counts>{{1, 0, 1}, {1, 1, 0}, {0, 0, 0}, {1, 0, 0}}));
+        storage.recountGroups(today);
+        for (int i = 0; i < int(std::size(groups)); ++i)
+            QCOMPARE(storage.groupCounts(groups[i], today), walked.at(i));
     }
 };
 
