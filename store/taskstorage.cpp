@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QTimer>
 
 #include <algorithm>
 #include <limits>
@@ -32,6 +33,12 @@ QString braced(const QUuid& id)
 TaskStorage::TaskStorage(const QString& filePath)
     : m_filePath(filePath)
 {
+    // Connected before anyone else: a change drops the kept answer before a receiver can ask again.
+    connect(this, &TaskStorage::taskChanged, this, &TaskStorage::_dropKeptDueTasks, Qt::DirectConnection);
+    connect(this, &TaskStorage::groupChanged, this, &TaskStorage::_dropKeptDueTasks, Qt::DirectConnection);
+    connect(this, &TaskStorage::tasksListed, this, &TaskStorage::_dropKeptDueTasks, Qt::DirectConnection);
+    connect(this, &TaskStorage::tasksUnlisted, this, &TaskStorage::_dropKeptDueTasks, Qt::DirectConnection);
+    connect(this, &TaskStorage::groupListChanged, this, &TaskStorage::_dropKeptDueTasks, Qt::DirectConnection);
 }
 
 TaskStorage::~TaskStorage()
@@ -191,6 +198,9 @@ void TaskStorage::recountGroups(const QDate& today)
 QVector<TaskStorage::DueTask> TaskStorage::openDueTasks(const QVector<FocusGroup::Id>& groups, const QDate& today)
 {
     const std::lock_guard locker(m_mutex);
+    const bool counting = today.isValid() && m_counts.day() != today;
+    if (!counting && m_keptDueTasks && m_keptDueTasks->groups == groups)
+        return m_keptDueTasks->tasks;
     // Each group's open tasks with a due time, in its list's order.
     QHash<FocusGroup::Id, QVector<DueTask>> listed;
     for (const FocusGroup::Id& id : groups)
@@ -206,7 +216,7 @@ QVector<TaskStorage::DueTask> TaskStorage::openDueTasks(const QVector<FocusGroup
         if (into && !task.m_completed && task.m_timeDue.isValid())
             into->append(DueTask{task.m_id, group.m_id, task.m_timeDue});
     };
-    if (m_counts.day() != today) {
+    if (counting) {
         m_counts.recount(today, m_groups, m_tasks, take);
     } else {
         for (const FocusGroup::Id& id : groups) {
@@ -234,6 +244,8 @@ QVector<TaskStorage::DueTask> TaskStorage::openDueTasks(const QVector<FocusGroup
         }
         tasks = QVector<DueTask>();
     }
+    m_keptDueTasks = KeptDueTasks{groups, found};
+    QTimer::singleShot(0, this, &TaskStorage::_dropKeptDueTasks);
     return found;
 }
 
@@ -802,8 +814,15 @@ int TaskStorage::nextModification(int value)
     return value == std::numeric_limits<int>::max() ? 0 : value + 1;
 }
 
+void TaskStorage::_dropKeptDueTasks()
+{
+    const std::lock_guard locker(m_mutex);
+    m_keptDueTasks.reset();
+}
+
 void TaskStorage::_modify()
 {
+    _dropKeptDueTasks();
     m_modification = nextModification(m_modification);
     m_history.operationDone();
 }

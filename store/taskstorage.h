@@ -20,6 +20,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class QSessionManager;
 class TaskJournal;
@@ -90,8 +91,10 @@ public:
     };
     // The open tasks with a due time that the groups list, each once, from the first of the groups
     // (in the order given) that lists it, in the lists' order: one walk under one lock, no record
-    // copied. When the groups are not counted for the day yet, the same walk counts them.
-    QVector<DueTask> openDueTasks(const QVector<FocusGroup::Id>& groups, const QDate& today);
+    // copied. Given a day the groups are not counted for yet, the same walk counts them. The answer
+    // is given again for the same groups until the next change or the next turn of the event loop:
+    // a start asks the same for Today, Upcoming and the reminders.
+    QVector<DueTask> openDueTasks(const QVector<FocusGroup::Id>& groups, const QDate& today = QDate());
     // The tasks of the group that Cleanup takes, done or empty; after the first call, without a walk.
     QSet<TodoTask::Id> tasksToClean(const FocusGroup::Id& group);
 
@@ -198,6 +201,7 @@ private:
     // Moves a changed task between the sections of the groups that hold it.
     void _recount(const TodoTask::Id& id, int sectionBefore);
     const TodoTask& _record(const TodoTask::Id& id) const;
+    void _dropKeptDueTasks();
     // Undo (backward) and redo (forward) of the next step, through the primitives below.
     bool _replay(bool forward);
     // A record with a null id removes the task's record.
@@ -219,6 +223,13 @@ private:
     QHash<TodoTask::Id, TodoTask> m_tasks;
     TaskMembership m_membership;
     GroupCounts m_counts;
+    // openDueTasks' last answer, for the groups it was asked for.
+    struct KeptDueTasks
+    {
+        QVector<FocusGroup::Id> groups;
+        QVector<DueTask> tasks;
+    };
+    std::optional<KeptDueTasks> m_keptDueTasks;
     CleanupSet m_cleanup;
     UndoHistory m_history;
     // The generation of the database loaded; the journal names the one it extends.

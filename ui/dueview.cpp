@@ -81,12 +81,6 @@ void DueView::makeDueToday(const QList<TodoTask::Id>& tasks)
     }
 }
 
-void DueView::shareScansWith(DueView* other)
-{
-    m_partner = other;
-    other->m_partner = this;
-}
-
 bool DueView::_holds(const TodoTask& task, const QDate& today) const
 {
     return !task.id().isNull() && !task.completed() && _holdsDue(task.timeDue(), today);
@@ -141,7 +135,7 @@ QVector<DueView::Member> DueView::_sorted()
 
 void DueView::_settle()
 {
-    if (_needsScan(::Today::date())) {
+    if (m_stale || m_scannedOn != ::Today::date()) {
         _scan();
         return;
     }
@@ -286,25 +280,14 @@ FocusGroup::Id DueView::_firstGroupHolding(const TodoTask::Id& id, const QVector
 
 void DueView::_scan()
 {
-    const QDate today = ::Today::date();
-    const QVector<FocusGroup::Id> searched = _searchedGroups();
-    const QVector<TaskStorage::DueTask> tasks = m_storage->openDueTasks(searched, today);
-    _fill(tasks, searched, today);
-    if (m_partner && m_partner->_needsScan(today))
-        m_partner->_fill(tasks, searched, today);
-}
-
-void DueView::_fill(const QVector<TaskStorage::DueTask>& tasks, const QVector<FocusGroup::Id>& searched,
-                    const QDate& today)
-{
     m_members.clear();
     m_leaving.clear();
     m_incoming.clear();
     m_counts = GroupCounts::Counts{};
-    m_scannedOn = today;
+    m_scannedOn = ::Today::date();
     m_nextOrder = 0;
-    m_searched = searched;
-    for (const TaskStorage::DueTask& task : tasks) {
+    m_searched = _searchedGroups();
+    for (const TaskStorage::DueTask& task : m_storage->openDueTasks(m_searched, m_scannedOn)) {
         if (_holdsDue(task.due, m_scannedOn))
             _insert(TaskRow{task.id, task.group}, task.due);
     }

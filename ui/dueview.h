@@ -1,19 +1,18 @@
 #pragma once
 
 #include "store/groupcounts.h"
-#include "store/taskstorage.h"
 #include "ui/taskview.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
-#include <QPointer>
 #include <QSet>
 #include <QUuid>
 
 #include <memory>
 
 class QTimer;
+class TaskStorage;
 
 // The open tasks of every group but Completed and the Trash that are due soon: "Today" holds
 // those due today or overdue, "Upcoming" those due in the next seven days, headed by day. A task
@@ -58,10 +57,6 @@ public:
     // Due today, keeping their groups: what a drop of tasks on "Today" does.
     void makeDueToday(const QList<TodoTask::Id>& tasks);
 
-    // The other view of the same storage: a scan of either also fills the other when that needs
-    // one, so that both come from one walk of the tasks.
-    void shareScansWith(DueView* other);
-
 private:
     struct Member
     {
@@ -89,9 +84,7 @@ private:
     QVector<FocusGroup::Id> _searchedGroups() const;
     // The first of them that lists the task, or null.
     FocusGroup::Id _firstGroupHolding(const TodoTask::Id& id, const QVector<FocusGroup::Id>& searched) const;
-    bool _needsScan(const QDate& today) const { return m_stale || m_scannedOn != today; }
     void _scan();
-    void _fill(const QVector<TaskStorage::DueTask>& tasks, const QVector<FocusGroup::Id>& searched, const QDate& today);
     void _scheduleMidnight();
     QVector<Member> _sorted();
 
@@ -109,5 +102,4 @@ private:
     QDate m_scannedOn;
     int m_nextOrder = 0;
     QTimer* m_midnight = nullptr;
-    QPointer<DueView> m_partner;
 };

@@ -79,14 +79,11 @@ FocusGroupListWidget::FocusGroupListWidget(QWidget* parent)
     m_customLayout->setContentsMargins(0, 10, 0, 10);
     m_customLayout->setSpacing(0);
 
-    // Today and Upcoming are made first: their one walk of the tasks counts every group for the
-    // entries as well.
+    // Today and Upcoming are made first: the walk of the tasks that fills them (once for both)
+    // counts every group for the entries as well.
     if (const auto storage = TaskStorageAccess::storage()) {
-        auto* today = new DueView(DueView::Today, storage, this);
-        auto* upcoming = new DueView(DueView::Upcoming, storage, this);
-        today->shareScansWith(upcoming);
-        for (DueView* view : {today, upcoming})
-            m_dueEntries.append(new DueEntryWidget(view, m_content));
+        for (DueView::Span span : {DueView::Today, DueView::Upcoming})
+            m_dueEntries.append(new DueEntryWidget(new DueView(span, storage, this), m_content));
     }
     mainLayout->addWidget(_addEntry(TaskStorage::ms_inboxId));
     for (DueEntryWidget* entry : std::as_const(m_dueEntries))

@@ -105,7 +105,7 @@ private slots:
     }
 
     // The walk for Today and Upcoming counts every group when they are not counted for the day yet,
-    // and finds the same tasks as the walk that counts nothing.
+    // and finds the same tasks as the walk that counts nothing; its answer is kept until a change.
     void dueWalkCountsTheGroups()
     {
         QTemporaryDir dir;
@@ -128,6 +128,8 @@ private slots:
 
         const QVector<FocusGroup::Id> searched{TaskStorage::ms_inboxId, work};
         const QVector<TaskStorage::DueTask> counting = storage.openDueTasks(searched, today);
+        // A change: the answer is not kept, the walk that counts nothing comes next.
+        storage.renameTask(soon, QStringLiteral("renamed"));
         const QVector<TaskStorage::DueTask> plain = storage.openDueTasks(searched, today);
         QCOMPARE(counting.size(), 2);
         QCOMPARE(plain.size(), 2);
@@ -150,6 +152,18 @@ private slots:
         storage.recountGroups(today);
         for (int i = 0; i < int(std::size(groups)); ++i)
             QCOMPARE(storage.groupCounts(groups[i], today), walked.at(i));
+
+        // The kept answer goes with the next change, before any receiver of it asks again.
+        QList<TodoTask::Id> heard;
+        connect(&storage, &TaskStorage::tasksUnlisted, this, [&] {
+            for (const TaskStorage::DueTask& task : storage.openDueTasks(searched))
+                heard.append(task.id);
+        });
+        QCOMPARE(storage.openDueTasks(searched).size(), 2);
+        storage.removeTask(work, soon, false);
+        QCOMPARE(heard, QList<TodoTask::Id>{inBoth});
+        storage.setTaskDueTime(inBoth, QDateTime());
+        QVERIFY(storage.openDueTasks(searched).isEmpty());
     }
 };
 

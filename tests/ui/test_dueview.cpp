@@ -1,7 +1,6 @@
 // "Today" and "Upcoming": which tasks they hold and in what order, a task in two groups once,
-// the change of day (both views filled by one scan), following changes (each kind of change
-// leaves the view as a fresh scan would find it), the headings by day, New and a drop on "Today",
-// and the counters of their panel entries.
+// the change of day, following changes (each kind of change leaves the view as a fresh scan would
+// find it), the headings by day, New and a drop on "Today", and the counters of their panel entries.
 #include "store/taskstorageaccess.h"
 #include "storefixture.h"
 #include "ui/draghelper.h"
@@ -14,7 +13,6 @@
 
 #include <QDropEvent>
 #include <QMimeData>
-#include <QSignalSpy>
 #include <QTest>
 
 #include <memory>
@@ -162,15 +160,10 @@ void TestDueView::theDayChanges()
     const TodoTask::Id eighth = addDue(TaskStorage::ms_inboxId, today.addDays(8).startOfDay());
     DueView todayView(DueView::Today, storage(), nullptr);
     DueView upcomingView(DueView::Upcoming, storage(), nullptr);
-    todayView.shareScansWith(&upcomingView);
     QCOMPARE(tasksOf(todayView.rows()), Ids());
-    // Today's walk filled Upcoming too: it follows a change of its member at once.
-    QSignalSpy followed(&upcomingView, &TaskView::changed);
-    storage()->renameTask(tomorrow, QStringLiteral("renamed"));
-    QCOMPARE(followed.count(), 1);
     QCOMPARE(tasksOf(upcomingView.rows()), Ids({tomorrow}));
 
-    // Past midnight, without any change to the tasks: Today's scan fills Upcoming for the new day.
+    // Past midnight, without any change to the tasks.
     Today::pin(today.addDays(1));
     QCOMPARE(tasksOf(todayView.rows()), Ids({tomorrow}));
     QCOMPARE(tasksOf(upcomingView.rows()), Ids({eighth}));
@@ -231,9 +224,8 @@ void TestDueView::keptAsAFreshScan()
     const TodoTask::Id last = tasks.at(6);
     DueView todayView(DueView::Today, storage(), nullptr);
     DueView upcomingView(DueView::Upcoming, storage(), nullptr);
-    // One scan fills both; Upcoming follows the change from what Today's walk gave it.
-    todayView.shareScansWith(&upcomingView);
     todayView.counts();
+    upcomingView.counts();
 
     switch (change) {
     case 0:
