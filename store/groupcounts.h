@@ -8,7 +8,6 @@
 #include <QVector>
 
 #include <array>
-#include <functional>
 
 // The open tasks of every group counted by how soon they are due on one day. Kept up to date by
 // each change (what a task counted as before and after, in the groups that hold it), so that a
@@ -37,11 +36,9 @@ public:
     // The section of a task on the counted day; -1 while not active.
     int section(const TodoTask& task) const;
 
-    // Shows each group and each record it lists to the visitor on the way, for a walk that needs
-    // the records too.
-    using Visitor = std::function<void(const FocusGroup&, const TodoTask&)>;
-    void recount(const QDate& today, const QHash<FocusGroup::Id, FocusGroup>& groups,
-                 const QHash<TodoTask::Id, TodoTask>& tasks, const Visitor& visit = Visitor());
+    // A recount for the day: every group counts nothing until the walk of its list adds to it.
+    void restart(const QDate& today);
+    void add(const FocusGroup::Id& group, const Counts& counts);
     void listed(const FocusGroup::Id& group, const TodoTask& task);
     void unlisted(const FocusGroup::Id& group, const TodoTask& task);
     // A task of these groups changed from one section (as section() gave it) to another.

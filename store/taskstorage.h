@@ -53,6 +53,8 @@ public:
 
     // The commit thread's cycle; takes effect at init().
     void setCommitPeriod(int msecs) { m_commitPeriod = msecs; }
+    // How many of a list's tasks one thread looks up at a time in a walk of every list.
+    void setWalkPiece(qsizetype tasks) { m_walkPiece = qMax(qsizetype(1), tasks); }
     ErrorType init();
 
     const QString& filePath() const { return m_filePath; }
@@ -201,6 +203,10 @@ private:
     // Moves a changed task between the sections of the groups that hold it.
     void _recount(const TodoTask::Id& id, int sectionBefore);
     const TodoTask& _record(const TodoTask::Id& id) const;
+    // One walk of the groups' lists: counts every group for the day when one is given, and returns
+    // the open tasks with a due time of the groups to gather from, as openDueTasks does. Long lists
+    // are walked in pieces by as many threads as the machine runs at once.
+    QVector<DueTask> _walkLists(const QDate& countFor, const QVector<FocusGroup::Id>& gather);
     void _dropKeptDueTasks();
     // Undo (backward) and redo (forward) of the next step, through the primitives below.
     bool _replay(bool forward);
@@ -245,4 +251,5 @@ private:
     std::unique_ptr<TaskJournal> m_journal;
     std::unique_ptr<TaskStorageCommiter> m_commiter;
     int m_commitPeriod = ms_defaultCommitPeriod;
+    qsizetype m_walkPiece = 1 << 16;
 };
