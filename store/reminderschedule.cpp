@@ -231,8 +231,9 @@ void ReminderSchedule::rebuild()
         if (id != TaskStorage::ms_trashId && id != TaskStorage::ms_completedId)
             reminding.append(id);
     }
-    // A task in several groups comes once.
-    for (const TaskStorage::DueTask& task : m_storage->openDueTasks(reminding)) {
+    // A task in several groups comes once. Read as it is, not copied from the answer the storage keeps.
+    const QVector<TaskStorage::DueTask> due = m_storage->openDueTasks(reminding);
+    for (const TaskStorage::DueTask& task : due) {
         const qint64 moment = _momentOfDue(task.id, task.due);
         if (moment >= 0)
             _put(task.id, moment);
