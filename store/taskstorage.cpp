@@ -948,8 +948,13 @@ QVector<TaskStorage::DueTask> TaskStorage::_walkLists(const QDate& countFor, con
             return;
         walked.insert(group.m_id);
         const qsizetype size = group.m_tasks.size();
-        for (qsizetype from = 0; from < size; from += m_walkPiece)
+        for (qsizetype from = 0; from < size; from += m_walkPiece) {
             pieces.push_back(Piece{&group, from, qMin(size, from + m_walkPiece), rank, {}, {}});
+            // Room for the whole piece, made here: the helpers allocate nothing, and only the pages
+            // filled are ever taken.
+            if (rank >= 0)
+                pieces.back().due.reserve(pieces.back().to - from);
+        }
     };
     for (qsizetype rank = 0; rank < gather.size(); ++rank) {
         const auto group = m_groups.constFind(gather.at(rank));
