@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <atomic>
 #include <limits>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -987,8 +988,12 @@ QVector<TaskStorage::DueTask> TaskStorage::_walkLists(const QDate& countFor, con
     // A helper thread only for a piece's worth of look-ups or more.
     const qsizetype threads = qBound(qsizetype(1), listed / m_walkPiece, qsizetype(QThread::idealThreadCount()));
     std::vector<std::thread> helpers;
-    for (qsizetype i = 1; i < threads; ++i)
-        helpers.emplace_back(walk);
+    try {
+        for (qsizetype i = 1; i < threads; ++i)
+            helpers.emplace_back(walk);
+    } catch (const std::system_error&) {
+        // No more threads to be had: those running take the pieces left.
+    }
     walk();
     for (std::thread& helper : helpers)
         helper.join();
