@@ -27,21 +27,17 @@ int GroupCounts::section(const TodoTask& task) const
     return active() ? sectionOf(task, m_day) : -1;
 }
 
-void GroupCounts::recount(const QDate& today, const QHash<FocusGroup::Id, FocusGroup>& groups,
-                          const QHash<TodoTask::Id, TodoTask>& tasks)
+void GroupCounts::restart(const QDate& today)
 {
     m_day = today;
     m_counts.clear();
-    for (const FocusGroup& group : groups) {
-        Counts counts{};
-        for (const TodoTask::Id& id : group.tasks()) {
-            const auto task = tasks.constFind(id);
-            const int section = task == tasks.constEnd() ? -1 : sectionOf(*task, today);
-            if (section >= 0)
-                ++counts[section];
-        }
-        m_counts.insert(group.id(), counts);
-    }
+}
+
+void GroupCounts::add(const FocusGroup::Id& group, const Counts& counts)
+{
+    Counts& sum = m_counts[group];
+    for (int section = 0; section < SectionCount; ++section)
+        sum[section] += counts[section];
 }
 
 void GroupCounts::listed(const FocusGroup::Id& group, const TodoTask& task)

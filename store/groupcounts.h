@@ -36,8 +36,9 @@ public:
     // The section of a task on the counted day; -1 while not active.
     int section(const TodoTask& task) const;
 
-    void recount(const QDate& today, const QHash<FocusGroup::Id, FocusGroup>& groups,
-                 const QHash<TodoTask::Id, TodoTask>& tasks);
+    // A recount for the day: every group counts nothing until the walk of its list adds to it.
+    void restart(const QDate& today);
+    void add(const FocusGroup::Id& group, const Counts& counts);
     void listed(const FocusGroup::Id& group, const TodoTask& task);
     void unlisted(const FocusGroup::Id& group, const TodoTask& task);
     // A task of these groups changed from one section (as section() gave it) to another.

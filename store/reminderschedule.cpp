@@ -1,7 +1,6 @@
 #include "reminderschedule.h"
 
 #include "store/taskstorage.h"
-#include "store/taskstoragesnapsot.h"
 
 #include <QTimeZone>
 
@@ -120,15 +119,18 @@ bool ReminderSchedule::_eligible(const TodoTask& task) const
 
 qint64 ReminderSchedule::_momentOf(const TodoTask& task)
 {
-    if (!_eligible(task))
-        return -1;
-    const auto snoozed = m_snoozed.constFind(task.id());
+    return _eligible(task) ? _momentOfDue(task.id(), task.timeDue()) : -1;
+}
+
+qint64 ReminderSchedule::_momentOfDue(const TodoTask::Id& id, const QDateTime& due)
+{
+    const auto snoozed = m_snoozed.constFind(id);
     if (snoozed != m_snoozed.cend())
         return snoozed->at;
     // Most due times of a database are long past: they are passed over without a conversion.
-    if (task.timeDue().toMSecsSinceEpoch() + allDayReach <= m_remindedUntil)
+    if (due.toMSecsSinceEpoch() + allDayReach <= m_remindedUntil)
         return -1;
-    const qint64 moment = _reminderMsecs(task.timeDue());
+    const qint64 moment = _reminderMsecs(due);
     return moment > m_remindedUntil ? moment : -1;
 }
 
@@ -218,24 +220,23 @@ void ReminderSchedule::rebuild()
     m_when.clear();
     m_tails.clear();
     m_days.clear();
-    // The tables themselves, shared, not a copy of each task. The Trash is passed over, the
-    // Completed group holds only ticked-off tasks.
-    TaskStorageSnapsot snapshot;
-    m_storage->takeSnapshot(snapshot);
-    for (const FocusGroup& group : std::as_const(snapshot.m_groupVector)) {
-        const QList<TodoTask::Id>& ids = group.tasks();
-        m_tails.remember(group.id(), ids);
-        if (group.id() == TaskStorage::ms_trashId || group.id() == TaskStorage::ms_completedId)
-            continue;
-        for (const TodoTask::Id& id : ids) {
-            const auto task = snapshot.m_taskTable.constFind(id);
-            if (task == snapshot.m_taskTable.cend())
-                continue;
-            // A task in several groups is put once.
-            const qint64 moment = _momentOf(*task);
-            if (moment >= 0 && !m_when.contains(id))
-                _put(id, moment);
-        }
+    QVector<FocusGroup::Id> groups;
+    m_storage->enumGroups(groups);
+    QVector<FocusGroup::Id> reminding;
+    for (const FocusGroup::Id& id : std::as_const(groups)) {
+        QList<TodoTask::Id> tasks;
+        m_storage->enumGroup(id, tasks);
+        m_tails.remember(id, tasks);
+        // The Trash is passed over, the Completed group holds only ticked-off tasks.
+        if (id != TaskStorage::ms_trashId && id != TaskStorage::ms_completedId)
+            reminding.append(id);
+    }
+    // A task in several groups comes once. Read as it is, not copied from the answer the storage keeps.
+    const QVector<TaskStorage::DueTask> due = m_storage->openDueTasks(reminding);
+    for (const TaskStorage::DueTask& task : due) {
+        const qint64 moment = _momentOfDue(task.id, task.due);
+        if (moment >= 0)
+            _put(task.id, moment);
     }
     check();
 }

@@ -83,6 +83,8 @@ private:
 
     // The moment in milliseconds since the epoch, or -1 when the task needs no reminder now.
     qint64 _momentOf(const TodoTask& task);
+    // The same for an open task with that due time.
+    qint64 _momentOfDue(const TodoTask::Id& id, const QDateTime& due);
     // The reminder of a due time; a day's moments are worked out once (local-time conversions are
     // slow, and many tasks share their day).
     qint64 _reminderMsecs(const QDateTime& due);

@@ -12,9 +12,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <QThread>
+#include <QTimer>
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 const FocusGroup::Id TaskStorage::ms_inboxId = QUuid::fromString(u"{B78901E8-4787-4e9e-8977-F940608E4FB9}");
 const FocusGroup::Id TaskStorage::ms_trashId = QUuid::fromString(u"{86234C26-8E85-4c76-B80F-6046775B506A}");
@@ -32,6 +38,12 @@ QString braced(const QUuid& id)
 TaskStorage::TaskStorage(const QString& filePath)
     : m_filePath(filePath)
 {
+    // Connected before anyone else: a change drops the kept answer before a receiver can ask again.
+    connect(this, &TaskStorage::taskChanged, this, &TaskStorage::_dropKeptDueTasks, Qt::DirectConnection);
+    connect(this, &TaskStorage::groupChanged, this, &TaskStorage::_dropKeptDueTasks, Qt::DirectConnection);
+    connect(this, &TaskStorage::tasksListed, this, &TaskStorage::_dropKeptDueTasks, Qt::DirectConnection);
+    connect(this, &TaskStorage::tasksUnlisted, this, &TaskStorage::_dropKeptDueTasks, Qt::DirectConnection);
+    connect(this, &TaskStorage::groupListChanged, this, &TaskStorage::_dropKeptDueTasks, Qt::DirectConnection);
 }
 
 TaskStorage::~TaskStorage()
@@ -178,34 +190,25 @@ GroupCounts::Counts TaskStorage::groupCounts(const FocusGroup::Id& id, const QDa
 {
     const std::lock_guard locker(m_mutex);
     if (m_counts.day() != today)
-        m_counts.recount(today, m_groups, m_tasks);
+        _walkLists(today, {});
     return m_counts.counts(id);
 }
 
 void TaskStorage::recountGroups(const QDate& today)
 {
     const std::lock_guard locker(m_mutex);
-    m_counts.recount(today, m_groups, m_tasks);
+    _walkLists(today, {});
 }
 
-QVector<TaskStorage::DueTask> TaskStorage::openDueTasks(const QVector<FocusGroup::Id>& groups) const
+QVector<TaskStorage::DueTask> TaskStorage::openDueTasks(const QVector<FocusGroup::Id>& groups, const QDate& today)
 {
     const std::lock_guard locker(m_mutex);
-    QVector<DueTask> found;
-    for (qsizetype n = 0; n < groups.size(); ++n) {
-        const auto listed = m_groups.constFind(groups.at(n));
-        if (listed == m_groups.constEnd())
-            continue;
-        const auto earlier = [&](const TodoTask::Id& id) {
-            return std::any_of(groups.cbegin(), groups.cbegin() + n,
-                               [&](const FocusGroup::Id& group) { return m_membership.holds(group, id); });
-        };
-        for (const TodoTask::Id& id : listed->m_tasks) {
-            const TodoTask& task = _record(id);
-            if (!task.m_completed && task.m_timeDue.isValid() && !earlier(id))
-                found.append(DueTask{id, groups.at(n), task.m_timeDue});
-        }
-    }
+    const bool counting = today.isValid() && m_counts.day() != today;
+    if (!counting && m_keptDueTasks && m_keptDueTasks->groups == groups)
+        return m_keptDueTasks->tasks;
+    QVector<DueTask> found = _walkLists(counting ? today : QDate(), groups);
+    m_keptDueTasks = KeptDueTasks{groups, found};
+    QTimer::singleShot(0, this, &TaskStorage::_dropKeptDueTasks);
     return found;
 }
 
@@ -774,8 +777,15 @@ int TaskStorage::nextModification(int value)
     return value == std::numeric_limits<int>::max() ? 0 : value + 1;
 }
 
+void TaskStorage::_dropKeptDueTasks()
+{
+    const std::lock_guard locker(m_mutex);
+    m_keptDueTasks.reset();
+}
+
 void TaskStorage::_modify()
 {
+    _dropKeptDueTasks();
     m_modification = nextModification(m_modification);
     m_history.operationDone();
 }
@@ -916,6 +926,97 @@ void TaskStorage::_recount(const TodoTask::Id& id, int sectionBefore)
     const int section = m_counts.section(_record(id));
     if (section != sectionBefore)
         m_counts.moved(sectionBefore, section, m_membership.groupsOf(id));
+}
+
+QVector<TaskStorage::DueTask> TaskStorage::_walkLists(const QDate& countFor, const QVector<FocusGroup::Id>& gather)
+{
+    // A stretch of one list, walked by one thread. The gathering groups come first, in their order.
+    struct Piece
+    {
+        const FocusGroup* group;
+        qsizetype from;
+        qsizetype to;
+        // The place of the group among those gathering from; -1 when it is only counted.
+        qsizetype rank;
+        GroupCounts::Counts counts{};
+        QVector<DueTask> due;
+    };
+    const bool counting = countFor.isValid();
+    std::vector<Piece> pieces;
+    QSet<FocusGroup::Id> walked;
+    const auto addPieces = [&](const FocusGroup& group, qsizetype rank) {
+        if (walked.contains(group.m_id))
+            return;
+        walked.insert(group.m_id);
+        const qsizetype size = group.m_tasks.size();
+        for (qsizetype from = 0; from < size; from += m_walkPiece) {
+            pieces.push_back(Piece{&group, from, qMin(size, from + m_walkPiece), rank, {}, {}});
+            // Room for the whole piece, made here: the helpers allocate nothing, and only the pages
+            // filled are ever taken.
+            if (rank >= 0)
+                pieces.back().due.reserve(pieces.back().to - from);
+        }
+    };
+    for (qsizetype rank = 0; rank < gather.size(); ++rank) {
+        const auto group = m_groups.constFind(gather.at(rank));
+        if (group != m_groups.constEnd())
+            addPieces(*group, rank);
+    }
+    if (counting) {
+        for (const FocusGroup& group : std::as_const(m_groups))
+            addPieces(group, -1);
+    }
+
+    // The tables are only read meanwhile, under the lock this thread holds.
+    std::atomic<std::size_t> next{0};
+    const auto walk = [&] {
+        for (std::size_t i = next++; i < pieces.size(); i = next++) {
+            Piece& piece = pieces[i];
+            for (qsizetype n = piece.from; n < piece.to; ++n) {
+                const TodoTask& task = _record(piece.group->m_tasks.at(n));
+                const int section = counting ? GroupCounts::sectionOf(task, countFor) : -1;
+                if (section >= 0)
+                    ++piece.counts[section];
+                if (piece.rank >= 0 && !task.m_completed && task.m_timeDue.isValid())
+                    piece.due.append(DueTask{task.m_id, piece.group->m_id, task.m_timeDue});
+            }
+        }
+    };
+    qsizetype listed = 0;
+    for (const Piece& piece : pieces)
+        listed += piece.to - piece.from;
+    // A helper thread only for a piece's worth of look-ups or more.
+    const qsizetype threads = qBound(qsizetype(1), listed / m_walkPiece, qsizetype(QThread::idealThreadCount()));
+    std::vector<std::thread> helpers;
+    try {
+        for (qsizetype i = 1; i < threads; ++i)
+            helpers.emplace_back(walk);
+    } catch (const std::system_error&) {
+        // No more threads to be had: those running take the pieces left.
+    }
+    walk();
+    for (std::thread& helper : helpers)
+        helper.join();
+
+    if (counting)
+        m_counts.restart(countFor);
+    qsizetype dueCount = 0;
+    for (const Piece& piece : pieces)
+        dueCount += piece.due.size();
+    QVector<DueTask> found;
+    found.reserve(dueCount);
+    for (Piece& piece : pieces) {
+        if (counting)
+            m_counts.add(piece.group->m_id, piece.counts);
+        for (DueTask& task : piece.due) {
+            const bool earlier =
+                std::any_of(gather.cbegin(), gather.cbegin() + piece.rank,
+                            [&](const FocusGroup::Id& group) { return m_membership.holds(group, task.id); });
+            if (!earlier)
+                found.append(std::move(task));
+        }
+    }
+    return found;
 }
 
 const TodoTask& TaskStorage::_record(const TodoTask::Id& id) const

@@ -20,6 +20,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 class QSessionManager;
 class TaskJournal;
@@ -52,6 +53,8 @@ public:
 
     // The commit thread's cycle; takes effect at init().
     void setCommitPeriod(int msecs) { m_commitPeriod = msecs; }
+    // How many of a list's tasks one thread looks up at a time in a walk of every list.
+    void setWalkPiece(qsizetype tasks) { m_walkPiece = qMax(qsizetype(1), tasks); }
     ErrorType init();
 
     const QString& filePath() const { return m_filePath; }
@@ -89,8 +92,11 @@ public:
         QDateTime due;
     };
     // The open tasks with a due time that the groups list, each once, from the first of the groups
-    // (in the order given) that lists it, in the lists' order: one walk under one lock, no record copied.
-    QVector<DueTask> openDueTasks(const QVector<FocusGroup::Id>& groups) const;
+    // (in the order given) that lists it, in the lists' order: one walk under one lock, no record
+    // copied. Given a day the groups are not counted for yet, the same walk counts them. The answer
+    // is given again for the same groups until the next change or the next turn of the event loop:
+    // a start asks the same for Today, Upcoming and the reminders.
+    QVector<DueTask> openDueTasks(const QVector<FocusGroup::Id>& groups, const QDate& today = QDate());
     // The tasks of the group that Cleanup takes, done or empty; after the first call, without a walk.
     QSet<TodoTask::Id> tasksToClean(const FocusGroup::Id& group);
 
@@ -197,6 +203,11 @@ private:
     // Moves a changed task between the sections of the groups that hold it.
     void _recount(const TodoTask::Id& id, int sectionBefore);
     const TodoTask& _record(const TodoTask::Id& id) const;
+    // One walk of the groups' lists: counts every group for the day when one is given, and returns
+    // the open tasks with a due time of the groups to gather from, as openDueTasks does. Long lists
+    // are walked in pieces by as many threads as the machine runs at once.
+    QVector<DueTask> _walkLists(const QDate& countFor, const QVector<FocusGroup::Id>& gather);
+    void _dropKeptDueTasks();
     // Undo (backward) and redo (forward) of the next step, through the primitives below.
     bool _replay(bool forward);
     // A record with a null id removes the task's record.
@@ -218,6 +229,13 @@ private:
     QHash<TodoTask::Id, TodoTask> m_tasks;
     TaskMembership m_membership;
     GroupCounts m_counts;
+    // openDueTasks' last answer, for the groups it was asked for.
+    struct KeptDueTasks
+    {
+        QVector<FocusGroup::Id> groups;
+        QVector<DueTask> tasks;
+    };
+    std::optional<KeptDueTasks> m_keptDueTasks;
     CleanupSet m_cleanup;
     UndoHistory m_history;
     // The generation of the database loaded; the journal names the one it extends.
@@ -233,4 +251,5 @@ private:
     std::unique_ptr<TaskJournal> m_journal;
     std::unique_ptr<TaskStorageCommiter> m_commiter;
     int m_commitPeriod = ms_defaultCommitPeriod;
+    qsizetype m_walkPiece = 1 << 16;
 };

@@ -287,7 +287,9 @@ void DueView::_scan()
     m_scannedOn = ::Today::date();
     m_nextOrder = 0;
     m_searched = _searchedGroups();
-    for (const TaskStorage::DueTask& task : m_storage->openDueTasks(m_searched)) {
+    // Read as it is, not copied from the answer the storage keeps.
+    const QVector<TaskStorage::DueTask> due = m_storage->openDueTasks(m_searched, m_scannedOn);
+    for (const TaskStorage::DueTask& task : due) {
         if (_holdsDue(task.due, m_scannedOn))
             _insert(TaskRow{task.id, task.group}, task.due);
     }

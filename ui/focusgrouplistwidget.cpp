@@ -79,14 +79,15 @@ FocusGroupListWidget::FocusGroupListWidget(QWidget* parent)
     m_customLayout->setContentsMargins(0, 10, 0, 10);
     m_customLayout->setSpacing(0);
 
-    mainLayout->addWidget(_addEntry(TaskStorage::ms_inboxId));
+    // Today and Upcoming are made first: the walk of the tasks that fills them (once for both)
+    // counts every group for the entries as well.
     if (const auto storage = TaskStorageAccess::storage()) {
-        for (DueView::Span span : {DueView::Today, DueView::Upcoming}) {
-            auto* entry = new DueEntryWidget(new DueView(span, storage, this), m_content);
-            m_dueEntries.append(entry);
-            mainLayout->addWidget(entry);
-        }
+        for (DueView::Span span : {DueView::Today, DueView::Upcoming})
+            m_dueEntries.append(new DueEntryWidget(new DueView(span, storage, this), m_content));
     }
+    mainLayout->addWidget(_addEntry(TaskStorage::ms_inboxId));
+    for (DueEntryWidget* entry : std::as_const(m_dueEntries))
+        mainLayout->addWidget(entry);
     mainLayout->addLayout(m_customLayout);
     _addCustomEntries();
     mainLayout->addStretch(1);

@@ -51,8 +51,18 @@ TodoTask::Id TaskRows::taskAt(int index) const
 
 int TaskRows::indexOf(const TaskRow& row) const
 {
-    if (!m_indexValid)
+    if (!m_indexValid) {
+        // Reading from the top finds the rows of the first screen without hashing every row, until
+        // the look-ups have read as many rows as building the index does.
+        const int end = int(qMin(qint64(count()), m_scanBudget));
+        for (int i = 0; i < end; ++i) {
+            if (m_rows.at(i).row == row) {
+                m_scanBudget -= i + 1;
+                return i;
+            }
+        }
         _buildIndex();
+    }
     const auto found = m_index.constFind(row);
     if (found == m_index.constEnd())
         return -1;

@@ -66,7 +66,11 @@ private:
 
     int _indexAfterChange(const std::optional<TaskRow>& row) const;
     std::optional<TaskRow> _rowAt(int index) const;
-    void _invalidateIndex() { m_indexValid = false; }
+    void _invalidateIndex()
+    {
+        m_indexValid = false;
+        m_scanBudget = count();
+    }
     void _buildIndex() const;
     // The indexes of the rows of the tasks through the index, in ascending order; none when only a
     // pass over every row finds them (a row listed twice, or as many look-ups as rows).
@@ -90,4 +94,6 @@ private:
     mutable QHash<FocusGroup::Id, int> m_groups;
     mutable bool m_listedTwice = false;
     mutable bool m_indexValid = false;
+    // How many rows look-ups may still read before the index is built.
+    mutable qint64 m_scanBudget = 0;
 };

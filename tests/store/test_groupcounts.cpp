@@ -1,5 +1,6 @@
 // Urgency sections at their boundaries under a zone with a skipped midnight, the counts' own
-// operations, and the storage starting and renewing its counts by the day asked for.
+// operations, the storage starting and renewing its counts by the day asked for, and the walk for
+// Today and Upcoming counting them on its way, also in pieces on several threads.
 #include "store/groupcounts.h"
 #include "store/taskstorage.h"
 #include "storetestutil.h"
@@ -71,7 +72,7 @@ private slots:
         QCOMPARE(counts.section(now), -1);
         QCOMPARE(counts.counts(group), (GroupCounts::Counts{0, 0, 0}));
 
-        counts.recount(today, {}, {});
+        counts.restart(today);
         QCOMPARE(counts.day(), today);
         counts.listed(group, now);
         counts.listed(group, later);
@@ -101,6 +102,129 @@ private slots:
         storage.recountGroups(today.addDays(-2));
         QCOMPARE(storage.groupCounts(TaskStorage::ms_trashId, today.addDays(-2)), (GroupCounts::Counts{0, 0, 0}));
         QCOMPARE(storage.groupCounts(TaskStorage::ms_inboxId, today.addDays(-2)), (GroupCounts::Counts{0, 0, 1}));
+    }
+
+    // The walk for Today and Upcoming counts every group when they are not counted for the day yet,
+    // and finds the same tasks as the walk that counts nothing; its answer is kept until a change.
+    void dueWalkCountsTheGroups()
+    {
+        QTemporaryDir dir;
+        TaskStorage storage(dir.filePath(QStringLiteral("database.xml")));
+        storage.setCommitPeriod(3600000);
+        QCOMPARE(storage.init(), TaskStorage::ErrorNone);
+        const FocusGroup::Id work = storage.createGroup(QStringLiteral("Work"), QString());
+        const auto add = [&storage](const FocusGroup::Id& group, const QDateTime& due) {
+            const TodoTask::Id id = storage.createTask(group);
+            storage.setTaskDueTime(id, due);
+            return id;
+        };
+        const TodoTask::Id inBoth = add(work, today.startOfDay());
+        storage.addTask(TaskStorage::ms_inboxId, inBoth);
+        const TodoTask::Id soon = add(work, today.addDays(1).startOfDay());
+        add(TaskStorage::ms_inboxId, QDateTime());
+        const TodoTask::Id done = add(TaskStorage::ms_inboxId, today.startOfDay());
+        storage.completeTask(done, true, today.startOfDay());
+        storage.removeTask(TaskStorage::ms_inboxId, add(TaskStorage::ms_inboxId, today.startOfDay()), false);
+
+        const QVector<FocusGroup::Id> searched{TaskStorage::ms_inboxId, work};
+        const QVector<TaskStorage::DueTask> counting = storage.openDueTasks(searched, today);
+        // A change: the answer is not kept, the walk that counts nothing comes next.
+        storage.renameTask(soon, QStringLiteral("renamed"));
+        const QVector<TaskStorage::DueTask> plain = storage.openDueTasks(searched, today);
+        QCOMPARE(counting.size(), 2);
+        QCOMPARE(plain.size(), 2);
+        for (int i = 0; i < 2; ++i) {
+            QCOMPARE(counting.at(i).id, plain.at(i).id);
+            QCOMPARE(counting.at(i).group, plain.at(i).group);
+            QCOMPARE(counting.at(i).due, plain.at(i).due);
+        }
+        QCOMPARE(counting.at(0).id, inBoth);
+        QCOMPARE(counting.at(0).group, TaskStorage::ms_inboxId);
+        QCOMPARE(counting.at(1).id, soon);
+
+        // Counted by the walk: asked for the same day, the storage does not count again.
+        const FocusGroup::Id groups[] = {TaskStorage::ms_inboxId, work, TaskStorage::ms_completedId,
+                                         TaskStorage::ms_trashId};
+        QVector<GroupCounts::Counts> walked;
+        for (const FocusGroup::Id& group : groups)
+            walked.append(storage.groupCounts(group, today));
+        QCOMPARE(walked, (QVector<GroupCounts::Counts>{{1, 0, 1}, {1, 1, 0}, {0, 0, 0}, {1, 0, 0}}));
+        storage.recountGroups(today);
+        for (int i = 0; i < int(std::size(groups)); ++i)
+            QCOMPARE(storage.groupCounts(groups[i], today), walked.at(i));
+
+        // The kept answer goes with the next change, before any receiver of it asks again.
+        QList<TodoTask::Id> heard;
+        connect(&storage, &TaskStorage::tasksUnlisted, this, [&] {
+            for (const TaskStorage::DueTask& task : storage.openDueTasks(searched))
+                heard.append(task.id);
+        });
+        QCOMPARE(storage.openDueTasks(searched).size(), 2);
+        storage.removeTask(work, soon, false);
+        QCOMPARE(heard, QList<TodoTask::Id>{inBoth});
+        storage.setTaskDueTime(inBoth, QDateTime());
+        QVERIFY(storage.openDueTasks(searched).isEmpty());
+    }
+
+    // Lists walked in pieces on several threads count and gather as one walk would: against a
+    // recount of every group read task by task, before and after a change.
+    void walkedInPieces()
+    {
+        QTemporaryDir dir;
+        TaskStorage storage(dir.filePath(QStringLiteral("database.xml")));
+        storage.setCommitPeriod(3600000);
+        storage.setWalkPiece(7);
+        QCOMPARE(storage.init(), TaskStorage::ErrorNone);
+        const FocusGroup::Id work = storage.createGroup(QStringLiteral("Work"), QString());
+        const FocusGroup::Id home = storage.createGroup(QStringLiteral("Home"), QString());
+        for (int i = 0; i < 300; ++i) {
+            const FocusGroup::Id group = i % 5 == 0 ? work : i % 11 == 0 ? home : TaskStorage::ms_inboxId;
+            const QDateTime due = i % 3 == 0 ? QDateTime() : today.addDays(i % 9 - 4).startOfDay().addSecs(i);
+            const TodoTask::Id id = storage.createTask(group, QString(), due);
+            if (i % 13 == 0)
+                storage.completeTask(id, true, today.startOfDay());
+            if (i % 17 == 0)
+                storage.addTask(group == work ? home : work, id);
+            if (i % 19 == 0)
+                storage.removeTask(group, id, false);
+        }
+        const QVector<FocusGroup::Id> searched{TaskStorage::ms_inboxId, home, work};
+        const QVector<FocusGroup::Id> all{TaskStorage::ms_inboxId, work, home, TaskStorage::ms_completedId,
+                                          TaskStorage::ms_trashId};
+        const auto check = [&](const QVector<TaskStorage::DueTask>& walked) {
+            QVector<TodoTask::Id> expected;
+            QSet<TodoTask::Id> seen;
+            for (const FocusGroup::Id& group : searched) {
+                QList<TodoTask::Id> ids;
+                storage.enumGroup(group, ids);
+                for (const TodoTask::Id& id : std::as_const(ids)) {
+                    const TodoTask task = storage.get(id);
+                    if (!task.completed() && task.timeDue().isValid() && !seen.contains(id))
+                        expected.append(id);
+                    seen.insert(id);
+                }
+            }
+            QVector<TodoTask::Id> found;
+            for (const TaskStorage::DueTask& task : walked)
+                found.append(task.id);
+            QCOMPARE(found, expected);
+            for (const FocusGroup::Id& group : all) {
+                QList<TodoTask::Id> ids;
+                storage.enumGroup(group, ids);
+                GroupCounts::Counts counts{};
+                for (const TodoTask::Id& id : std::as_const(ids)) {
+                    const int section = GroupCounts::sectionOf(storage.get(id), today);
+                    if (section >= 0)
+                        ++counts[section];
+                }
+                QCOMPARE(storage.groupCounts(group, today), counts);
+            }
+        };
+        check(storage.openDueTasks(searched, today));
+        storage.completeTask(storage.openDueTasks(searched).constFirst().id, true, today.startOfDay());
+        check(storage.openDueTasks(searched));
+        storage.recountGroups(today);
+        check(storage.openDueTasks(searched, today));
     }
 };
 
