@@ -26,7 +26,8 @@
 
 namespace {
 
-const int kindRole = Qt::UserRole + 1;
+// addItem keeps its data in this role.
+const int kindRole = Qt::UserRole;
 const int urlRole = Qt::UserRole + 2;
 
 enum ChoiceKind
@@ -297,8 +298,10 @@ void SyncDialog::_onFound(AccountSetup::Status status)
         return;
     }
     const int count = int(m_setup->lists().size());
-    m_statusLabel->setText(count == 0 ? tr("No task lists yet: choose \"New list\" for the groups to sync.")
-                                      : tr("%n task list(s) found.", nullptr, count));
+    if (count == 0)
+        m_statusLabel->setText(tr("No task lists yet: choose \"New list\" for the groups to sync."));
+    else
+        m_statusLabel->setText(count == 1 ? tr("1 task list found.") : tr("%n task lists found.", "", count));
 }
 
 void SyncDialog::_onFieldsEdited()
