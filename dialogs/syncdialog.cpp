@@ -129,6 +129,10 @@ void SyncDialog::_buildContent(QWidget* content)
     findRow->addWidget(m_statusLabel, 1);
     layout->addLayout(findRow);
 
+    auto* heading = new QLabel(tr("Each group syncs with:"), content);
+    layout->addSpacing(6);
+    layout->addWidget(heading);
+
     auto* choices = new QWidget;
     m_choiceLayout = new QGridLayout(choices);
     m_choiceLayout->setColumnStretch(2, 1);
@@ -156,7 +160,6 @@ void SyncDialog::_buildButtons(QWidget* strip)
     auto* layout = new QHBoxLayout(strip);
     m_stopButton = new QPushButton(tr("Stop syncing"), strip);
     m_okButton = new QPushButton(tr("OK"), strip);
-    m_okButton->setDefault(true);
     auto* cancelButton = new QPushButton(tr("Cancel"), strip);
     layout->addWidget(m_stopButton);
     layout->addStretch();
@@ -432,6 +435,9 @@ void SyncDialog::_updateButtons()
 {
     m_findButton->setEnabled(!m_busy);
     m_okButton->setEnabled(!m_busy && m_setup);
+    // Return in a field does the next step: find the lists, then save.
+    m_findButton->setDefault(!m_setup);
+    m_okButton->setDefault(m_setup != nullptr);
     m_stopButton->setEnabled(!m_busy && m_saved.isSet());
 }
 

@@ -1260,6 +1260,10 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
         <source>%1 did not make the new task list</source>
         <translation>%1 не создал новый список задач</translation>
     </message>
+    <message>
+        <source>Each group syncs with:</source>
+        <translation>Каждая группа синхронизируется со списком:</translation>
+    </message>
 </context>
 <context>
     <name>TaskListAccessible</name>

@@ -216,8 +216,11 @@ private Q_SLOTS:
         QCOMPARE(dialog->statusLabel()->text(), words);
         QVERIFY(!dialog->okButton()->isEnabled());
         QVERIFY(!dialog->choiceOf(m_work)->isEnabled());
+        // Return looks again, and nothing is saved.
         QTest::keyClick(dialog->passwordEdit(), Qt::Key_Return);
-        QVERIFY(dialog);
+        QVERIFY(dialog->isBusy());
+        QTRY_VERIFY_WITH_TIMEOUT(!dialog->isBusy(), serverWaitMs);
+        QCOMPARE(dialog->statusLabel()->text(), words);
         QVERIFY(!QFile::exists(m_accountPath));
         delete dialog;
     }

@@ -5,6 +5,7 @@
 #include "storefixture.h"
 #include "sync/accountsetup.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 Q_DECLARE_METATYPE(QList<int>)
@@ -106,6 +107,7 @@ private Q_SLOTS:
         TaskStorage& storage = store.storage();
         const FocusGroup::Id work = storage.createGroup(QStringLiteral("Work & Co"), QString());
 
+        QSignalSpy listChanged(&storage, &TaskStorage::groupListChanged);
         SyncAccount account;
         QString where;
         QCOMPARE(AccountSetup::setUpDefault(storage, server.url(), RadicaleServer::ms_user, RadicaleServer::ms_password,
@@ -125,6 +127,7 @@ private Q_SLOTS:
         for (const net::CalDavDiscovery::TaskList& list : lists)
             QCOMPARE(account.linkOfList(list.url)->displayName, list.displayName);
         // No group was made.
+        QCOMPARE(listChanged.size(), 0);
         QVector<FocusGroup::Id> groups;
         storage.enumGroups(groups);
         QCOMPARE(groups.size(), 4);
@@ -142,11 +145,14 @@ private Q_SLOTS:
         TaskStorage& storage = store.storage();
         const FocusGroup::Id work = storage.createGroup(QStringLiteral("Work"), QString());
 
+        QSignalSpy listChanged(&storage, &TaskStorage::groupListChanged);
         SyncAccount account;
         QString where;
         QCOMPARE(AccountSetup::setUpDefault(storage, server.url(), RadicaleServer::ms_user, RadicaleServer::ms_password,
                                             account, where),
                  AccountSetup::Done);
+        // The group panel hears of the new group.
+        QCOMPARE(listChanged.size(), 1);
         // Nothing was made on the server.
         QCOMPARE(namesOf(listsOnServer(server)), (QStringList{"Shopping", "Tasks", "Work"}));
         QCOMPARE(account.linkOf(work)->list, server.home().resolved(QUrl(QStringLiteral("work/"))));
