@@ -89,6 +89,7 @@ SyncDialog::SyncDialog(QWidget* parent, std::shared_ptr<TaskStorage> storage, co
         _setBusy(true, tr("Reading the password..."));
         PasswordStore::read(m_saved, this, [this](const PasswordOutcome& outcome) {
             _setBusy(false);
+            m_statusLabel->setText(outcome.ok ? QString() : PasswordPrompt::reasonFor(m_saved, outcome));
             if (!outcome.ok || !m_passwordEdit->text().isEmpty())
                 return;
             m_passwordEdit->setText(outcome.password);
@@ -341,13 +342,18 @@ void SyncDialog::accept()
         _save(links);
         return;
     }
-    const std::shared_ptr<AccountSetup> setup = m_setup;
+    // The worker's own copy: the window reads the lists found meanwhile.
+    auto setup = std::make_shared<AccountSetup>(*m_setup);
     auto status = std::make_shared<AccountSetup::Status>(AccountSetup::Done);
     auto made = std::make_shared<QList<SyncAccount::Link>>(links);
     _setBusy(true, tr("Making the new task lists..."));
     runOnWorker(
         this, [setup, status, made] { *status = setup->makeLists(*made); },
-        [this, status, made] { _onListsMade(*status, *made); });
+        [this, setup, status, made] {
+            // It knows the lists it made too.
+            m_setup = setup;
+            _onListsMade(*status, *made);
+        });
 }
 
 void SyncDialog::_onListsMade(AccountSetup::Status status, const QList<SyncAccount::Link>& links)
@@ -428,6 +434,12 @@ void SyncDialog::_setBusy(bool busy, const QString& status)
     m_busy = busy;
     if (busy)
         m_statusLabel->setText(status);
+    // What the work under way was started with stays as it is until it ends.
+    for (QLineEdit* edit : {m_serverEdit, m_userEdit, m_passwordEdit})
+        edit->setReadOnly(busy);
+    for (QComboBox* combo : std::as_const(m_choices))
+        combo->setEnabled(!busy && m_setup);
+    m_otherListsBox->setEnabled(!busy);
     _updateButtons();
 }
 

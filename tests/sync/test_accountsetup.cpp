@@ -44,6 +44,14 @@ TaskLists listsOnServer(const RadicaleServer& server)
     return look.discover() == AccountSetup::Done ? look.lists() : TaskLists();
 }
 
+// The default set-up of the store on the server's account, as the command line does it.
+AccountSetup::Status setUp(TaskStorage& storage, const RadicaleServer& server, SyncAccount& account)
+{
+    QString where;
+    return AccountSetup::setUpDefault(storage, server.url(), RadicaleServer::ms_user, RadicaleServer::ms_password,
+                                      account, where);
+}
+
 } // namespace
 
 class TestAccountSetup : public QObject
@@ -147,10 +155,7 @@ private Q_SLOTS:
 
         QSignalSpy listChanged(&storage, &TaskStorage::groupListChanged);
         SyncAccount account;
-        QString where;
-        QCOMPARE(AccountSetup::setUpDefault(storage, server.url(), RadicaleServer::ms_user, RadicaleServer::ms_password,
-                                            account, where),
-                 AccountSetup::Done);
+        QCOMPARE(setUp(storage, server, account), AccountSetup::Done);
         // The group panel hears of the new group.
         QCOMPARE(listChanged.size(), 1);
         // Nothing was made on the server.
@@ -178,19 +183,14 @@ private Q_SLOTS:
         QVERIFY(first.ready());
         first.storage().createGroup(QStringLiteral("Work"), QString());
         SyncAccount firstAccount;
-        QString where;
-        QCOMPARE(AccountSetup::setUpDefault(first.storage(), server.url(), RadicaleServer::ms_user,
-                                            RadicaleServer::ms_password, firstAccount, where),
-                 AccountSetup::Done);
+        QCOMPARE(setUp(first.storage(), server, firstAccount), AccountSetup::Done);
 
         // Another home with another custom group: whatever order the server lists them in.
         StoreFixture second;
         QVERIFY(second.ready());
         const FocusGroup::Id home = second.storage().createGroup(QStringLiteral("Home"), QString());
         SyncAccount secondAccount;
-        QCOMPARE(AccountSetup::setUpDefault(second.storage(), server.url(), RadicaleServer::ms_user,
-                                            RadicaleServer::ms_password, secondAccount, where),
-                 AccountSetup::Done);
+        QCOMPARE(setUp(second.storage(), server, secondAccount), AccountSetup::Done);
         QCOMPARE(secondAccount.m_links[0].group, TaskStorage::ms_inboxId);
         QCOMPARE(secondAccount.m_links[0].list, firstAccount.m_links[0].list);
         QCOMPARE(secondAccount.linkOf(home)->displayName, QStringLiteral("Home"));
