@@ -277,16 +277,16 @@ void SyncDialog::_onFind()
     runOnWorker(
         this, [setup, status] { *status = setup->discover(); },
         [this, setup, status] {
-            // The first lists found take the saved or default links; later ones keep the choices made.
-            const bool first = !m_setup;
-            const QList<SyncAccount::Link> chosen = _chosenLinks();
             if (*status == AccountSetup::Done)
                 m_setup = setup;
             _onFound(*status);
             if (*status != AccountSetup::Done)
                 return;
+            // The first lists found take the saved or default links; later ones keep the choices made.
+            const bool first = !m_listsOffered;
+            m_listsOffered = true;
             if (!first)
-                _offerLists(chosen);
+                _offerLists(_chosenLinks());
             else if (m_saved.isSet())
                 _offerLists(m_saved.m_links);
             else
@@ -310,11 +310,12 @@ void SyncDialog::_onFound(AccountSetup::Status status)
 
 void SyncDialog::_onFieldsEdited()
 {
-    // Lists found with other credentials may not be what these reach.
+    // Lists found with other credentials may not be what these reach: they are looked for again,
+    // and the choices shown meanwhile stay for then.
     if (m_setup) {
-        const QList<SyncAccount::Link> chosen = _chosenLinks();
         m_setup.reset();
-        _offerLists(chosen);
+        for (QComboBox* combo : std::as_const(m_choices))
+            combo->setEnabled(false);
         m_statusLabel->clear();
     }
     _updateButtons();

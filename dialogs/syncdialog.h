@@ -87,6 +87,8 @@ private:
     // The set-up of the last discovery that succeeded, for the fields as they were then.
     std::shared_ptr<AccountSetup> m_setup;
     bool m_busy = false;
+    // Whether lists were offered yet: later searches keep the choices made since.
+    bool m_listsOffered = false;
 
     QLineEdit* m_serverEdit = nullptr;
     QLineEdit* m_userEdit = nullptr;

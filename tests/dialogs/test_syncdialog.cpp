@@ -153,6 +153,26 @@ private Q_SLOTS:
         QVERIFY(!file.readAll().contains(RadicaleServer::ms_password.toUtf8()));
     }
 
+    void keepsTheChoicesWhenLookingAgain()
+    {
+        QPointer<SyncDialog> dialog = _open();
+        typeAccount(dialog, m_server->url().toString(), RadicaleServer::ms_password);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->okButton()->isEnabled(), serverWaitMs);
+        QComboBox* work = dialog->choiceOf(m_work);
+        choose(work, QStringLiteral("Shopping"));
+
+        // Another password: what was found no longer counts until looked for again.
+        QTest::keyClick(dialog->passwordEdit(), Qt::Key_X);
+        QTest::keyClick(dialog->passwordEdit(), Qt::Key_Backspace);
+        QVERIFY(!dialog->okButton()->isEnabled());
+        QVERIFY(!work->isEnabled());
+        QTest::keyClick(dialog->passwordEdit(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->okButton()->isEnabled(), serverWaitMs);
+        QVERIFY(work->isEnabled());
+        QCOMPARE(work->currentText(), QStringLiteral("Shopping"));
+        delete dialog;
+    }
+
     void opensTheSavedAccount()
     {
         SyncAccount saved;
