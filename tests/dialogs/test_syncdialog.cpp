@@ -267,9 +267,8 @@ private Q_SLOTS:
         QVERIFY(dialog->isBusy());
         QTest::keyClick(dialog, Qt::Key_Escape);
         QTRY_VERIFY(!dialog);
-        // The worker ends when the connection does, with no dialog left to tell.
-        held->abort();
-        QTest::qWait(200);
+        // The worker gave up the request with the dialog: the server sees the connection end.
+        QTRY_COMPARE_WITH_TIMEOUT(held->state(), QAbstractSocket::UnconnectedState, serverWaitMs);
         QVERIFY(!QFile::exists(m_accountPath));
     }
 
