@@ -2,9 +2,9 @@
 // service (both the test run's own): a new account with a list made and a list taken as a group,
 // the account opened again and changed, the plain words of a failure, closing while the server
 // keeps it waiting, and stopping the sync.
+#include "davserver.h"
 #include "dialogs/syncdialog.h"
 #include "passwordcalls.h"
-#include "radicaleserver.h"
 #include "store/taskstorageaccess.h"
 #include "storefixture.h"
 #include "widgets/messageboxes.h"
@@ -39,9 +39,9 @@ void choose(QComboBox* combo, const QString& text)
     combo->setCurrentIndex(combo->findText(text));
 }
 
-QStringList listNamesOn(const RadicaleServer& server)
+QStringList listNamesOn(const DavServer& server)
 {
-    AccountSetup look(server.url(), RadicaleServer::ms_user, RadicaleServer::ms_password);
+    AccountSetup look(server.url(), DavServer::ms_user, DavServer::ms_password);
     QStringList names;
     if (look.discover() == AccountSetup::Done)
         for (const net::CalDavDiscovery::TaskList& list : look.lists())
@@ -68,13 +68,13 @@ private:
     static void typeAccount(SyncDialog* dialog, const QString& server, const QString& password)
     {
         QTest::keyClicks(dialog->serverEdit(), server);
-        QTest::keyClicks(dialog->userEdit(), RadicaleServer::ms_user);
+        QTest::keyClicks(dialog->userEdit(), DavServer::ms_user);
         QTest::keyClicks(dialog->passwordEdit(), password);
         QTest::mouseClick(dialog->findButton(), Qt::LeftButton);
     }
 
     std::unique_ptr<StoreFixture> m_store;
-    std::unique_ptr<RadicaleServer> m_server;
+    std::unique_ptr<DavServer> m_server;
     QString m_accountPath;
     FocusGroup::Id m_work;
 
@@ -85,7 +85,7 @@ private Q_SLOTS:
         QVERIFY(m_store->ready());
         m_work = m_store->storage().createGroup(QStringLiteral("Work"), QString());
         m_accountPath = m_store->filePath(QStringLiteral("sync-account.json"));
-        m_server = std::make_unique<RadicaleServer>();
+        m_server = std::make_unique<DavServer>();
         QVERIFY(m_server->start());
         QVERIFY(m_server->makeList(QStringLiteral("tasks"), QStringLiteral("Tasks")));
         QVERIFY(m_server->makeList(QStringLiteral("shop"), QStringLiteral("Shopping")));
@@ -104,7 +104,7 @@ private Q_SLOTS:
         QVERIFY(!dialog->stopButton()->isEnabled());
         QVERIFY(!dialog->choiceOf(TaskStorage::ms_inboxId)->isEnabled());
         QVERIFY(!dialog->choiceOf(TaskStorage::ms_trashId));
-        typeAccount(dialog, m_server->url().toString(), RadicaleServer::ms_password);
+        typeAccount(dialog, m_server->url().toString(), DavServer::ms_password);
         QTRY_VERIFY_WITH_TIMEOUT(!dialog->isBusy(), serverWaitMs);
         QCOMPARE(dialog->statusLabel()->text(), QStringLiteral("2 task lists found."));
 
@@ -134,7 +134,7 @@ private Q_SLOTS:
         QTRY_VERIFY(!dialog);
 
         const auto account = changed.first().first().value<SyncAccount>();
-        QCOMPARE(changed.first().last().toString(), RadicaleServer::ms_password);
+        QCOMPARE(changed.first().last().toString(), DavServer::ms_password);
         SyncAccount saved;
         QVERIFY(saved.load(m_accountPath));
         QVERIFY(saved == account);
@@ -147,16 +147,16 @@ private Q_SLOTS:
         QCOMPARE(m_store->storage().getGroup(saved.m_links[2].group).name(), QStringLiteral("Shopping"));
         QCOMPARE(listNamesOn(*m_server), (QStringList{"Shopping", "Tasks", "Work"}));
         // The password is in the secret service, and only there.
-        QCOMPARE(passwordcalls::readOf(saved).password, RadicaleServer::ms_password);
+        QCOMPARE(passwordcalls::readOf(saved).password, DavServer::ms_password);
         QFile file(m_accountPath);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        QVERIFY(!file.readAll().contains(RadicaleServer::ms_password.toUtf8()));
+        QVERIFY(!file.readAll().contains(DavServer::ms_password.toUtf8()));
     }
 
     void keepsTheChoicesWhenLookingAgain()
     {
         QPointer<SyncDialog> dialog = _open();
-        typeAccount(dialog, m_server->url().toString(), RadicaleServer::ms_password);
+        typeAccount(dialog, m_server->url().toString(), DavServer::ms_password);
         QTRY_VERIFY_WITH_TIMEOUT(dialog->okButton()->isEnabled(), serverWaitMs);
         QComboBox* work = dialog->choiceOf(m_work);
         choose(work, QStringLiteral("Shopping"));
@@ -177,7 +177,7 @@ private Q_SLOTS:
     {
         SyncAccount saved;
         saved.m_server = m_server->url();
-        saved.m_user = RadicaleServer::ms_user;
+        saved.m_user = DavServer::ms_user;
         saved.m_home = m_server->home();
         saved.m_intervalMinutes = 12;
         const QUrl tasks = m_server->home().resolved(QUrl("tasks/"));
@@ -185,14 +185,14 @@ private Q_SLOTS:
         saved.m_links = {{TaskStorage::ms_inboxId, tasks, QStringLiteral("Tasks")},
                          {m_work, shop, QStringLiteral("Shopping")}};
         QVERIFY(saved.save(m_accountPath));
-        QVERIFY(passwordcalls::writeOf(saved, RadicaleServer::ms_password).ok);
+        QVERIFY(passwordcalls::writeOf(saved, DavServer::ms_password).ok);
 
         // The password comes from the secret service, and the lists are looked for at once.
         QPointer<SyncDialog> dialog = _open();
         QCOMPARE(dialog->serverEdit()->text(), m_server->url().toString());
-        QCOMPARE(dialog->userEdit()->text(), RadicaleServer::ms_user);
+        QCOMPARE(dialog->userEdit()->text(), DavServer::ms_user);
         QTRY_VERIFY_WITH_TIMEOUT(dialog->okButton()->isEnabled(), serverWaitMs);
-        QCOMPARE(dialog->passwordEdit()->text(), RadicaleServer::ms_password);
+        QCOMPARE(dialog->passwordEdit()->text(), DavServer::ms_password);
         QVERIFY(dialog->stopButton()->isEnabled());
         QVERIFY(!dialog->otherListsBox()->isChecked());
         QCOMPARE(dialog->choiceOf(TaskStorage::ms_inboxId)->currentText(), QStringLiteral("Tasks"));
@@ -220,7 +220,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("words");
         QTest::newRow("wrong password") << true << "wrong"
                                         << "Wrong password for ann at 127.0.0.1";
-        QTest::newRow("no server") << false << RadicaleServer::ms_password << "The server 127.0.0.1 cannot be reached";
+        QTest::newRow("no server") << false << DavServer::ms_password << "The server 127.0.0.1 cannot be reached";
     }
 
     void saysWhatWentWrong()
@@ -248,7 +248,7 @@ private Q_SLOTS:
     void asksForAnAddress()
     {
         QPointer<SyncDialog> dialog = _open();
-        typeAccount(dialog, QStringLiteral("http:// no host"), RadicaleServer::ms_password);
+        typeAccount(dialog, QStringLiteral("http:// no host"), DavServer::ms_password);
         QVERIFY(!dialog->isBusy());
         QVERIFY(dialog->statusLabel()->text().startsWith(QStringLiteral("Type the server's address")));
         delete dialog;
@@ -276,10 +276,10 @@ private Q_SLOTS:
     {
         SyncAccount saved;
         saved.m_server = m_server->url();
-        saved.m_user = RadicaleServer::ms_user;
+        saved.m_user = DavServer::ms_user;
         saved.m_links = {{TaskStorage::ms_inboxId, m_server->home().resolved(QUrl("tasks/")), "Tasks"}};
         QVERIFY(saved.save(m_accountPath));
-        QVERIFY(passwordcalls::writeOf(saved, RadicaleServer::ms_password).ok);
+        QVERIFY(passwordcalls::writeOf(saved, DavServer::ms_password).ok);
         QPointer<SyncDialog> dialog = _open();
         QTRY_VERIFY_WITH_TIMEOUT(dialog->stopButton()->isEnabled() && !dialog->isBusy(), serverWaitMs);
 

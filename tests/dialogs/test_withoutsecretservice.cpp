@@ -1,9 +1,9 @@
 // Where no secret service can keep the password (here: no session bus at all): the sync dialog
 // still hands the account and the password on and says why it will ask again, and the prompt asks
 // for the password, says why, and hands on what was typed.
+#include "davserver.h"
 #include "dialogs/passwordprompt.h"
 #include "dialogs/syncdialog.h"
-#include "radicaleserver.h"
 #include "store/taskstorageaccess.h"
 #include "storefixture.h"
 #include "widgets/messageboxes.h"
@@ -23,7 +23,7 @@ SyncAccount annAt(const QUrl& server)
 {
     SyncAccount account;
     account.m_server = server;
-    account.m_user = RadicaleServer::ms_user;
+    account.m_user = DavServer::ms_user;
     return account;
 }
 
@@ -42,7 +42,7 @@ private Q_SLOTS:
 
     void dialogSavesAndSaysWhy()
     {
-        RadicaleServer server;
+        DavServer server;
         QVERIFY(server.start());
         QVERIFY(server.makeList(QStringLiteral("tasks"), QStringLiteral("Tasks")));
         StoreFixture store;
@@ -51,8 +51,8 @@ private Q_SLOTS:
         QPointer<SyncDialog> dialog = new SyncDialog(nullptr, TaskStorageAccess::storage(), path);
         dialog->show();
         QTest::keyClicks(dialog->serverEdit(), server.url().toString());
-        QTest::keyClicks(dialog->userEdit(), RadicaleServer::ms_user);
-        QTest::keyClicks(dialog->passwordEdit(), RadicaleServer::ms_password);
+        QTest::keyClicks(dialog->userEdit(), DavServer::ms_user);
+        QTest::keyClicks(dialog->passwordEdit(), DavServer::ms_password);
         // Return finds the lists, and once they are there, saves.
         QTest::keyClick(dialog->passwordEdit(), Qt::Key_Return);
         QTRY_VERIFY_WITH_TIMEOUT(dialog->okButton()->isEnabled(), serverWaitMs);
@@ -61,7 +61,7 @@ private Q_SLOTS:
         MessageBoxes::answerNext(QMessageBox::Ok);
         QTest::keyClick(dialog->passwordEdit(), Qt::Key_Return);
         QTRY_COMPARE_WITH_TIMEOUT(changed.size(), 1, serverWaitMs);
-        QCOMPARE(changed.first().last().toString(), RadicaleServer::ms_password);
+        QCOMPARE(changed.first().last().toString(), DavServer::ms_password);
         const QList<MessageBoxes::Shown> shown = MessageBoxes::takeShown();
         QCOMPARE(shown.size(), 1);
         QCOMPARE(shown.first().text,

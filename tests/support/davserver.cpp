@@ -1,5 +1,7 @@
 #include "davserver.h"
 
+#include "net/caldavcollection.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
@@ -95,6 +97,13 @@ QUrl DavServer::home() const
 QUrl DavServer::list(const QString& name) const
 {
     return home().resolved(QUrl(name + QLatin1Char('/')));
+}
+
+bool DavServer::makeList(const QString& name, const QString& displayName)
+{
+    net::DavConnection connection(ms_user, ms_password);
+    net::CalDavCollection collection(connection, list(name));
+    return collection.create(displayName) == net::CalDavCollection::Done;
 }
 
 bool DavServer::_startOn(quint16 port)

@@ -33,13 +33,17 @@ public:
     Kind kind() const { return m_kind; }
     QString name() const { return m_kind == Radicale ? QStringLiteral("Radicale") : QStringLiteral("Xandikos"); }
     bool checksPasswords() const { return m_kind == Radicale; }
-    QString user() const { return QStringLiteral("ann"); }
-    QString password() const { return QStringLiteral("secret"); }
+    static inline const QString ms_user = QStringLiteral("ann");
+    static inline const QString ms_password = QStringLiteral("secret");
+    QString user() const { return ms_user; }
+    QString password() const { return ms_password; }
     QUrl url(const QString& path = QStringLiteral("/")) const;
     // Where the user's task lists are made.
     QUrl home() const;
     // The address of a task list of the user's.
     QUrl list(const QString& name) const;
+    // Makes a task list under the home, as another client would.
+    bool makeList(const QString& name, const QString& displayName);
 
 private:
     bool _startOn(quint16 port);

@@ -1,7 +1,7 @@
 // Setting up an account without choices: which group takes which list, and the whole sequence
 // against a real Radicale the test starts (lists made, lists becoming groups, two homes on one
 // account agreeing, a wrong password and no server changing nothing).
-#include "radicaleserver.h"
+#include "davserver.h"
 #include "storefixture.h"
 #include "sync/accountsetup.h"
 
@@ -38,18 +38,18 @@ QStringList namesOf(const TaskLists& lists)
 }
 
 // What the server holds now, found as a fresh set-up would.
-TaskLists listsOnServer(const RadicaleServer& server)
+TaskLists listsOnServer(const DavServer& server)
 {
-    AccountSetup look(server.url(), RadicaleServer::ms_user, RadicaleServer::ms_password);
+    AccountSetup look(server.url(), DavServer::ms_user, DavServer::ms_password);
     return look.discover() == AccountSetup::Done ? look.lists() : TaskLists();
 }
 
 // The default set-up of the store on the server's account, as the command line does it.
-AccountSetup::Status setUp(TaskStorage& storage, const RadicaleServer& server, SyncAccount& account)
+AccountSetup::Status setUp(TaskStorage& storage, const DavServer& server, SyncAccount& account)
 {
     QString where;
-    return AccountSetup::setUpDefault(storage, server.url(), RadicaleServer::ms_user, RadicaleServer::ms_password,
-                                      account, where);
+    return AccountSetup::setUpDefault(storage, server.url(), DavServer::ms_user, DavServer::ms_password, account,
+                                      where);
 }
 
 } // namespace
@@ -108,7 +108,7 @@ private Q_SLOTS:
 
     void makesTheListsOfAnEmptyAccount()
     {
-        RadicaleServer server;
+        DavServer server;
         QVERIFY(server.start());
         StoreFixture store;
         QVERIFY(store.ready());
@@ -118,12 +118,12 @@ private Q_SLOTS:
         QSignalSpy listChanged(&storage, &TaskStorage::groupListChanged);
         SyncAccount account;
         QString where;
-        QCOMPARE(AccountSetup::setUpDefault(storage, server.url(), RadicaleServer::ms_user, RadicaleServer::ms_password,
-                                            account, where),
+        QCOMPARE(AccountSetup::setUpDefault(storage, server.url(), DavServer::ms_user, DavServer::ms_password, account,
+                                            where),
                  AccountSetup::Done);
         QCOMPARE(where, QStringLiteral("127.0.0.1"));
         QCOMPARE(account.m_server, server.url());
-        QCOMPARE(account.m_user, RadicaleServer::ms_user);
+        QCOMPARE(account.m_user, DavServer::ms_user);
         QCOMPARE(account.m_home, server.home());
         QCOMPARE(linkedNames(account), (QStringList{"Inbox", "Work & Co"}));
         QCOMPARE(account.m_links[0].group, TaskStorage::ms_inboxId);
@@ -143,7 +143,7 @@ private Q_SLOTS:
 
     void makesGroupsOfTheOtherLists()
     {
-        RadicaleServer server;
+        DavServer server;
         QVERIFY(server.start());
         QVERIFY(server.makeList(QStringLiteral("tasks"), QStringLiteral("Tasks")));
         QVERIFY(server.makeList(QStringLiteral("work"), QStringLiteral("Work")));
@@ -177,7 +177,7 @@ private Q_SLOTS:
 
     void secondHomeTakesTheListsOfTheFirst()
     {
-        RadicaleServer server;
+        DavServer server;
         QVERIFY(server.start());
         StoreFixture first;
         QVERIFY(first.ready());
@@ -207,7 +207,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("serverRuns");
         QTest::addColumn<int>("status");
         QTest::newRow("wrong password") << QStringLiteral("wrong") << true << int(AccountSetup::WrongPassword);
-        QTest::newRow("no server") << RadicaleServer::ms_password << false << int(AccountSetup::Unreachable);
+        QTest::newRow("no server") << DavServer::ms_password << false << int(AccountSetup::Unreachable);
     }
 
     void failsWithoutChangingAnything()
@@ -215,7 +215,7 @@ private Q_SLOTS:
         QFETCH(QString, password);
         QFETCH(bool, serverRuns);
         QFETCH(int, status);
-        RadicaleServer server;
+        DavServer server;
         QVERIFY(server.start());
         QVERIFY(server.makeList(QStringLiteral("other"), QStringLiteral("Other")));
         if (!serverRuns)
@@ -226,8 +226,8 @@ private Q_SLOTS:
 
         SyncAccount account;
         QString where;
-        QCOMPARE(int(AccountSetup::setUpDefault(store.storage(), server.url(), RadicaleServer::ms_user, password,
-                                                account, where)),
+        QCOMPARE(int(AccountSetup::setUpDefault(store.storage(), server.url(), DavServer::ms_user, password, account,
+                                                where)),
                  status);
         QCOMPARE(where, QStringLiteral("127.0.0.1"));
         QVERIFY(!account.isSet());
