@@ -61,5 +61,6 @@ QString SyncStatusText::details(const SyncScheduler& scheduler, const QString& u
         return shown;
     if (!scheduler.lastSuccess().isValid())
         return shown + QLatin1Char('\n') + tr("Not synced yet");
-    return shown + QLatin1Char('\n') + _at(scheduler.lastSuccess(), now, tr("Last synced at %1"), tr("Last synced on %1"));
+    return shown + QLatin1Char('\n')
+        + _at(scheduler.lastSuccess(), now, tr("Last synced at %1"), tr("Last synced on %1"));
 }
