@@ -17,7 +17,7 @@ void SyncScheduler::setTiming(const Timing& timing)
 {
     m_timing = timing;
     if (m_intervalTimer.isActive())
-        m_intervalTimer.start(m_timing.intervalMs);
+        _arm(m_intervalTimer, m_timing.intervalMs);
 }
 
 void SyncScheduler::watch(const TaskStorage& storage)
@@ -36,8 +36,8 @@ void SyncScheduler::setEnabled(bool enabled)
     m_lastResult = SyncResult();
     m_lastSuccess = QDateTime();
     if (m_enabled) {
-        m_dueTimer.start(m_timing.startDelayMs);
-        m_intervalTimer.start(m_timing.intervalMs);
+        _arm(m_dueTimer, m_timing.startDelayMs);
+        _arm(m_intervalTimer, m_timing.intervalMs);
     } else {
         m_dueTimer.stop();
         m_intervalTimer.stop();
@@ -50,7 +50,7 @@ void SyncScheduler::noteChange()
     if (!m_enabled || m_applying())
         return;
     // Each change starts the wait afresh, so that typing a name makes one sync, after the last key.
-    m_dueTimer.start(m_timing.changeDelayMs);
+    _arm(m_dueTimer, m_timing.changeDelayMs);
 }
 
 bool SyncScheduler::syncNow()
@@ -89,7 +89,7 @@ void SyncScheduler::finish(const SyncResult& result)
         m_lastResult = result;
         if (result.ok())
             m_lastSuccess = result.finished;
-        m_intervalTimer.start(m_timing.intervalMs);
+        _arm(m_intervalTimer, m_timing.intervalMs);
     }
     Q_EMIT finished(result);
     Q_EMIT statusChanged();
@@ -97,4 +97,12 @@ void SyncScheduler::finish(const SyncResult& result)
         m_dueAfterRun = false;
         _onDue();
     }
+}
+
+void SyncScheduler::_arm(QTimer& timer, int msecs)
+{
+    if (msecs >= 0)
+        timer.start(msecs);
+    else
+        timer.stop();
 }

@@ -19,6 +19,7 @@ class SyncScheduler : public QObject
     Q_OBJECT
 
 public:
+    // A negative delay: never by itself (a command syncs only on request).
     struct Timing
     {
         int startDelayMs = 2000;
@@ -60,6 +61,7 @@ Q_SIGNALS:
 
 private:
     void _onDue();
+    static void _arm(QTimer& timer, int msecs);
 
     std::function<bool()> m_start;
     std::function<bool()> m_applying;

@@ -3,7 +3,7 @@
 # (new texts come in unfinished, vanished ones are dropped), and test_translations fails while
 # any text is missing, unfinished or obsolete.
 set(ODV_TRANSLATION_RU ${CMAKE_SOURCE_DIR}/resources/translations/ordivo_ru.ts)
-set(ODV_TRANSLATED_FOLDERS app store ui widgets dialogs net)
+set(ODV_TRANSLATED_FOLDERS app store ui widgets dialogs net sync)
 # No source locations: line numbers would change the file with every edit of the code.
 set(ODV_LUPDATE_OPTIONS -silent -locations none -extensions h,cpp -I .)
 
