@@ -51,6 +51,11 @@ QString PathHelper::syncAccountFile()
     return userDataFile(QStringLiteral("sync-account.json"));
 }
 
+QString PathHelper::syncStateFile()
+{
+    return userDataFile(QStringLiteral("sync-state.json"));
+}
+
 QString PathHelper::settingsFile()
 {
     return userDataFile(QStringLiteral("settings.ini"));

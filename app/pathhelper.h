@@ -27,6 +27,8 @@ public:
     static QString archiveFile();
     // The CalDAV account and its links (the password is never in it).
     static QString syncAccountFile();
+    // What was last agreed with the CalDAV server, per list and per task.
+    static QString syncStateFile();
 
     static QString executablePath();
     static bool isDataFolderValid(const QString& folderPath);

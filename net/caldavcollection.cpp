@@ -58,6 +58,7 @@ QUrl CalDavCollection::itemUrl(const QString& fileName) const
 
 CalDavCollection::Status CalDavCollection::_failed(const DavConnection::Reply& reply, bool answered)
 {
+    m_failedStatus = answered ? reply.status : -1;
     if (!answered)
         return unansweredStatus<Status>(reply.failure);
     switch (reply.status) {

@@ -68,9 +68,13 @@ public:
     Status put(const QUrl& url, const QByteArray& calendarData, const QByteArray& etag, QByteArray& newEtag);
     Status remove(const QUrl& url, const QByteArray& etag);
 
+    // The HTTP status of the last failed request's answer (-1 when none came): tells a server
+    // failure (5xx) from an answer that is refused.
+    int failedStatus() const { return m_failedStatus; }
+
 private:
     // The status of a request that got no answer, or whose answer had another code than expected.
-    static Status _failed(const DavConnection::Reply& reply, bool answered);
+    Status _failed(const DavConnection::Reply& reply, bool answered);
     // A REPORT on the collection and its multistatus answer, and the address that gave it.
     Status _report(const QByteArray& body, int depth, DavMultistatus& answer, QUrl& answeredAt);
     // A REPORT of depth 1 whose answer lists items.
@@ -78,6 +82,7 @@ private:
 
     DavConnection& m_connection;
     QUrl m_url;
+    int m_failedStatus = -1;
 };
 
 } // namespace net

@@ -1,0 +1,128 @@
+#include "sync/syncrunner.h"
+
+#include "store/taskstorage.h"
+#include "sync/syncapplier.h"
+#include "sync/synclocalview.h"
+#include "sync/syncoutcome.h"
+#include "sync/syncpass.h"
+
+#include <QDeadlineTimer>
+#include <QThread>
+
+SyncRunner::SyncRunner(TaskStorage& storage, const QString& statePath, QObject* parent)
+    : QObject(parent)
+    , m_storage(storage)
+    , m_statePath(statePath)
+{
+}
+
+SyncRunner::~SyncRunner()
+{
+    if (!m_thread)
+        return;
+    cancel();
+    m_thread->wait();
+    delete m_thread;
+}
+
+bool SyncRunner::start(const SyncAccount& account, const QString& password)
+{
+    if (m_thread || !account.isSet() || account.m_links.isEmpty())
+        return false;
+    if (!m_stateLoaded) {
+        m_state.load(m_statePath);
+        m_stateLoaded = true;
+    }
+    m_account = account;
+    m_cancel = false;
+    TaskStorageSnapsot snapshot;
+    m_storage.takeSnapshot(snapshot);
+    const SyncState state = m_state;
+    m_thread = QThread::create([this, account, password, snapshot, state]() {
+        const SyncLocalView view(snapshot, account);
+        SyncPass pass(account, password, view, state, m_cancel);
+        auto outcome = std::make_unique<SyncOutcome>(pass.run());
+        const std::lock_guard locker(m_outcomeMutex);
+        m_outcome = std::move(outcome);
+    });
+    connect(m_thread, &QThread::finished, this, &SyncRunner::_workerDone);
+    m_thread->start();
+    return true;
+}
+
+bool SyncRunner::isRunning() const
+{
+    return m_thread != nullptr;
+}
+
+void SyncRunner::cancel()
+{
+    m_cancel = true;
+}
+
+bool SyncRunner::wait(int msecs)
+{
+    if (!m_thread)
+        return true;
+    if (!m_thread->wait(QDeadlineTimer(msecs)))
+        return false;
+    _workerDone();
+    return true;
+}
+
+void SyncRunner::_workerDone()
+{
+    // Once only: wait() may have taken the outcome before the thread's signal arrives.
+    if (!m_thread)
+        return;
+    m_thread->wait();
+    delete m_thread;
+    m_thread = nullptr;
+    std::unique_ptr<SyncOutcome> outcome;
+    {
+        const std::lock_guard locker(m_outcomeMutex);
+        outcome = std::move(m_outcome);
+    }
+    _apply(*outcome);
+    emit finished(outcome->result);
+}
+
+void SyncRunner::_apply(SyncOutcome& outcome)
+{
+    m_applying = true;
+    TaskStorageSnapsot before;
+    m_storage.takeSnapshot(before);
+    const SyncLocalView now(before, m_account);
+    QList<SyncLocalChange> applicable;
+    for (const SyncLocalChange& change : outcome.changes) {
+        // Changed here meanwhile: the task stays as the user left it, its state as it was, and the
+        // next sync merges again.
+        if (now.fingerprint(change.id, change.agreedList) != change.expected) {
+            const auto old = m_state.m_tasks.constFind(change.id);
+            if (old == m_state.m_tasks.cend())
+                outcome.state.m_tasks.remove(change.id);
+            else
+                outcome.state.m_tasks.insert(change.id, *old);
+            continue;
+        }
+        applicable.append(change);
+    }
+    if (!applicable.isEmpty()) {
+        // One undo step for what a sync changed here.
+        m_storage.beginStep(tr("Sync with %1").arg(outcome.result.where));
+        SyncApplier(m_storage, m_account).apply(applicable);
+        m_storage.endStep();
+        TaskStorageSnapsot after;
+        m_storage.takeSnapshot(after);
+        const SyncLocalView applied(after, m_account);
+        for (const SyncLocalChange& change : applicable) {
+            const auto entry = outcome.state.m_tasks.find(change.id);
+            if (entry != outcome.state.m_tasks.end())
+                entry->fingerprint = applied.fingerprint(change.id, entry->list);
+        }
+    }
+    m_state = outcome.state;
+    if (!m_state.save(m_statePath) && outcome.result.ok())
+        outcome.result.status = SyncResult::LocalWriteFailed;
+    m_applying = false;
+}
