@@ -119,6 +119,8 @@ SyncAccount AccountSetup::finish(TaskStorage& storage, const QList<SyncAccount::
     account.m_links = links;
     if (!groupsForOtherLists)
         return account;
+    // All the groups made are one step to undo.
+    storage.beginStep(QString());
     for (const net::CalDavDiscovery::TaskList& list : m_lists) {
         if (account.linkOfList(list.url))
             continue;
@@ -129,6 +131,7 @@ SyncAccount AccountSetup::finish(TaskStorage& storage, const QList<SyncAccount::
         const FocusGroup::Id group = storage.createGroup(name, QString());
         account.m_links.append({group, list.url, name});
     }
+    storage.endStep();
     return account;
 }
 

@@ -20,7 +20,10 @@ void run(QKeychain::Job* job, const SyncAccount& account, QObject* context,
             if (auto* reading = qobject_cast<QKeychain::ReadPasswordJob*>(finished))
                 outcome.password = reading->textData();
         } else {
-            outcome.serviceMissing = finished->error() == QKeychain::NoBackendAvailable;
+            // No service, no session bus, or a keyring that cannot be made or opened here: all
+            // come as errors other than these two, which a working service gives.
+            outcome.serviceMissing =
+                finished->error() != QKeychain::EntryNotFound && finished->error() != QKeychain::AccessDeniedByUser;
             outcome.problem = finished->errorString();
         }
         done(outcome);

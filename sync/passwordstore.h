@@ -14,7 +14,8 @@ struct PasswordOutcome
     bool ok = false;
     // The password read (empty for a write or an erase).
     QString password;
-    // No secret service answers on this desktop: the password must be asked for at each start.
+    // No secret service can keep the password on this desktop (none there, no session bus, or a
+    // keyring that cannot be opened): the password must be asked for at each start.
     bool serviceMissing = false;
     // The secret service's own words when it failed, for the log (never the password).
     QString problem;

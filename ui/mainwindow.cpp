@@ -5,6 +5,7 @@
 #include "dialogs/aboutdialog.h"
 #include "dialogs/exportdialog.h"
 #include "dialogs/shortcutsdialog.h"
+#include "dialogs/syncdialog.h"
 #include "store/grouporder.h"
 #include "store/taskstorage.h"
 #include "store/taskstorageaccess.h"
@@ -394,12 +395,23 @@ void MainWindow::_addProgramMenuWithoutTray(Toolbar* toolbar)
         return;
     auto* menu = new QMenu(this);
     menu->addAction(tr("Export..."), this, [this] { ExportDialog::showMe(this, FocusGroup::Id()); });
+    menu->addAction(tr("Sync..."), this, &MainWindow::showSyncDialog);
     if (m_reminders)
         menu->addMenu(m_reminders->menu());
     menu->addAction(tr("About"), this, [this] { AboutDialog::showMe(this); });
     menu->addSeparator();
     menu->addAction(tr("Exit"), this, &MainWindow::_exitProgram);
     toolbar->addMenuButton(tr("Menu"), ResourcePicture::icon(QStringLiteral(":/icons/one_32")), menu);
+}
+
+void MainWindow::showSyncDialog()
+{
+    const bool open = SyncDialog::instance() != nullptr;
+    SyncDialog* dialog = SyncDialog::showMe(this);
+    if (open || !dialog)
+        return;
+    connect(dialog, &SyncDialog::accountChanged, this, &MainWindow::syncAccountChanged);
+    connect(dialog, &SyncDialog::accountRemoved, this, &MainWindow::syncAccountRemoved);
 }
 
 void MainWindow::_exitProgram()

@@ -2,6 +2,7 @@
 
 #include "store/focusgroup.h"
 #include "store/taskstorage.h"
+#include "sync/syncaccount.h"
 
 #include <QDialog>
 #include <QList>
@@ -58,12 +59,18 @@ public:
     // Every shortcut as shown in the list of them: keys and what they do.
     const QList<QPair<QString, QString>>& shortcuts() const { return m_shortcuts; }
 
+    // The sync account's dialog, from the tray or the tool bar's menu; what it saves comes out of
+    // syncAccountChanged and syncAccountRemoved.
+    void showSyncDialog();
+
 public slots:
     // Closing or Escape: ends a search, else hidden when a tray can bring it back, minimised otherwise.
     void reject() override;
 
 signals:
     void widgetMoved();
+    void syncAccountChanged(SyncAccount account, QString password);
+    void syncAccountRemoved();
 
 protected:
     void moveEvent(QMoveEvent* event) override;

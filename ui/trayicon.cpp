@@ -66,6 +66,7 @@ void TrayIcon::_buildMenu()
     m_exportAction = m_menu->addAction(QString(), this, &TrayIcon::_onExport);
     m_importMenu = m_menu->addMenu(QString());
     connect(m_menu, &QMenu::aboutToShow, this, &TrayIcon::_fillImportMenu);
+    m_syncAction = m_menu->addAction(QString(), m_window, &MainWindow::showSyncDialog);
     if (Reminders* reminders = m_window->reminders())
         m_menu->addMenu(reminders->menu());
     if (ProductHelper::donationEnabled()) {
@@ -84,6 +85,7 @@ void TrayIcon::retranslateUI()
     m_showAction->setText(tr("Show %1").arg(ProductHelper::productDisplayName()));
     m_exportAction->setText(tr("Export..."));
     m_importMenu->setTitle(tr("Import iCalendar into"));
+    m_syncAction->setText(tr("Sync..."));
     if (m_donateAction)
         m_donateAction->setText(tr("Donate..."));
     if (m_preferencesAction)

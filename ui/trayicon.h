@@ -54,6 +54,7 @@ private:
     QAction* m_showAction = nullptr;
     QAction* m_exportAction = nullptr;
     QMenu* m_importMenu = nullptr;
+    QAction* m_syncAction = nullptr;
     QAction* m_donateAction = nullptr;
     QAction* m_preferencesAction = nullptr;
     QAction* m_aboutAction = nullptr;
