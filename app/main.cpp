@@ -10,6 +10,7 @@
 #include "app/terminationsignals.h"
 #include "app/usermetrics.h"
 #include "app/waylandactivation.h"
+#include "dialogs/passwordprompt.h"
 #include "net/netservices.h"
 #include "sync/syncaccount.h"
 #include "sync/syncservice.h"
@@ -124,6 +125,12 @@ int main(int argc, char** argv)
         auto* trayIcon = new TrayIcon(window, nullptr);
         trayIcon->setVisible(true);
         window->setTrayIcon(trayIcon);
+        QObject::connect(window, &MainWindow::syncAccountChanged, syncService.get(), &SyncService::setAccount);
+        QObject::connect(window, &MainWindow::syncAccountRemoved, syncService.get(), &SyncService::removeAccount);
+        QObject::connect(syncService.get(), &SyncService::passwordNeeded, window, [&](const PasswordOutcome& read) {
+            PasswordPrompt* prompt = PasswordPrompt::ask(window, syncService->account(), read);
+            QObject::connect(prompt, &PasswordPrompt::entered, syncService.get(), &SyncService::setPassword);
+        });
         syncService->load(true);
 
         QApplication::setQuitOnLastWindowClosed(false);

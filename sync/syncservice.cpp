@@ -1,7 +1,5 @@
 #include "sync/syncservice.h"
 
-#include "sync/passwordstore.h"
-
 #include <QThread>
 #include <QTimer>
 
@@ -50,7 +48,7 @@ void SyncService::load(bool scheduled)
     m_readingPassword = true;
     PasswordStore::read(m_account, this, [this](const PasswordOutcome& outcome) {
         if (!outcome.ok)
-            Q_EMIT passwordNeeded(outcome.serviceMissing);
+            Q_EMIT passwordNeeded(outcome);
         _onPasswordRead(outcome.ok, outcome.password);
     });
 }

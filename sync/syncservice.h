@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sync/accountsetup.h"
+#include "sync/passwordstore.h"
 #include "sync/syncaccount.h"
 #include "sync/syncresult.h"
 #include "sync/syncrunner.h"
@@ -61,9 +62,9 @@ public:
     bool stop(int msecs);
 
 Q_SIGNALS:
-    // The secret service has no password for the account, or none answers (serviceMissing): it
-    // must be typed.
-    void passwordNeeded(bool serviceMissing);
+    // The secret service has no password for the account, or none answers: it must be typed. read
+    // says why.
+    void passwordNeeded(PasswordOutcome read);
     void statusChanged();
 
 private:
