@@ -185,7 +185,10 @@ CalDavCollection::Status SyncPass::_changes(CalDavCollection& list, QHash<TodoTa
             items = changes.changed;
             gone = changes.removed;
             token = changes.syncToken;
-        } else if (status != CalDavCollection::TokenRefused) {
+        } else if (status != CalDavCollection::TokenRefused
+                   && !(status == CalDavCollection::Refused && list.failedStatus() > 0)) {
+            // Some servers fail on a token they no longer know instead of refusing it: a listing
+            // tells whether the server itself fails.
             return status;
         }
     }

@@ -2,6 +2,7 @@
 // hostile), and the discovery of task lists against a real Radicale the test starts on 127.0.0.1
 // in a scratch folder, with a wrong password, no server, a server that is no CalDAV server and
 // endless redirects.
+#include "davserver.h"
 #include "ical/calendarreader.h"
 #include "ical/calendarwriter.h"
 #include "localhttpserver.h"
@@ -11,10 +12,6 @@
 #include "net/davmultistatus.h"
 #include "testcertificate.h"
 
-#include <QProcess>
-#include <QTcpServer>
-#include <QTcpSocket>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -25,80 +22,6 @@ namespace {
 
 const QByteArray multistatusHead = "<?xml version=\"1.0\"?><d:multistatus xmlns:d=\"DAV:\" "
                                    "xmlns:c=\"urn:ietf:params:xml:ns:caldav\">";
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    return probe.listen(QHostAddress::LocalHost, 0) ? probe.serverPort() : 0;
-}
-
-// A Radicale of its own: a scratch folder, one user "ann" with the password "secret".
-class Radicale
-{
-public:
-    bool start()
-    {
-        if (!m_dir.isValid())
-            return false;
-        QFile users(m_dir.filePath(QStringLiteral("users")));
-        if (!users.open(QIODevice::WriteOnly) || users.write("ann:secret\n") <= 0)
-            return false;
-        users.close();
-        // Another program may take the free port first: Radicale then ends, and gets another.
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            if (_startOn(freePort(), users.fileName()))
-                return true;
-            stop();
-        }
-        return false;
-    }
-    ~Radicale() { stop(); }
-    void stop()
-    {
-        if (m_process.state() == QProcess::NotRunning)
-            return;
-        m_process.terminate();
-        if (!m_process.waitForFinished(10000))
-            m_process.kill();
-        m_process.waitForFinished(10000);
-    }
-    QUrl url(const QString& path = QStringLiteral("/")) const
-    {
-        return QUrl(QStringLiteral("http://127.0.0.1:%1%2").arg(m_port).arg(path));
-    }
-
-private:
-    bool _startOn(quint16 port, const QString& users)
-    {
-        m_port = port;
-        // Its log stays in the scratch folder, out of the test's output.
-        m_process.setStandardOutputFile(m_dir.filePath(QStringLiteral("radicale.log")));
-        m_process.setStandardErrorFile(m_dir.filePath(QStringLiteral("radicale.log")), QIODevice::Append);
-        m_process.start(QStringLiteral("/usr/bin/python3"),
-                        {QStringLiteral("-m"), QStringLiteral("radicale"), QStringLiteral("-C"),
-                         QStringLiteral("--server-hosts"), QStringLiteral("127.0.0.1:%1").arg(m_port),
-                         QStringLiteral("--storage-filesystem-folder"), m_dir.filePath(QStringLiteral("collections")),
-                         QStringLiteral("--auth-type"), QStringLiteral("htpasswd"),
-                         QStringLiteral("--auth-htpasswd-filename"), users,
-                         QStringLiteral("--auth-htpasswd-encryption"), QStringLiteral("plain")});
-        if (!m_process.waitForStarted(10000))
-            return false;
-        // Ready once it takes a connection.
-        QDeadlineTimer deadline(20000);
-        while (!deadline.hasExpired() && m_process.state() == QProcess::Running) {
-            QTcpSocket socket;
-            socket.connectToHost(QHostAddress::LocalHost, m_port);
-            if (socket.waitForConnected(200))
-                return true;
-            QTest::qWait(50);
-        }
-        return false;
-    }
-
-    QTemporaryDir m_dir;
-    QProcess m_process;
-    quint16 m_port = 0;
-};
 
 // A calendar collection with the given components, as another client would make it.
 bool makeCalendar(DavConnection& connection, const QUrl& url, const QString& name, const QStringList& components)
@@ -220,7 +143,7 @@ private Q_SLOTS:
     // Radicale, with lists made as another client would: only those that hold to-dos are found.
     void discoversTheTaskLists()
     {
-        Radicale server;
+        DavServer server;
         QVERIFY(server.start());
         DavConnection connection(QStringLiteral("ann"), QStringLiteral("secret"));
         QVERIFY(makeCalendar(connection, server.url(QStringLiteral("/ann/tasks/")), QStringLiteral("Tasks"),
@@ -258,7 +181,7 @@ private Q_SLOTS:
     // deleted only from the ETag last seen, listed, fetched, and the changes since a sync token.
     void collectionOperations()
     {
-        Radicale server;
+        DavServer server;
         QVERIFY(server.start());
         DavConnection connection(QStringLiteral("ann"), QStringLiteral("secret"));
         CalDavCollection list(connection, server.url(QStringLiteral("/ann/tasks")));
@@ -336,7 +259,7 @@ private Q_SLOTS:
     // task with what another program had put in it (an alarm, its own property) and its groups.
     void taskTravelsThroughTheServer()
     {
-        Radicale server;
+        DavServer server;
         QVERIFY(server.start());
         DavConnection connection(QStringLiteral("ann"), QStringLiteral("secret"));
         CalDavCollection list(connection, server.url(QStringLiteral("/ann/tasks/")));
