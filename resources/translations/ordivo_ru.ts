@@ -164,6 +164,18 @@
         <translation>Команда «list» не принимает текста: «%1».</translation>
     </message>
     <message>
+        <source>&quot;account&quot; takes &quot;add URL --user NAME&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;account add&quot; takes one server address.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&quot;account add&quot; needs --user NAME.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
         <source>Usage: ordivo [COMMAND]
 
 Without a command the program starts, or brings its window forward.
@@ -178,6 +190,15 @@ Commands:
   done ID          tick a task off; the beginning of its id is enough
   show             bring the window forward
   quick-add        open the small window that adds a task to the Inbox
+  account add URL --user NAME
+                   sync with the CalDAV server at URL: reads the password (one
+                   line) from standard input, keeps it in the secret service,
+                   links the Inbox and the groups with task lists of the same
+                   names (made when missing) and prints the links
+  sync             sync once now; the reason goes to standard error when it
+                   fails. Without a secret service, and with no program
+                   running, the password is read from standard input when
+                   that is not a terminal
 
 Options:
   -h, --help       show this text
@@ -185,27 +206,7 @@ Options:
 
 Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error.
 </source>
-        <translation>Использование: ordivo [КОМАНДА]
-
-Без команды программа запускается или выводит своё окно вперёд.
-
-Команды:
-  add [--group ГРУППА] [--due КОГДА] ТЕКСТ...
-                   добавить задачу и вывести её идентификатор; даты, время и повторы
-                   в ТЕКСТЕ («завтра в 9:00», «каждый понедельник») берутся из него
-  list [--group ГРУППА] [--today] [--json]
-                   список открытых задач: идентификатор, срок, название и группы;
-                   --today только на сегодня и просроченные, --json по объекту в строке
-  done ИД          отметить задачу выполненной; достаточно начала идентификатора
-  show             вывести окно вперёд
-  quick-add        открыть маленькое окно, которое добавляет задачу в Inbox
-
-Параметры:
-  -h, --help       показать этот текст
-  --version        показать версию
-
-Код возврата: 0, если команда выполнена, 1, если она не удалась, 2 при ошибке в вызове.
-</translation>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -246,6 +247,10 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
             <numerusform>Идентификаторы %n открытых задач начинаются с «%1»; укажите идентификатор подробнее.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>The program did not understand the command.</source>
+        <translation type="unfinished">Программа не поняла команду.</translation>
+    </message>
 </context>
 <context>
     <name>CommandLineTool</name>
@@ -268,6 +273,14 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
     <message>
         <source>Another instance holds the data folder but does not answer; nothing was changed.</source>
         <translation>Папку данных занимает другой экземпляр программы, но он не отвечает; ничего не изменено.</translation>
+    </message>
+    <message>
+        <source>Password: </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No password came on standard input.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -295,6 +308,18 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
     <message>
         <source>&quot;%1&quot; is not a task&apos;s id.</source>
         <translation>«%1» — не идентификатор задачи.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a server address (https://...).</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The user name is empty.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The account&apos;s address, user name or password is too long.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -737,6 +762,10 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
         <source>Make the change taken back again</source>
         <translation>Вернуть отменённое изменение</translation>
     </message>
+    <message>
+        <source>Sync...</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>MyCalendar</name>
@@ -751,6 +780,37 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
     <message>
         <source>Next month</source>
         <translation>Следующий месяц</translation>
+    </message>
+</context>
+<context>
+    <name>PasswordPrompt</name>
+    <message>
+        <source>Sync password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished">OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Отмена</translation>
+    </message>
+    <message>
+        <source>%1 at %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No secret service keeps passwords on this desktop, so %1 asks for the password of %2 at each start and keeps it in memory only.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The secret service has no password for %1.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1084,6 +1144,279 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
     </message>
 </context>
 <context>
+    <name>SyncCommand</name>
+    <message>
+        <source>Synced: %1 sent, %2 received, %3 merged.
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server %1 did not make a task list that was missing; nothing was set up.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The account could not be written to %1.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 syncs with &quot;%2&quot; (%3)
+</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No secret service keeps the password: the program asks for it at each start, and &quot;ordivo sync&quot; reads it from standard input.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SyncDialog</name>
+    <message>
+        <source>Sync</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reading the password...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>&lt;strong&gt;Sync your groups with task lists on a CalDAV server&lt;/strong&gt;</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>https://dav.example.org/</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server address:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find task lists</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add the other task lists as groups</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop syncing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished">OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">Отмена</translation>
+    </message>
+    <message>
+        <source>Not synced</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New list</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type the server&apos;s address, such as https://dav.example.org/</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Type your user name on the server.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Looking for the task lists on %1...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No task lists yet: choose &quot;New list&quot; for the groups to sync.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n task list(s) found.</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Choose a task list for at least one group.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The list &quot;%1&quot; is chosen for two groups.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Making the new task lists...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The account could not be saved in &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Keeping the password...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The secret service did not keep the password, so it is asked for at the next start.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop syncing with %1? The tasks stay here and on the server.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The account could not be removed from &quot;%1&quot;.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wrong password for %1 at %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server %1 cannot be reached</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The certificate of %1 is not trusted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not a CalDAV server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 gave an answer that cannot be used</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 did not make the new task list</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SyncMerge</name>
+    <message>
+        <source>Name: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Due: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation type="unfinished">Выполнено</translation>
+    </message>
+    <message>
+        <source>Not done</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Repeats: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>never</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Notes:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Changed elsewhere at the same time:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SyncRunner</name>
+    <message>
+        <source>Sync with %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>SyncStatusText</name>
+    <message>
+        <source>No group is set up to sync</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No password is known for %1 at %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server %1 cannot be reached</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The certificate of %1 is not trusted</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wrong password for %1 at %2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 is not a CalDAV server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>%1 gave an answer that cannot be used</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The server %1 failed</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The sync could not write its files; it starts again next time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Synced at %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Synced on %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Syncing...</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Not synced yet</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last synced at %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Last synced on %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TaskListAccessible</name>
     <message>
         <source>Tasks</source>
@@ -1192,6 +1525,10 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
     <message>
         <source>Import iCalendar into</source>
         <translation>Импорт iCalendar в</translation>
+    </message>
+    <message>
+        <source>Sync...</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

@@ -5,9 +5,9 @@
 #include "filebytes.h"
 #include "net/netservices.h"
 #include "store/taskstorageaccess.h"
+#include "sync/syncservice.h"
 #include "ui/actionshelper.h"
 #include "ui/mainwindow.h"
-#include "sync/syncservice.h"
 #include "ui/syncstatusline.h"
 #include "ui/systemtray.h"
 #include "ui/trayicon.h"
@@ -119,8 +119,8 @@ private slots:
         account.m_server = QUrl(QStringLiteral("http://127.0.0.1:1/"));
         account.m_user = QStringLiteral("ann");
         account.m_home = QUrl(QStringLiteral("http://127.0.0.1:1/ann/"));
-        account.m_links.append({TaskStorage::ms_inboxId, QUrl(QStringLiteral("http://127.0.0.1:1/ann/inbox/")),
-                                QStringLiteral("Inbox")});
+        account.m_links.append(
+            {TaskStorage::ms_inboxId, QUrl(QStringLiteral("http://127.0.0.1:1/ann/inbox/")), QStringLiteral("Inbox")});
         service.setAccount(account, QStringLiteral("secret"));
         QVERIFY(service.scheduler().syncNow());
         QTRY_VERIFY_WITH_TIMEOUT(line->showsProblem(), 60000);
