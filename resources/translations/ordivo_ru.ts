@@ -165,15 +165,15 @@
     </message>
     <message>
         <source>&quot;account&quot; takes &quot;add URL --user NAME&quot;.</source>
-        <translation type="unfinished"></translation>
+        <translation>Команда «account» принимает «add АДРЕС --user ИМЯ».</translation>
     </message>
     <message>
         <source>&quot;account add&quot; takes one server address.</source>
-        <translation type="unfinished"></translation>
+        <translation>Команда «account add» принимает один адрес сервера.</translation>
     </message>
     <message>
         <source>&quot;account add&quot; needs --user NAME.</source>
-        <translation type="unfinished"></translation>
+        <translation>Команде «account add» нужен параметр --user ИМЯ.</translation>
     </message>
     <message>
         <source>Usage: ordivo [COMMAND]
@@ -206,7 +206,36 @@ Options:
 
 Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Использование: ordivo [КОМАНДА]
+
+Без команды программа запускается или выводит своё окно вперёд.
+
+Команды:
+  add [--group ГРУППА] [--due КОГДА] ТЕКСТ...
+                   добавить задачу и вывести её идентификатор; даты, время и повторы
+                   в ТЕКСТЕ («завтра в 9:00», «каждый понедельник») берутся из него
+  list [--group ГРУППА] [--today] [--json]
+                   список открытых задач: идентификатор, срок, название и группы;
+                   --today только на сегодня и просроченные, --json по объекту в строке
+  done ИД          отметить задачу выполненной; достаточно начала идентификатора
+  show             вывести окно вперёд
+  quick-add        открыть маленькое окно, которое добавляет задачу в Inbox
+  account add АДРЕС --user ИМЯ
+                   синхронизировать с сервером CalDAV по АДРЕСУ: читает пароль
+                   (одну строку) со стандартного ввода, хранит его в службе
+                   секретов, связывает «Входящие» и группы со списками задач
+                   тех же названий (создаёт недостающие) и выводит связи
+  sync             синхронизировать сейчас один раз; при неудаче причина
+                   выводится в стандартный поток ошибок. Без службы секретов
+                   и без запущенной программы пароль читается со стандартного
+                   ввода, если это не терминал
+
+Параметры:
+  -h, --help       показать этот текст
+  --version        показать версию
+
+Код возврата: 0, если команда выполнена, 1, если она не удалась, 2 при ошибке в вызове.
+</translation>
     </message>
 </context>
 <context>
@@ -249,7 +278,7 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
     </message>
     <message>
         <source>The program did not understand the command.</source>
-        <translation type="unfinished">Программа не поняла команду.</translation>
+        <translation>Программа не поняла команду.</translation>
     </message>
 </context>
 <context>
@@ -276,11 +305,11 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
     </message>
     <message>
         <source>Password: </source>
-        <translation type="unfinished"></translation>
+        <translation>Пароль: </translation>
     </message>
     <message>
         <source>No password came on standard input.</source>
-        <translation type="unfinished"></translation>
+        <translation>Со стандартного ввода не пришёл пароль.</translation>
     </message>
 </context>
 <context>
@@ -311,15 +340,15 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
     </message>
     <message>
         <source>&quot;%1&quot; is not a server address (https://...).</source>
-        <translation type="unfinished"></translation>
+        <translation>«%1» — не адрес сервера (https://...).</translation>
     </message>
     <message>
         <source>The user name is empty.</source>
-        <translation type="unfinished"></translation>
+        <translation>Имя пользователя пустое.</translation>
     </message>
     <message>
         <source>The account&apos;s address, user name or password is too long.</source>
-        <translation type="unfinished"></translation>
+        <translation>Адрес, имя пользователя или пароль учётной записи слишком длинные.</translation>
     </message>
 </context>
 <context>
@@ -1148,24 +1177,26 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
     <message>
         <source>Synced: %1 sent, %2 received, %3 merged.
 </source>
-        <translation type="unfinished"></translation>
+        <translation>Синхронизировано: отправлено %1, получено %2, объединено %3.
+</translation>
     </message>
     <message>
         <source>The server %1 did not make a task list that was missing; nothing was set up.</source>
-        <translation type="unfinished"></translation>
+        <translation>Сервер %1 не создал недостающий список задач; ничего не настроено.</translation>
     </message>
     <message>
         <source>The account could not be written to %1.</source>
-        <translation type="unfinished"></translation>
+        <translation>Не удалось записать учётную запись в %1.</translation>
     </message>
     <message>
         <source>%1 syncs with &quot;%2&quot; (%3)
 </source>
-        <translation type="unfinished"></translation>
+        <translation>%1 синхронизируется со списком «%2» (%3)
+</translation>
     </message>
     <message>
         <source>No secret service keeps the password: the program asks for it at each start, and &quot;ordivo sync&quot; reads it from standard input.</source>
-        <translation type="unfinished"></translation>
+        <translation>Пароль не хранится ни в какой службе секретов: программа спрашивает его при каждом запуске, а «ordivo sync» читает его со стандартного ввода.</translation>
     </message>
 </context>
 <context>
@@ -1357,63 +1388,63 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
     <name>SyncStatusText</name>
     <message>
         <source>No group is set up to sync</source>
-        <translation type="unfinished"></translation>
+        <translation>Ни одна группа не настроена для синхронизации</translation>
     </message>
     <message>
         <source>No password is known for %1 at %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Неизвестен пароль %1 на %2</translation>
     </message>
     <message>
         <source>The server %1 cannot be reached</source>
-        <translation type="unfinished"></translation>
+        <translation>Сервер %1 недоступен</translation>
     </message>
     <message>
         <source>The certificate of %1 is not trusted</source>
-        <translation type="unfinished"></translation>
+        <translation>Сертификату %1 нет доверия</translation>
     </message>
     <message>
         <source>Wrong password for %1 at %2</source>
-        <translation type="unfinished"></translation>
+        <translation>Неверный пароль %1 на %2</translation>
     </message>
     <message>
         <source>%1 is not a CalDAV server</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 — не сервер CalDAV</translation>
     </message>
     <message>
         <source>%1 gave an answer that cannot be used</source>
-        <translation type="unfinished"></translation>
+        <translation>%1 дал ответ, который невозможно использовать</translation>
     </message>
     <message>
         <source>The server %1 failed</source>
-        <translation type="unfinished"></translation>
+        <translation>Сбой сервера %1</translation>
     </message>
     <message>
         <source>The sync could not write its files; it starts again next time</source>
-        <translation type="unfinished"></translation>
+        <translation>Синхронизация не смогла записать свои файлы; в следующий раз она начнётся заново</translation>
     </message>
     <message>
         <source>Synced at %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Синхронизировано в %1</translation>
     </message>
     <message>
         <source>Synced on %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Синхронизировано %1</translation>
     </message>
     <message>
         <source>Syncing...</source>
-        <translation type="unfinished"></translation>
+        <translation>Синхронизация...</translation>
     </message>
     <message>
         <source>Not synced yet</source>
-        <translation type="unfinished"></translation>
+        <translation>Ещё не синхронизировано</translation>
     </message>
     <message>
         <source>Last synced at %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Последняя синхронизация в %1</translation>
     </message>
     <message>
         <source>Last synced on %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Последняя синхронизация %1</translation>
     </message>
 </context>
 <context>
