@@ -29,9 +29,8 @@ QByteArray CommandRequest::toMessage() const
     if (m_action == AddAccount) {
         object.insert(QStringLiteral("server"), m_server);
         object.insert(QStringLiteral("user"), m_user);
-    }
-    if (m_action == AddAccount || m_action == Sync)
         object.insert(QStringLiteral("password"), m_password);
+    }
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
 }
 
@@ -72,9 +71,8 @@ std::optional<CommandRequest> CommandRequest::fromMessage(const QByteArray& mess
     if (request.m_action == Done)
         ok = ok && text(QStringLiteral("id"), request.m_id);
     if (request.m_action == AddAccount)
-        ok = ok && text(QStringLiteral("server"), request.m_server) && text(QStringLiteral("user"), request.m_user);
-    if (request.m_action == AddAccount || request.m_action == Sync)
-        ok = ok && text(QStringLiteral("password"), request.m_password);
+        ok = ok && text(QStringLiteral("server"), request.m_server) && text(QStringLiteral("user"), request.m_user)
+            && text(QStringLiteral("password"), request.m_password);
     if (!ok || request.toMessage() != QJsonDocument(object).toJson(QJsonDocument::Compact)
         || !request.problem().isEmpty())
         return std::nullopt;

@@ -42,7 +42,8 @@ public:
     QString m_id;
     bool m_today = false;
     bool m_json = false;
-    // The account to add; the password read from standard input, never from the arguments.
+    // The account to add; the password read from standard input, never from the arguments. A sync
+    // takes the running program's password; only one without it reads standard input.
     QString m_server;
     QString m_user;
     QString m_password;

@@ -13,8 +13,6 @@ void SyncCommand::execute(SyncService& service, const CommandRequest& request,
                           const std::function<void(const CommandReply&)>& done)
 {
     if (request.m_action == CommandRequest::Sync) {
-        if (!request.m_password.isEmpty())
-            service.setPassword(request.m_password);
         const QString user = service.account().m_user;
         service.syncNow([done, user](const SyncResult& result) { done(replyOf(result, user)); });
         return;

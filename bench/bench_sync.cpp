@@ -3,7 +3,7 @@
 // requests counted by a proxy in front of the server) and its time; the longest stall of the
 // window's event loop (a task list on the Inbox shown) while 5,000 tasks go out and while 5,000
 // come in to a second home.
-//   cmake --build build-bench --target bench_sync && build-bench/bench/bench_sync
+//   cmake --build build-bench --target bench_sync && build-bench/bench/bench_sync [TASKS]
 #include "davserver.h"
 #include "ical/calendarwriter.h"
 #include "storefixture.h"
@@ -20,16 +20,17 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
+#include <atomic>
 #include <cstdio>
 #include <memory>
 
 namespace {
 
-const int taskCount = 5000;
-
-// Passes connections on to the server and counts the requests that go through.
+// Passes connections on to the server and counts the requests that go through; made on a thread of
+// its own, so that it costs the measured event loop nothing.
 class CountingProxy : public QObject
 {
 public:
@@ -67,7 +68,7 @@ private:
 
     quint16 m_target;
     QTcpServer m_server;
-    int m_requests = 0;
+    std::atomic<int> m_requests{0};
 };
 
 // The longest gap between the turns of the event loop while it runs, in ms.
@@ -136,8 +137,9 @@ double curlMs(const DavServer& server, const StoreFixture& store, const QTempora
     QFile config(scratch.filePath(QStringLiteral("curl.conf")));
     if (!config.open(QIODevice::WriteOnly))
         return -1;
+    // "Expect:" empty: curl would otherwise wait a second before each body for a "100 Continue".
     config.write("silent\nuser = \"ann:secret\"\nheader = \"Content-Type: text/calendar\"\n"
-                 "header = \"If-None-Match: *\"\n");
+                 "header = \"If-None-Match: *\"\nheader = \"Expect:\"\n");
     QList<TodoTask::Id> tasks;
     store.storage().enumGroup(TaskStorage::ms_inboxId, tasks);
     for (const TodoTask::Id& id : tasks) {
@@ -167,12 +169,24 @@ SyncAccount throughProxy(SyncAccount account, quint16 port)
     return account;
 }
 
+// The proxy, living on the thread.
+std::unique_ptr<CountingProxy> proxyOn(QThread& thread, quint16 target)
+{
+    QObject context;
+    context.moveToThread(&thread);
+    std::unique_ptr<CountingProxy> proxy;
+    QMetaObject::invokeMethod(
+        &context, [&] { proxy = std::make_unique<CountingProxy>(target); }, Qt::BlockingQueuedConnection);
+    return proxy;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    const int taskCount = argc > 1 ? QByteArray(argv[1]).toInt() : 5000;
     DavServer server;
     if (!server.start()) {
         std::fprintf(stderr, "Radicale did not start\n");
@@ -188,8 +202,7 @@ int main(int argc, char** argv)
     shown.show();
     QCoreApplication::processEvents();
 
-    const double curl = curlMs(server, store, scratch);
-
+    // Set up first: a list made by curl would otherwise become a group, and the Inbox's list.
     SyncAccount account;
     QString where;
     if (AccountSetup::setUpDefault(store.storage(), server.url(), server.user(), server.password(), account, where)
@@ -197,17 +210,24 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "the account set-up failed at %s\n", qPrintable(where));
         return 1;
     }
+    const double curl = curlMs(server, store, scratch);
+    QThread proxyThread;
+    proxyThread.start();
+    std::unique_ptr<CountingProxy> proxy = proxyOn(proxyThread, quint16(server.url().port()));
+    // Every sync through the proxy: the state knows the lists by their addresses.
+    account = throughProxy(account, proxy->port());
     SyncRunner runner(store.storage(), store.filePath(QStringLiteral("sync-state.json")));
     const Timed first = syncOnce(runner, account, server.password());
 
-    CountingProxy proxy(server.url().port());
-    const SyncAccount proxied = throughProxy(account, proxy.port());
     std::vector<double> unchanged;
     int requests = 0;
-    for (int round = 0; round < 5; ++round) {
-        const int before = proxy.requests();
-        unchanged.push_back(syncOnce(runner, proxied, server.password()).ms);
-        requests = proxy.requests() - before;
+    for (int round = 0; round < 7; ++round) {
+        const int before = proxy->requests();
+        const Timed again = syncOnce(runner, account, server.password());
+        unchanged.push_back(again.ms);
+        requests = proxy->requests() - before;
+        std::fprintf(stderr, "  unchanged round %d: %.1f ms, %d request(s), status %d, %d sent, %d received\n", round,
+                     again.ms, requests, int(again.result.status), again.result.sent, again.result.received);
     }
     std::sort(unchanged.begin(), unchanged.end());
 
@@ -219,9 +239,15 @@ int main(int argc, char** argv)
     QCoreApplication::processEvents();
     SyncRunner secondRunner(second.storage(), second.filePath(QStringLiteral("sync-state.json")));
     const Timed incoming = syncOnce(secondRunner, account, server.password());
+    std::fprintf(stderr, "  second home: status %d, %d received\n", int(incoming.result.status),
+                 incoming.result.received);
     QList<TodoTask::Id> arrived;
     second.storage().enumGroup(TaskStorage::ms_inboxId, arrived);
 
+    // Deleted on its thread as that ends.
+    proxy.release()->deleteLater();
+    proxyThread.quit();
+    proxyThread.wait();
     std::printf("first sync of %d tasks: %.0f ms (status %d, %d sent); curl, one PUT after another: %.0f ms; "
                 "ratio %.2f (target < 2)\n",
                 taskCount, first.ms, int(first.result.status), first.result.sent, curl, first.ms / curl);

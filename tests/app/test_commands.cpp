@@ -93,7 +93,7 @@ void TestCommands::arguments_data()
     task("list with flags", {"list", "--today", "--json", "--group", "Inbox"},
          R"({"command":"list","group":"Inbox","json":true,"today":true})");
     task("done", {"done", "{ABC}"}, R"({"command":"done","id":"{ABC}"})");
-    task("sync", {"sync"}, R"({"command":"sync","password":""})");
+    task("sync", {"sync"}, R"({"command":"sync"})");
     task("account add", {"account", "add", "https://dav.example.org/", "--user", "ann"},
          R"({"command":"account-add","password":"","server":"https://dav.example.org/","user":"ann"})");
     task("account add, --user=", {"account", "add", "--user=ann", "http://127.0.0.1:5232/"},
@@ -195,7 +195,7 @@ void TestCommands::foreignMessagesAreRefused_data()
             + R"("})";
     QTest::newRow("account without a user")
         << QByteArray(R"({"command":"account-add","password":"p","server":"https://a.example/","user":""})");
-    QTest::newRow("sync with a group") << QByteArray(R"({"command":"sync","group":"","password":""})");
+    QTest::newRow("sync with a password") << QByteArray(R"({"command":"sync","password":"p"})");
     QTest::newRow("invalid UTF-8") << QByteArray("{\"command\":\"add\",\"due\":\"\",\"group\":\"\",\"text\":\"\xff\"}");
 }
 
