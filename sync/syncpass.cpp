@@ -194,8 +194,9 @@ CalDavCollection::Status SyncPass::_changes(CalDavCollection& list, QHash<TodoTa
     }
     if (token.isEmpty()) {
         // The token first: what changes while the list is read comes again next time.
-        token = _currentToken(key);
-        const CalDavCollection::Status status = _listing(list, byHref, items, gone);
+        CalDavCollection::Status status = _currentToken(key, token);
+        if (status == CalDavCollection::Done)
+            status = _listing(list, byHref, items, gone);
         if (status != CalDavCollection::Done)
             return status;
     }
@@ -255,24 +256,27 @@ CalDavCollection::Status SyncPass::_listing(CalDavCollection& list, const QHash<
     return CalDavCollection::Done;
 }
 
-QString SyncPass::_currentToken(const QUrl& list)
+CalDavCollection::Status SyncPass::_currentToken(const QUrl& list, QString& token)
 {
+    token.clear();
     const QByteArray body = "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
                             "<d:propfind xmlns:d=\"DAV:\"><d:prop><d:sync-token/></d:prop></d:propfind>";
     net::DavConnection::Reply reply;
     if (!m_connection.send("PROPFIND", list, body, {{"Content-Type", "application/xml; charset=utf-8"}, {"Depth", "0"}},
-                           reply)
-        || reply.status != 207)
-        return QString();
+                           reply))
+        return net::unansweredStatus<CalDavCollection::Status>(reply.failure);
+    if (reply.status == 401)
+        return CalDavCollection::WrongPassword;
     net::DavMultistatus answer;
-    if (!answer.parse(reply.body))
-        return QString();
+    // A server without tokens: every sync lists the ETags.
+    if (reply.status != 207 || !answer.parse(reply.body))
+        return CalDavCollection::Done;
     for (const net::DavMultistatus::Resource& resource : answer.resources()) {
-        if (const net::DavMultistatus::Property* token =
+        if (const net::DavMultistatus::Property* found =
                 resource.property(net::DavMultistatus::ms_dav, QStringLiteral("sync-token")))
-            return token->text.trimmed();
+            token = found->text.trimmed();
     }
-    return QString();
+    return CalDavCollection::Done;
 }
 
 CalDavCollection::Status SyncPass::_syncTask(CalDavCollection& list, const TodoTask::Id& id,
@@ -283,6 +287,10 @@ CalDavCollection::Status SyncPass::_syncTask(CalDavCollection& list, const TodoT
     const bool known = before != m_before.m_tasks.cend();
     const bool agreedHere = known && before->list == key;
     const QUrl here = m_view.syncedList(id, known ? before->list : QUrl());
+    // Taken into another list earlier in this pass (moved there by another client): settled.
+    const auto now = m_outcome.state.m_tasks.constFind(id);
+    if (now != m_outcome.state.m_tasks.cend() && now->list != key && (!known || now->list != before->list))
+        return CalDavCollection::Done;
 
     if (here == key) {
         const SyncMerge::Side local = _localSide(id);
@@ -456,6 +464,13 @@ void SyncPass::_changeHere(SyncLocalChange::Kind kind, const TodoTask::Id& id, c
         change.record._setId(id);
         change.categories = side->categories;
     }
+    // A later decision on the same task stands instead of the earlier one.
+    const auto earlier = m_changeIndex.constFind(id);
+    if (earlier != m_changeIndex.cend()) {
+        m_outcome.changes[*earlier] = change;
+        return;
+    }
+    m_changeIndex.insert(id, m_outcome.changes.size());
     m_outcome.changes.append(change);
 }
 

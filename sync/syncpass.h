@@ -43,7 +43,7 @@ private:
     net::CalDavCollection::Status _listing(net::CalDavCollection& list, const QHash<QUrl, TodoTask::Id>& byHref,
                                            QList<net::CalDavCollection::Item>& changed, QList<QUrl>& removed);
     // The collection's current sync token by PROPFIND; empty when the server keeps none.
-    QString _currentToken(const QUrl& list);
+    net::CalDavCollection::Status _currentToken(const QUrl& list, QString& token);
     net::CalDavCollection::Status _syncTask(net::CalDavCollection& list, const TodoTask::Id& id,
                                             const std::optional<Remote>& remote, bool removedThere);
     // Sends the side (creating when etag is empty) and, on a conflict, merges with the server's
@@ -74,5 +74,7 @@ private:
     // The lists each task belongs to here (see SyncLocalView::syncedList).
     QHash<QUrl, QList<TodoTask::Id>> m_localByList;
     QSet<QUrl> m_linkedLists;
+    // Where each task's change is in the outcome.
+    QHash<TodoTask::Id, qsizetype> m_changeIndex;
     bool m_wrote = false;
 };

@@ -108,8 +108,10 @@ void SyncRunner::_apply(SyncOutcome& outcome)
         applicable.append(change);
     }
     if (!applicable.isEmpty()) {
-        // One undo step for what a sync changed here.
-        m_storage.beginStep(tr("Sync with %1").arg(outcome.result.where));
+        // One undo step for what a sync changed here, which the undo bar names.
+        const int count = int(applicable.size());
+        m_storage.beginStep(count == 1 ? tr("1 task changed by the sync")
+                                       : tr("%n tasks changed by the sync", nullptr, count));
         SyncApplier(m_storage, m_account).apply(applicable);
         m_storage.endStep();
         TaskStorageSnapsot after;

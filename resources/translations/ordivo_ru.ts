@@ -791,10 +791,6 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
         <source>Make the change taken back again</source>
         <translation>Вернуть отменённое изменение</translation>
     </message>
-    <message>
-        <source>Sync...</source>
-        <translation type="unfinished"></translation>
-    </message>
 </context>
 <context>
     <name>MyCalendar</name>
@@ -809,37 +805,6 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
     <message>
         <source>Next month</source>
         <translation>Следующий месяц</translation>
-    </message>
-</context>
-<context>
-    <name>PasswordPrompt</name>
-    <message>
-        <source>Sync password</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Password:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation type="unfinished">OK</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation type="unfinished">Отмена</translation>
-    </message>
-    <message>
-        <source>%1 at %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No secret service keeps passwords on this desktop, so %1 asks for the password of %2 at each start and keeps it in memory only.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The secret service has no password for %1.</source>
-        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -1200,188 +1165,57 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
     </message>
 </context>
 <context>
-    <name>SyncDialog</name>
-    <message>
-        <source>Sync</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Reading the password...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>&lt;strong&gt;Sync your groups with task lists on a CalDAV server&lt;/strong&gt;</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>https://dav.example.org/</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Server address:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>User name:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Password:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Find task lists</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add the other task lists as groups</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Stop syncing</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation type="unfinished">OK</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation type="unfinished">Отмена</translation>
-    </message>
-    <message>
-        <source>Not synced</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>New list</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Type the server&apos;s address, such as https://dav.example.org/</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Type your user name on the server.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Looking for the task lists on %1...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No task lists yet: choose &quot;New list&quot; for the groups to sync.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message numerus="yes">
-        <source>%n task list(s) found.</source>
-        <translation type="unfinished">
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-            <numerusform></numerusform>
-        </translation>
-    </message>
-    <message>
-        <source>Choose a task list for at least one group.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The list &quot;%1&quot; is chosen for two groups.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Making the new task lists...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The account could not be saved in &quot;%1&quot;.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Keeping the password...</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The secret service did not keep the password, so it is asked for at the next start.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Stop syncing with %1? The tasks stay here and on the server.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The account could not be removed from &quot;%1&quot;.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Wrong password for %1 at %2</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The server %1 cannot be reached</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The certificate of %1 is not trusted</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 is not a CalDAV server</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 gave an answer that cannot be used</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>%1 did not make the new task list</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
     <name>SyncMerge</name>
     <message>
         <source>Name: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Название: %1</translation>
     </message>
     <message>
         <source>Due: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Срок: %1</translation>
     </message>
     <message>
         <source>none</source>
-        <translation type="unfinished"></translation>
+        <translation>нет</translation>
     </message>
     <message>
         <source>Done</source>
-        <translation type="unfinished">Выполнено</translation>
+        <translation>Выполнено</translation>
     </message>
     <message>
         <source>Not done</source>
-        <translation type="unfinished"></translation>
+        <translation>Не выполнено</translation>
     </message>
     <message>
         <source>Repeats: %1</source>
-        <translation type="unfinished"></translation>
+        <translation>Повтор: %1</translation>
     </message>
     <message>
         <source>never</source>
-        <translation type="unfinished"></translation>
+        <translation>никогда</translation>
     </message>
     <message>
         <source>Notes:</source>
-        <translation type="unfinished"></translation>
+        <translation>Заметки:</translation>
     </message>
     <message>
         <source>Changed elsewhere at the same time:</source>
-        <translation type="unfinished"></translation>
+        <translation>Одновременно изменено в другом месте:</translation>
     </message>
 </context>
 <context>
     <name>SyncRunner</name>
     <message>
-        <source>Sync with %1</source>
-        <translation type="unfinished"></translation>
+        <source>1 task changed by the sync</source>
+        <translation>1 задача изменена синхронизацией</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tasks changed by the sync</source>
+        <translation>
+            <numerusform>%n задача изменена синхронизацией</numerusform>
+            <numerusform>%n задачи изменены синхронизацией</numerusform>
+            <numerusform>%n задач изменено синхронизацией</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -1556,10 +1390,6 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
     <message>
         <source>Import iCalendar into</source>
         <translation>Импорт iCalendar в</translation>
-    </message>
-    <message>
-        <source>Sync...</source>
-        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>

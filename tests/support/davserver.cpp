@@ -1,6 +1,8 @@
 #include "davserver.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -64,6 +66,12 @@ void DavServer::kill()
 bool DavServer::restart()
 {
     stop();
+    // Xandikos keeps each list in a git repository and cannot take a write after a crash left
+    // the index locked: removed as whoever runs it would.
+    QDirIterator locks(m_dir.filePath(QStringLiteral("collections")), {QStringLiteral("index.lock")},
+                       QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (locks.hasNext())
+        QFile::remove(locks.next());
     // The port was just given up: another program rarely takes it within the next seconds.
     for (int attempt = 0; attempt < 3; ++attempt) {
         if (_startOn(m_port))

@@ -27,7 +27,7 @@ public:
     void stop();
     // Ends it at once (SIGKILL), as a crash would.
     void kill();
-    // Starts it again on the port and folder it had.
+    // Starts it again on the port and folder it had (what a crash left locked unlocked).
     bool restart();
 
     Kind kind() const { return m_kind; }

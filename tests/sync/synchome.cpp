@@ -166,3 +166,10 @@ QByteArray foreignTodo(const QString& uid, const QString& summary, const QString
         text += "DESCRIPTION:" + description.toUtf8() + "\r\n";
     return text + extra + "END:VTODO\r\nEND:VCALENDAR\r\n";
 }
+
+// The servers start (fork, then exec at once) while Qt's threads run, which ThreadSanitizer stops
+// by default; the child only execs, so that is safe here.
+extern "C" const char* __tsan_default_options()
+{
+    return "die_after_fork=0";
+}
