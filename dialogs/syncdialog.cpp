@@ -26,7 +26,8 @@
 
 namespace {
 
-const int kindRole = Qt::UserRole + 1;
+// addItem keeps its data in this role.
+const int kindRole = Qt::UserRole;
 const int urlRole = Qt::UserRole + 2;
 
 enum ChoiceKind
@@ -88,6 +89,7 @@ SyncDialog::SyncDialog(QWidget* parent, std::shared_ptr<TaskStorage> storage, co
         _setBusy(true, tr("Reading the password..."));
         PasswordStore::read(m_saved, this, [this](const PasswordOutcome& outcome) {
             _setBusy(false);
+            m_statusLabel->setText(outcome.ok ? QString() : PasswordPrompt::reasonFor(m_saved, outcome));
             if (!outcome.ok || !m_passwordEdit->text().isEmpty())
                 return;
             m_passwordEdit->setText(outcome.password);
@@ -128,6 +130,10 @@ void SyncDialog::_buildContent(QWidget* content)
     findRow->addWidget(m_statusLabel, 1);
     layout->addLayout(findRow);
 
+    auto* heading = new QLabel(tr("Each group syncs with:"), content);
+    layout->addSpacing(6);
+    layout->addWidget(heading);
+
     auto* choices = new QWidget;
     m_choiceLayout = new QGridLayout(choices);
     m_choiceLayout->setColumnStretch(2, 1);
@@ -155,7 +161,6 @@ void SyncDialog::_buildButtons(QWidget* strip)
     auto* layout = new QHBoxLayout(strip);
     m_stopButton = new QPushButton(tr("Stop syncing"), strip);
     m_okButton = new QPushButton(tr("OK"), strip);
-    m_okButton->setDefault(true);
     auto* cancelButton = new QPushButton(tr("Cancel"), strip);
     layout->addWidget(m_stopButton);
     layout->addStretch();
@@ -297,8 +302,10 @@ void SyncDialog::_onFound(AccountSetup::Status status)
         return;
     }
     const int count = int(m_setup->lists().size());
-    m_statusLabel->setText(count == 0 ? tr("No task lists yet: choose \"New list\" for the groups to sync.")
-                                      : tr("%n task list(s) found.", nullptr, count));
+    if (count == 0)
+        m_statusLabel->setText(tr("No task lists yet: choose \"New list\" for the groups to sync."));
+    else
+        m_statusLabel->setText(count == 1 ? tr("1 task list found.") : tr("%n task lists found.", "", count));
 }
 
 void SyncDialog::_onFieldsEdited()
@@ -335,13 +342,18 @@ void SyncDialog::accept()
         _save(links);
         return;
     }
-    const std::shared_ptr<AccountSetup> setup = m_setup;
+    // The worker's own copy: the window reads the lists found meanwhile.
+    auto setup = std::make_shared<AccountSetup>(*m_setup);
     auto status = std::make_shared<AccountSetup::Status>(AccountSetup::Done);
     auto made = std::make_shared<QList<SyncAccount::Link>>(links);
     _setBusy(true, tr("Making the new task lists..."));
     runOnWorker(
         this, [setup, status, made] { *status = setup->makeLists(*made); },
-        [this, status, made] { _onListsMade(*status, *made); });
+        [this, setup, status, made] {
+            // It knows the lists it made too.
+            m_setup = setup;
+            _onListsMade(*status, *made);
+        });
 }
 
 void SyncDialog::_onListsMade(AccountSetup::Status status, const QList<SyncAccount::Link>& links)
@@ -422,6 +434,12 @@ void SyncDialog::_setBusy(bool busy, const QString& status)
     m_busy = busy;
     if (busy)
         m_statusLabel->setText(status);
+    // What the work under way was started with stays as it is until it ends.
+    for (QLineEdit* edit : {m_serverEdit, m_userEdit, m_passwordEdit})
+        edit->setReadOnly(busy);
+    for (QComboBox* combo : std::as_const(m_choices))
+        combo->setEnabled(!busy && m_setup);
+    m_otherListsBox->setEnabled(!busy);
     _updateButtons();
 }
 
@@ -429,6 +447,9 @@ void SyncDialog::_updateButtons()
 {
     m_findButton->setEnabled(!m_busy);
     m_okButton->setEnabled(!m_busy && m_setup);
+    // Return in a field does the next step: find the lists, then save.
+    m_findButton->setDefault(!m_setup);
+    m_okButton->setDefault(m_setup != nullptr);
     m_stopButton->setEnabled(!m_busy && m_saved.isSet());
 }
 

@@ -132,6 +132,10 @@ SyncAccount AccountSetup::finish(TaskStorage& storage, const QList<SyncAccount::
         account.m_links.append({group, list.url, name});
     }
     storage.endStep();
+    // Making a group does not announce itself (the panel adds the one it makes): the windows learn
+    // of these here.
+    if (account.m_links.size() > links.size())
+        emit storage.groupListChanged();
     return account;
 }
 

@@ -237,6 +237,50 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
 Код возврата: 0, если команда выполнена, 1, если она не удалась, 2 при ошибке в вызове.
 </translation>
     </message>
+    <message>
+        <source>Usage: ordivo [COMMAND]
+
+Without a command the program starts, or brings its window forward.
+
+Commands:
+  add [--group NAME] [--due WHEN] TEXT...
+                   add a task and print its id; dates, times and repetitions
+                   in TEXT (&quot;tomorrow 9am&quot;, &quot;every monday&quot;) are taken out of it
+  list [--group NAME] [--today] [--json]
+                   list the open tasks: id, due date, name and groups;
+                   --today only those due today or overdue, --json one object a line
+  done ID          tick a task off; the beginning of its id is enough
+  show             bring the window forward
+  quick-add        open the small window that adds a task to the Inbox
+
+Options:
+  -h, --help       show this text
+  --version        show the version
+
+Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error.
+</source>
+        <translation>Использование: ordivo [КОМАНДА]
+
+Без команды программа запускается или выводит своё окно вперёд.
+
+Команды:
+  add [--group ГРУППА] [--due КОГДА] ТЕКСТ...
+                   добавить задачу и вывести её идентификатор; даты, время и повторы
+                   в ТЕКСТЕ («завтра в 9:00», «каждый понедельник») берутся из него
+  list [--group ГРУППА] [--today] [--json]
+                   список открытых задач: идентификатор, срок, название и группы;
+                   --today только на сегодня и просроченные, --json по объекту в строке
+  done ИД          отметить задачу выполненной; достаточно начала идентификатора
+  show             вывести окно вперёд
+  quick-add        открыть маленькое окно, которое добавляет задачу в Inbox
+
+Параметры:
+  -h, --help       показать этот текст
+  --version        показать версию
+
+Код возврата: 0, если команда выполнена, 1, если она не удалась, 2 при ошибке в вызове.
+</translation>
+    </message>
 </context>
 <context>
     <name>CommandExecutor</name>
@@ -791,6 +835,10 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
         <source>Make the change taken back again</source>
         <translation>Вернуть отменённое изменение</translation>
     </message>
+    <message>
+        <source>Sync...</source>
+        <translation>Синхронизация...</translation>
+    </message>
 </context>
 <context>
     <name>MyCalendar</name>
@@ -805,6 +853,37 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
     <message>
         <source>Next month</source>
         <translation>Следующий месяц</translation>
+    </message>
+</context>
+<context>
+    <name>PasswordPrompt</name>
+    <message>
+        <source>Sync password</source>
+        <translation>Пароль синхронизации</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Пароль:</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>%1 at %2</source>
+        <translation>%1 на %2</translation>
+    </message>
+    <message>
+        <source>No secret service keeps passwords on this desktop, so %1 asks for the password of %2 at each start and keeps it in memory only.</source>
+        <translation>На этом рабочем столе нет службы, хранящей пароли, поэтому %1 спрашивает пароль %2 при каждом запуске и держит его только в памяти.</translation>
+    </message>
+    <message>
+        <source>The secret service has no password for %1.</source>
+        <translation>В хранилище паролей нет пароля %1.</translation>
     </message>
 </context>
 <context>
@@ -1165,6 +1244,153 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
     </message>
 </context>
 <context>
+    <name>SyncDialog</name>
+    <message>
+        <source>Sync</source>
+        <translation>Синхронизация</translation>
+    </message>
+    <message>
+        <source>Reading the password...</source>
+        <translation>Чтение пароля...</translation>
+    </message>
+    <message>
+        <source>&lt;strong&gt;Sync your groups with task lists on a CalDAV server&lt;/strong&gt;</source>
+        <translation>&lt;strong&gt;Синхронизация групп со списками задач на сервере CalDAV&lt;/strong&gt;</translation>
+    </message>
+    <message>
+        <source>https://dav.example.org/</source>
+        <translation>https://dav.example.org/</translation>
+    </message>
+    <message>
+        <source>Server address:</source>
+        <translation>Адрес сервера:</translation>
+    </message>
+    <message>
+        <source>User name:</source>
+        <translation>Имя пользователя:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Пароль:</translation>
+    </message>
+    <message>
+        <source>Find task lists</source>
+        <translation>Найти списки задач</translation>
+    </message>
+    <message>
+        <source>Add the other task lists as groups</source>
+        <translation>Добавить остальные списки задач как группы</translation>
+    </message>
+    <message>
+        <source>Stop syncing</source>
+        <translation>Прекратить синхронизацию</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Not synced</source>
+        <translation>Не синхронизируется</translation>
+    </message>
+    <message>
+        <source>New list</source>
+        <translation>Новый список</translation>
+    </message>
+    <message>
+        <source>Type the server&apos;s address, such as https://dav.example.org/</source>
+        <translation>Введите адрес сервера, например https://dav.example.org/</translation>
+    </message>
+    <message>
+        <source>Type your user name on the server.</source>
+        <translation>Введите имя пользователя на сервере.</translation>
+    </message>
+    <message>
+        <source>Looking for the task lists on %1...</source>
+        <translation>Поиск списков задач на %1...</translation>
+    </message>
+    <message>
+        <source>No task lists yet: choose &quot;New list&quot; for the groups to sync.</source>
+        <translation>Списков задач пока нет: выберите «Новый список» для групп, которые нужно синхронизировать.</translation>
+    </message>
+    <message>
+        <source>1 task list found.</source>
+        <translation>Найден 1 список задач.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n task lists found.</source>
+        <translation>
+            <numerusform>Найден %n список задач.</numerusform>
+            <numerusform>Найдено %n списка задач.</numerusform>
+            <numerusform>Найдено %n списков задач.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Choose a task list for at least one group.</source>
+        <translation>Выберите список задач хотя бы для одной группы.</translation>
+    </message>
+    <message>
+        <source>The list &quot;%1&quot; is chosen for two groups.</source>
+        <translation>Список «%1» выбран для двух групп.</translation>
+    </message>
+    <message>
+        <source>Making the new task lists...</source>
+        <translation>Создание новых списков задач...</translation>
+    </message>
+    <message>
+        <source>The account could not be saved in &quot;%1&quot;.</source>
+        <translation>Не удалось сохранить учётную запись в «%1».</translation>
+    </message>
+    <message>
+        <source>Keeping the password...</source>
+        <translation>Сохранение пароля...</translation>
+    </message>
+    <message>
+        <source>The secret service did not keep the password, so it is asked for at the next start.</source>
+        <translation>Хранилище паролей не сохранило пароль, поэтому он будет запрошен при следующем запуске.</translation>
+    </message>
+    <message>
+        <source>Stop syncing with %1? The tasks stay here and on the server.</source>
+        <translation>Прекратить синхронизацию с %1? Задачи останутся и здесь, и на сервере.</translation>
+    </message>
+    <message>
+        <source>The account could not be removed from &quot;%1&quot;.</source>
+        <translation>Не удалось удалить учётную запись из «%1».</translation>
+    </message>
+    <message>
+        <source>Wrong password for %1 at %2</source>
+        <translation>Неверный пароль %1 на %2</translation>
+    </message>
+    <message>
+        <source>The server %1 cannot be reached</source>
+        <translation>Сервер %1 недоступен</translation>
+    </message>
+    <message>
+        <source>The certificate of %1 is not trusted</source>
+        <translation>Сертификат %1 не вызывает доверия</translation>
+    </message>
+    <message>
+        <source>%1 is not a CalDAV server</source>
+        <translation>%1 — не сервер CalDAV</translation>
+    </message>
+    <message>
+        <source>%1 gave an answer that cannot be used</source>
+        <translation>%1 дал ответ, который нельзя использовать</translation>
+    </message>
+    <message>
+        <source>%1 did not make the new task list</source>
+        <translation>%1 не создал новый список задач</translation>
+    </message>
+    <message>
+        <source>Each group syncs with:</source>
+        <translation>Каждая группа синхронизируется со списком:</translation>
+    </message>
+</context>
+<context>
     <name>SyncMerge</name>
     <message>
         <source>Name: %1</source>
@@ -1390,6 +1616,10 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
     <message>
         <source>Import iCalendar into</source>
         <translation>Импорт iCalendar в</translation>
+    </message>
+    <message>
+        <source>Sync...</source>
+        <translation>Синхронизация...</translation>
     </message>
 </context>
 <context>

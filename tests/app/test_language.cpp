@@ -257,8 +257,9 @@ void TestLanguage::mainWindowAndTrayMenuFollowTheLanguage()
         QVERIFY(Language::object()->setLanguage(QStringLiteral("ru_RU")));
         QTRY_COMPARE(actionTexts(tray.menu()->actions()),
                      (QStringList{QStringLiteral("Показать Ordivo"), QStringLiteral("|"), QStringLiteral("Экспорт..."),
-                                  QStringLiteral("Импорт iCalendar в"), QStringLiteral("Напоминания"),
-                                  QStringLiteral("О программе"), QStringLiteral("|"), QStringLiteral("Выход")}));
+                                  QStringLiteral("Импорт iCalendar в"), QStringLiteral("Синхронизация..."),
+                                  QStringLiteral("Напоминания"), QStringLiteral("О программе"), QStringLiteral("|"),
+                                  QStringLiteral("Выход")}));
         QCOMPARE(actionTexts(sharedActions()),
                  (QStringList{QStringLiteral("Создать"), QStringLiteral("Изменить"), QStringLiteral("Сменить вид"),
                               QStringLiteral("Прибрать")}));
@@ -266,8 +267,9 @@ void TestLanguage::mainWindowAndTrayMenuFollowTheLanguage()
         QVERIFY(Language::object()->setLanguage(QStringLiteral("en_US")));
         QTRY_COMPARE(actionTexts(tray.menu()->actions()),
                      (QStringList{QStringLiteral("Show Ordivo"), QStringLiteral("|"), QStringLiteral("Export..."),
-                                  QStringLiteral("Import iCalendar into"), QStringLiteral("Reminders"),
-                                  QStringLiteral("About"), QStringLiteral("|"), QStringLiteral("Exit")}));
+                                  QStringLiteral("Import iCalendar into"), QStringLiteral("Sync..."),
+                                  QStringLiteral("Reminders"), QStringLiteral("About"), QStringLiteral("|"),
+                                  QStringLiteral("Exit")}));
         QCOMPARE(actionTexts(sharedActions()),
                  (QStringList{QStringLiteral("New"), QStringLiteral("Edit"), QStringLiteral("Toggle view"),
                               QStringLiteral("Cleanup")}));

@@ -5,6 +5,7 @@
 #include "storefixture.h"
 #include "sync/accountsetup.h"
 
+#include <QSignalSpy>
 #include <QTest>
 
 Q_DECLARE_METATYPE(QList<int>)
@@ -41,6 +42,14 @@ TaskLists listsOnServer(const RadicaleServer& server)
 {
     AccountSetup look(server.url(), RadicaleServer::ms_user, RadicaleServer::ms_password);
     return look.discover() == AccountSetup::Done ? look.lists() : TaskLists();
+}
+
+// The default set-up of the store on the server's account, as the command line does it.
+AccountSetup::Status setUp(TaskStorage& storage, const RadicaleServer& server, SyncAccount& account)
+{
+    QString where;
+    return AccountSetup::setUpDefault(storage, server.url(), RadicaleServer::ms_user, RadicaleServer::ms_password,
+                                      account, where);
 }
 
 } // namespace
@@ -106,6 +115,7 @@ private Q_SLOTS:
         TaskStorage& storage = store.storage();
         const FocusGroup::Id work = storage.createGroup(QStringLiteral("Work & Co"), QString());
 
+        QSignalSpy listChanged(&storage, &TaskStorage::groupListChanged);
         SyncAccount account;
         QString where;
         QCOMPARE(AccountSetup::setUpDefault(storage, server.url(), RadicaleServer::ms_user, RadicaleServer::ms_password,
@@ -125,6 +135,7 @@ private Q_SLOTS:
         for (const net::CalDavDiscovery::TaskList& list : lists)
             QCOMPARE(account.linkOfList(list.url)->displayName, list.displayName);
         // No group was made.
+        QCOMPARE(listChanged.size(), 0);
         QVector<FocusGroup::Id> groups;
         storage.enumGroups(groups);
         QCOMPARE(groups.size(), 4);
@@ -142,11 +153,11 @@ private Q_SLOTS:
         TaskStorage& storage = store.storage();
         const FocusGroup::Id work = storage.createGroup(QStringLiteral("Work"), QString());
 
+        QSignalSpy listChanged(&storage, &TaskStorage::groupListChanged);
         SyncAccount account;
-        QString where;
-        QCOMPARE(AccountSetup::setUpDefault(storage, server.url(), RadicaleServer::ms_user, RadicaleServer::ms_password,
-                                            account, where),
-                 AccountSetup::Done);
+        QCOMPARE(setUp(storage, server, account), AccountSetup::Done);
+        // The group panel hears of the new group.
+        QCOMPARE(listChanged.size(), 1);
         // Nothing was made on the server.
         QCOMPARE(namesOf(listsOnServer(server)), (QStringList{"Shopping", "Tasks", "Work"}));
         QCOMPARE(account.linkOf(work)->list, server.home().resolved(QUrl(QStringLiteral("work/"))));
@@ -172,19 +183,14 @@ private Q_SLOTS:
         QVERIFY(first.ready());
         first.storage().createGroup(QStringLiteral("Work"), QString());
         SyncAccount firstAccount;
-        QString where;
-        QCOMPARE(AccountSetup::setUpDefault(first.storage(), server.url(), RadicaleServer::ms_user,
-                                            RadicaleServer::ms_password, firstAccount, where),
-                 AccountSetup::Done);
+        QCOMPARE(setUp(first.storage(), server, firstAccount), AccountSetup::Done);
 
         // Another home with another custom group: whatever order the server lists them in.
         StoreFixture second;
         QVERIFY(second.ready());
         const FocusGroup::Id home = second.storage().createGroup(QStringLiteral("Home"), QString());
         SyncAccount secondAccount;
-        QCOMPARE(AccountSetup::setUpDefault(second.storage(), server.url(), RadicaleServer::ms_user,
-                                            RadicaleServer::ms_password, secondAccount, where),
-                 AccountSetup::Done);
+        QCOMPARE(setUp(second.storage(), server, secondAccount), AccountSetup::Done);
         QCOMPARE(secondAccount.m_links[0].group, TaskStorage::ms_inboxId);
         QCOMPARE(secondAccount.m_links[0].list, firstAccount.m_links[0].list);
         QCOMPARE(secondAccount.linkOf(home)->displayName, QStringLiteral("Home"));

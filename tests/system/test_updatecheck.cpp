@@ -170,8 +170,8 @@ QStringList TestUpdateCheck::otherWindows(const QStringList& known) const
 }
 
 // Opens the tray icon's menu with a right click and picks an entry with the keyboard:
-// 1 "Show", 2 "Export...", 3 "Import iCalendar into", 4 "Reminders", 5 "About", 6 "Exit" (separators
-// are skipped).
+// 1 "Show", 2 "Export...", 3 "Import iCalendar into", 4 "Sync...", 5 "Reminders", 6 "About", 7 "Exit"
+// (separators are skipped).
 bool TestUpdateCheck::chooseFromTrayMenu(int entry) const
 {
     const QString icon = trayIconWindow();
@@ -238,7 +238,7 @@ void TestUpdateCheck::newerVersionReachesTheAboutBox()
     QTRY_VERIFY_WITH_TIMEOUT(!otherWindows(mainWindowAndIcon).isEmpty(), 15000);
     QTRY_VERIFY_WITH_TIMEOUT(otherWindows(mainWindowAndIcon).isEmpty(), 15000);
 
-    QVERIFY(chooseFromTrayMenu(5));
+    QVERIFY(chooseFromTrayMenu(6));
     const QString aboutBox = m_driver->waitForWindow(QStringLiteral("^About Ordivo$"));
     QVERIFY(!aboutBox.isEmpty());
     const QImage onScreen = aboutBoxOnScreen(aboutBox);
@@ -255,7 +255,7 @@ void TestUpdateCheck::newerVersionReachesTheAboutBox()
 
     QVERIFY(m_driver->pressKey(aboutBox, QStringLiteral("Escape")));
     QVERIFY(m_driver->waitForVisible(aboutBox, false));
-    QVERIFY(chooseFromTrayMenu(6));
+    QVERIFY(chooseFromTrayMenu(7));
     QVERIFY(ProgramRun::endsWith(program, 0, 15000));
 
     // One request in the whole run, asking as this installation of this version.
@@ -284,7 +284,7 @@ void TestUpdateCheck::serviceWithAnUntrustedCertificateIsRefused()
     QVERIFY(run.waitUntilReady());
 
     // The check was queued before the tray icon showed, and shutdown waits for a running request.
-    QVERIFY(chooseFromTrayMenu(6));
+    QVERIFY(chooseFromTrayMenu(7));
     QVERIFY(ProgramRun::endsWith(program, 0, 15000));
     // The connection broke off in the handshake: the service answered nothing, and the log says why.
     QVERIFY(answeredRequests(scratch).isEmpty());
@@ -308,7 +308,7 @@ void TestUpdateCheck::quittingDoesNotWaitForAHangingService()
 
     // Waiting out the request took 10 s and more; a person sees the program end at once, the
     // change written.
-    QVERIFY(chooseFromTrayMenu(6));
+    QVERIFY(chooseFromTrayMenu(7));
     QVERIFY2(ProgramRun::endsWith(program, 0, 3000), "quitting waited for the hanging update check");
     QVERIFY(!fileBytes(run.dataFile(QStringLiteral("log.txt"))).contains("Critical"));
     QCOMPARE(SavedDatabase(run.dataFile(QStringLiteral("database.xml"))).outline(),
@@ -329,7 +329,7 @@ void TestUpdateCheck::offlineCheckLogsNothing()
     QVERIFY(!trayIconWindow().isEmpty());
     // The name lookup fails at once without a network; give the check ample time to end.
     QTest::qWait(2000);
-    QVERIFY(chooseFromTrayMenu(6));
+    QVERIFY(chooseFromTrayMenu(7));
     QVERIFY(ProgramRun::endsWith(program, 0, 15000));
     const QByteArray log = fileBytes(run.dataFile(QStringLiteral("log.txt")));
     QVERIFY2(!log.contains("some error happened"), log.constData());

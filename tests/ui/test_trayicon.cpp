@@ -2,6 +2,7 @@
 #include "app/programsettings.h"
 #include "app/taskcore.h"
 #include "dialogs/filedialogs.h"
+#include "dialogs/syncdialog.h"
 #include "filebytes.h"
 #include "net/netservices.h"
 #include "store/taskstorageaccess.h"
@@ -18,6 +19,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QMenu>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -147,8 +149,9 @@ private slots:
     {
         QCOMPARE(menuTexts(),
                  (QStringList{QStringLiteral("Show Ordivo"), QStringLiteral("|"), QStringLiteral("Export..."),
-                              QStringLiteral("Import iCalendar into"), QStringLiteral("Reminders"),
-                              QStringLiteral("About"), QStringLiteral("|"), QStringLiteral("Exit")}));
+                              QStringLiteral("Import iCalendar into"), QStringLiteral("Sync..."),
+                              QStringLiteral("Reminders"), QStringLiteral("About"), QStringLiteral("|"),
+                              QStringLiteral("Exit")}));
         QVERIFY(m_tray->menu()->actions().first()->font().bold());
         QCOMPARE(m_tray->toolTip(), QStringLiteral("Ordivo"));
     }
@@ -182,6 +185,31 @@ private slots:
         QCOMPARE(storage->get(tasks.first()).name(), QStringLiteral("From the tray"));
         FileDialogs::takeAsked();
         storage->removeGroup(work);
+    }
+
+    // One dialog however often it is asked for, and what it saves comes out of the window once.
+    void syncOpensTheAccountDialog()
+    {
+        QSignalSpy changed(m_window.get(), &MainWindow::syncAccountChanged);
+        QSignalSpy removed(m_window.get(), &MainWindow::syncAccountRemoved);
+        menuAction(QStringLiteral("Sync..."))->trigger();
+        QPointer<SyncDialog> dialog = SyncDialog::instance();
+        QVERIFY(dialog);
+        QVERIFY(dialog->isVisible());
+        menuAction(QStringLiteral("Sync..."))->trigger();
+        QCOMPARE(SyncDialog::instance(), dialog.data());
+
+        SyncAccount account;
+        account.m_server = QUrl(QStringLiteral("https://dav.example.org/"));
+        account.m_user = QStringLiteral("ann");
+        emit dialog->accountChanged(account, QStringLiteral("secret"));
+        QCOMPARE(changed.size(), 1);
+        QVERIFY(changed.first().first().value<SyncAccount>() == account);
+        QCOMPARE(changed.first().last().toString(), QStringLiteral("secret"));
+        emit dialog->accountRemoved();
+        QCOMPARE(removed.size(), 1);
+        dialog->reject();
+        QTRY_VERIFY(!dialog);
     }
 
     void showBringsBackAHiddenOrMinimisedWindow()
