@@ -237,50 +237,6 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
 Код возврата: 0, если команда выполнена, 1, если она не удалась, 2 при ошибке в вызове.
 </translation>
     </message>
-    <message>
-        <source>Usage: ordivo [COMMAND]
-
-Without a command the program starts, or brings its window forward.
-
-Commands:
-  add [--group NAME] [--due WHEN] TEXT...
-                   add a task and print its id; dates, times and repetitions
-                   in TEXT (&quot;tomorrow 9am&quot;, &quot;every monday&quot;) are taken out of it
-  list [--group NAME] [--today] [--json]
-                   list the open tasks: id, due date, name and groups;
-                   --today only those due today or overdue, --json one object a line
-  done ID          tick a task off; the beginning of its id is enough
-  show             bring the window forward
-  quick-add        open the small window that adds a task to the Inbox
-
-Options:
-  -h, --help       show this text
-  --version        show the version
-
-Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error.
-</source>
-        <translation>Использование: ordivo [КОМАНДА]
-
-Без команды программа запускается или выводит своё окно вперёд.
-
-Команды:
-  add [--group ГРУППА] [--due КОГДА] ТЕКСТ...
-                   добавить задачу и вывести её идентификатор; даты, время и повторы
-                   в ТЕКСТЕ («завтра в 9:00», «каждый понедельник») берутся из него
-  list [--group ГРУППА] [--today] [--json]
-                   список открытых задач: идентификатор, срок, название и группы;
-                   --today только на сегодня и просроченные, --json по объекту в строке
-  done ИД          отметить задачу выполненной; достаточно начала идентификатора
-  show             вывести окно вперёд
-  quick-add        открыть маленькое окно, которое добавляет задачу в Inbox
-
-Параметры:
-  -h, --help       показать этот текст
-  --version        показать версию
-
-Код возврата: 0, если команда выполнена, 1, если она не удалась, 2 при ошибке в вызове.
-</translation>
-    </message>
 </context>
 <context>
     <name>CommandExecutor</name>
