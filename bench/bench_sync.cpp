@@ -23,6 +23,7 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <memory>
@@ -159,6 +160,26 @@ double curlMs(const DavServer& server, const StoreFixture& store, const QTempora
     return double(clock.nsecsElapsed()) / 1e6;
 }
 
+// The median time of curl asking the list for its sync token alone (which the server works out from
+// every task it holds), curl's own start included.
+double curlTokenMs(const DavServer& server, const QString& list)
+{
+    std::vector<double> runs;
+    for (int round = 0; round < 5; ++round) {
+        QElapsedTimer clock;
+        clock.start();
+        QProcess::execute(QStringLiteral("curl"),
+                          {QStringLiteral("-s"), QStringLiteral("-o"), QStringLiteral("/dev/null"),
+                           QStringLiteral("-u"), server.user() + QLatin1Char(':') + server.password(),
+                           QStringLiteral("-X"), QStringLiteral("PROPFIND"), QStringLiteral("-H"),
+                           QStringLiteral("Depth: 0"), QStringLiteral("--data"),
+                           QStringLiteral("<propfind xmlns=\"DAV:\"><prop><sync-token/></prop></propfind>"), list});
+        runs.push_back(double(clock.nsecsElapsed()) / 1e6);
+    }
+    std::sort(runs.begin(), runs.end());
+    return runs[runs.size() / 2];
+}
+
 // The account with the server's address and the links moved to the proxy's port.
 SyncAccount throughProxy(SyncAccount account, quint16 port)
 {
@@ -230,6 +251,7 @@ int main(int argc, char** argv)
                      again.ms, requests, int(again.result.status), again.result.sent, again.result.received);
     }
     std::sort(unchanged.begin(), unchanged.end());
+    const double token = curlTokenMs(server, server.url().resolved(account.m_links.first().list.path()).toString());
 
     // A second home on the same list: every task comes in.
     StoreFixture second;
@@ -251,8 +273,9 @@ int main(int argc, char** argv)
     std::printf("first sync of %d tasks: %.0f ms (status %d, %d sent); curl, one PUT after another: %.0f ms; "
                 "ratio %.2f (target < 2)\n",
                 taskCount, first.ms, int(first.result.status), first.result.sent, curl, first.ms / curl);
-    std::printf("sync with nothing changed: median %.1f ms (min %.1f, max %.1f), %d request(s) (target 1, < 50 ms)\n",
-                unchanged[unchanged.size() / 2], unchanged.front(), unchanged.back(), requests);
+    std::printf("sync with nothing changed: median %.1f ms (min %.1f, max %.1f), %d request(s) (target 1, < 50 ms); "
+                "curl asking the list for its sync token alone: %.1f ms\n",
+                unchanged[unchanged.size() / 2], unchanged.front(), unchanged.back(), requests, token);
     std::printf("longest event-loop stall: %.1f ms sending %d, %.1f ms receiving %d (%d arrived, %.0f ms) "
                 "(target < 50 ms)\n",
                 first.stallMs, taskCount, incoming.stallMs, taskCount, int(arrived.size()), incoming.ms);
