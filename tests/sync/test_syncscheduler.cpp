@@ -39,6 +39,7 @@ private slots:
     void intervalCountsFromTheLastEnd();
     void nothingToStartIsNoRun();
     void offMeansNothingDueAndNothingKept();
+    void negativeDelaysSyncOnlyOnRequest();
     void lastSuccessOutlivesFailures();
 
     void problemsInPlainWords_data();
@@ -220,6 +221,19 @@ void TestSyncScheduler::offMeansNothingDueAndNothingKept()
     QVERIFY(!scheduler->hasResult());
     QVERIFY(!scheduler->lastSuccess().isValid());
     scheduler->noteChange();
+    QTest::qWait(500);
+    QCOMPARE(m_starts, 1);
+}
+
+void TestSyncScheduler::negativeDelaysSyncOnlyOnRequest()
+{
+    auto scheduler = makeScheduler(-1, -1, -1);
+    scheduler->setEnabled(true);
+    scheduler->noteChange();
+    QTest::qWait(500);
+    QCOMPARE(m_starts, 0);
+    QVERIFY(scheduler->syncNow());
+    scheduler->finish(resultOf(SyncResult::Done));
     QTest::qWait(500);
     QCOMPARE(m_starts, 1);
 }
