@@ -50,6 +50,7 @@ bool DavConnection::send(const QByteArray& verb, const QUrl& url, const QByteArr
     for (int replies = 1; replies <= maxReplies; ++replies) {
         QNetworkRequest request(hop);
         request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+        request.setTransferTimeout(maxStallMsecs);
         // The password never follows a redirect to another server.
         if (isSameOrigin(url, hop))
             request.setRawHeader("Authorization", m_authorization);

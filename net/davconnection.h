@@ -50,6 +50,8 @@ public:
               const QHash<QByteArray, QByteArray>& headers, Reply& reply);
 
     static const int maxReplies = 10;
+    // A server that sends nothing for this long is taken for gone: a sync never hangs on it.
+    static const int maxStallMsecs = 60000;
     // Past this an answer is refused: a calendar of tens of thousands of tasks stays below it.
     static const qint64 maxBodyBytes = 64 * 1024 * 1024;
 

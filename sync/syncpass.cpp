@@ -307,8 +307,11 @@ CalDavCollection::Status SyncPass::_syncTask(CalDavCollection& list, const TodoT
             } else {
                 status = _send(list, id, list.itemUrl(fileNameOf(id)), QByteArray(), local, local, std::nullopt);
             }
-            // Moved from another list: the copy there goes once the new one stands.
-            if (status == CalDavCollection::Done && known) {
+            // Moved from another linked list: the copy there goes once the new one stands. A list
+            // no longer linked (or its old address) is left alone: it may be this very list.
+            const QUrl agreedHref = m_outcome.state.m_tasks.value(id).href;
+            if (status == CalDavCollection::Done && known && m_linkedLists.contains(before->list)
+                && !agreedHref.isEmpty() && agreedHref != before->href) {
                 CalDavCollection old(m_connection, before->list);
                 if (old.remove(before->href, before->etag.isEmpty() ? QByteArray("*") : before->etag)
                     == CalDavCollection::Done)

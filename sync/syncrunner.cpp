@@ -97,7 +97,9 @@ void SyncRunner::_apply(SyncOutcome& outcome)
     for (const SyncLocalChange& change : outcome.changes) {
         // Changed here meanwhile: the task stays as the user left it, its state as it was, and the
         // next sync merges again.
+        // The list is read whole next time, as the token would not bring the change again.
         if (now.fingerprint(change.id, change.agreedList) != change.expected) {
+            outcome.state.m_tokens.remove(change.list.toString());
             const auto old = m_state.m_tasks.constFind(change.id);
             if (old == m_state.m_tasks.cend())
                 outcome.state.m_tasks.remove(change.id);

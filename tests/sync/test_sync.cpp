@@ -10,6 +10,7 @@
 
 #include <QSet>
 
+#include <QDir>
 #include <QFile>
 #include <QTest>
 #include <QTimer>
@@ -377,6 +378,43 @@ private Q_SLOTS:
         QVERIFY(other.item(server.list(inbox), "SUMMARY:Call Ann").calendarData.contains("DESCRIPTION:at 5"));
     }
 
+    // At exit: a sync asked to stop ends soon, wait() delivers its end at once; what it sent stays
+    // agreed. The store's signals of a sync come while the runner says it is applying.
+    void cancelAndWait()
+    {
+        DavServer server{serverKind};
+        QVERIFY(prepare(server));
+        SyncHome home;
+        home.linkTo(server);
+        for (int i = 0; i < 300; ++i)
+            home.storage().createTask(TaskStorage::ms_inboxId, QStringLiteral("Task %1").arg(i));
+        SyncRunner& runner = home.runner();
+        int ends = 0;
+        connect(&runner, &SyncRunner::finished, this, [&ends]() { ++ends; });
+        int applied = 0;
+        int outside = 0;
+        connect(&home.storage(), &TaskStorage::groupChanged, this,
+                [&]() { ++(runner.isApplying() ? applied : outside); });
+
+        QVERIFY(runner.start(home.account(), server.password()));
+        QVERIFY(runner.isRunning());
+        runner.cancel();
+        QVERIFY(runner.wait(120000));
+        QCOMPARE(ends, 1);
+        QVERIFY(!runner.isRunning());
+        QVERIFY(runner.wait(0));
+
+        OtherClient other(server);
+        QVERIFY(other.put(server.list(work).resolved(QUrl(QStringLiteral("theirs.ics"))),
+                          foreignTodo(QStringLiteral("theirs@example"), QStringLiteral("Theirs")), QByteArray()));
+        QCOMPARE(home.sync(server).status, SyncResult::Done);
+        QCOMPARE(ends, 2);
+        QVERIFY(applied > 0);
+        QCOMPARE(outside, 0);
+        QCOMPARE(other.items(server.list(inbox)).size(), 300);
+        QVERIFY(home.dump().contains(QStringLiteral("Theirs||||Work")));
+    }
+
     // The server killed in the middle of a first sync, then started again: the next sync completes
     // with every task there once. Likewise a home whose state was never written (the program
     // killed before): it sends nothing twice.
@@ -421,6 +459,29 @@ private Q_SLOTS:
         QCOMPARE(second.dump(), home.dump());
     }
 
+    // The same lists under another address (a host name instead of the address): the state does
+    // not know them, and the sync finds its tasks there again without deleting or doubling any.
+    void listsAtAnotherAddress()
+    {
+        DavServer server{serverKind};
+        QVERIFY(prepare(server));
+        SyncHome home;
+        home.linkTo(server);
+        home.storage().createTask(TaskStorage::ms_inboxId, QStringLiteral("One"));
+        home.storage().createTask(home.work(), QStringLiteral("Two"));
+        QCOMPARE(home.sync(server).status, SyncResult::Done);
+        const QStringList before = home.dump();
+        for (SyncAccount::Link& link : home.account().m_links)
+            link.list.setHost(QStringLiteral("localhost"));
+        const SyncResult result = home.sync(server);
+        QCOMPARE(result.status, SyncResult::Done);
+        QCOMPARE(result.sent, 0);
+        QCOMPARE(home.dump(), before);
+        OtherClient other(server);
+        QCOMPARE(summariesOn(other, server.list(inbox)), QStringList{QStringLiteral("One")});
+        QCOMPARE(summariesOn(other, server.list(work)), QStringList{QStringLiteral("Two")});
+    }
+
     // A token the server no longer knows: the ETag listing finds what changed.
     void refusedTokenFallsBackToListing()
     {
@@ -452,6 +513,29 @@ private Q_SLOTS:
         const SyncResult again = home.sync(server);
         QCOMPARE(again.status, SyncResult::Done);
         QCOMPARE(again.sent + again.received, 0);
+    }
+
+    // The state file cannot be written: the sync says so, and once it can, the next one from the
+    // old state takes or sends nothing twice.
+    void stateThatCannotBeWritten()
+    {
+        DavServer server{serverKind};
+        QVERIFY(prepare(server));
+        OtherClient other(server);
+        QVERIFY(other.put(server.list(inbox).resolved(QUrl(QStringLiteral("theirs.ics"))),
+                          foreignTodo(QStringLiteral("theirs@example"), QStringLiteral("Theirs")), QByteArray()));
+        SyncHome home;
+        home.linkTo(server);
+        home.storage().createTask(TaskStorage::ms_inboxId, QStringLiteral("Mine"));
+        QVERIFY(QDir().mkpath(home.statePath()));
+        QCOMPARE(home.sync(server).status, SyncResult::LocalWriteFailed);
+
+        QVERIFY(QDir(home.statePath()).removeRecursively());
+        home.restartRunner();
+        QCOMPARE(home.sync(server).status, SyncResult::Done);
+        QCOMPARE(home.dump(), (QStringList{QStringLiteral("Mine||||Inbox"), QStringLiteral("Theirs||||Inbox")}));
+        QCOMPARE(summariesOn(other, server.list(inbox)),
+                 (QStringList{QStringLiteral("Mine"), QStringLiteral("Theirs")}));
     }
 
     // A wrong password: a clear status, and nothing changed on either side.
