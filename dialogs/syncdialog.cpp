@@ -37,13 +37,17 @@ enum ChoiceKind
     NewList,
 };
 
+// A closed dialog's worker gives up its request at once; this only bounds the wait for it.
+const unsigned long workerEndMs = 5000;
+
 // Runs work on a thread of its own, then on the context's thread (unless the context is gone by then).
-template <typename Work, typename Then> void runOnWorker(QObject* context, Work work, Then then)
+template <typename Work, typename Then> QThread* runOnWorker(QObject* context, Work work, Then then)
 {
     QThread* thread = QThread::create(std::move(work));
     QObject::connect(thread, &QThread::finished, context, std::move(then));
     QObject::connect(thread, &QThread::finished, thread, &QObject::deleteLater);
     thread->start();
+    return thread;
 }
 
 QString shownName(const net::CalDavDiscovery::TaskList& list)
@@ -99,7 +103,14 @@ SyncDialog::SyncDialog(QWidget* parent, std::shared_ptr<TaskStorage> storage, co
     _updateButtons();
 }
 
-SyncDialog::~SyncDialog() = default;
+SyncDialog::~SyncDialog()
+{
+    // Ending its event loop ends the request it waits for: a server that never answers holds nothing.
+    if (m_worker) {
+        m_worker->quit();
+        m_worker->wait(workerEndMs);
+    }
+}
 
 void SyncDialog::_buildContent(QWidget* content)
 {
@@ -274,19 +285,19 @@ void SyncDialog::_onFind()
     auto setup = std::make_shared<AccountSetup>(server, m_userEdit->text(), m_passwordEdit->text());
     auto status = std::make_shared<AccountSetup::Status>(AccountSetup::Done);
     _setBusy(true, tr("Looking for the task lists on %1...").arg(server.host()));
-    runOnWorker(
+    m_worker = runOnWorker(
         this, [setup, status] { *status = setup->discover(); },
         [this, setup, status] {
-            // The first lists found take the saved or default links; later ones keep the choices made.
-            const bool first = !m_setup;
-            const QList<SyncAccount::Link> chosen = _chosenLinks();
             if (*status == AccountSetup::Done)
                 m_setup = setup;
             _onFound(*status);
             if (*status != AccountSetup::Done)
                 return;
+            // The first lists found take the saved or default links; later ones keep the choices made.
+            const bool first = !m_listsOffered;
+            m_listsOffered = true;
             if (!first)
-                _offerLists(chosen);
+                _offerLists(_chosenLinks());
             else if (m_saved.isSet())
                 _offerLists(m_saved.m_links);
             else
@@ -310,11 +321,12 @@ void SyncDialog::_onFound(AccountSetup::Status status)
 
 void SyncDialog::_onFieldsEdited()
 {
-    // Lists found with other credentials may not be what these reach.
+    // Lists found with other credentials may not be what these reach: they are looked for again,
+    // and the choices shown meanwhile stay for then.
     if (m_setup) {
-        const QList<SyncAccount::Link> chosen = _chosenLinks();
         m_setup.reset();
-        _offerLists(chosen);
+        for (QComboBox* combo : std::as_const(m_choices))
+            combo->setEnabled(false);
         m_statusLabel->clear();
     }
     _updateButtons();
@@ -347,7 +359,7 @@ void SyncDialog::accept()
     auto status = std::make_shared<AccountSetup::Status>(AccountSetup::Done);
     auto made = std::make_shared<QList<SyncAccount::Link>>(links);
     _setBusy(true, tr("Making the new task lists..."));
-    runOnWorker(
+    m_worker = runOnWorker(
         this, [setup, status, made] { *status = setup->makeLists(*made); },
         [this, setup, status, made] {
             // It knows the lists it made too.

@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QHash>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -17,6 +18,7 @@ class QGridLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QThread;
 class TaskStorage;
 
 // Sets up the CalDAV account: the server, the user and the password, then which group syncs with
@@ -87,6 +89,10 @@ private:
     // The set-up of the last discovery that succeeded, for the fields as they were then.
     std::shared_ptr<AccountSetup> m_setup;
     bool m_busy = false;
+    // The thread of the network work under way, while it runs.
+    QPointer<QThread> m_worker;
+    // Whether lists were offered yet: later searches keep the choices made since.
+    bool m_listsOffered = false;
 
     QLineEdit* m_serverEdit = nullptr;
     QLineEdit* m_userEdit = nullptr;

@@ -153,6 +153,26 @@ private Q_SLOTS:
         QVERIFY(!file.readAll().contains(RadicaleServer::ms_password.toUtf8()));
     }
 
+    void keepsTheChoicesWhenLookingAgain()
+    {
+        QPointer<SyncDialog> dialog = _open();
+        typeAccount(dialog, m_server->url().toString(), RadicaleServer::ms_password);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->okButton()->isEnabled(), serverWaitMs);
+        QComboBox* work = dialog->choiceOf(m_work);
+        choose(work, QStringLiteral("Shopping"));
+
+        // Another password: what was found no longer counts until looked for again.
+        QTest::keyClick(dialog->passwordEdit(), Qt::Key_X);
+        QTest::keyClick(dialog->passwordEdit(), Qt::Key_Backspace);
+        QVERIFY(!dialog->okButton()->isEnabled());
+        QVERIFY(!work->isEnabled());
+        QTest::keyClick(dialog->passwordEdit(), Qt::Key_Return);
+        QTRY_VERIFY_WITH_TIMEOUT(dialog->okButton()->isEnabled(), serverWaitMs);
+        QVERIFY(work->isEnabled());
+        QCOMPARE(work->currentText(), QStringLiteral("Shopping"));
+        delete dialog;
+    }
+
     void opensTheSavedAccount()
     {
         SyncAccount saved;
@@ -247,9 +267,8 @@ private Q_SLOTS:
         QVERIFY(dialog->isBusy());
         QTest::keyClick(dialog, Qt::Key_Escape);
         QTRY_VERIFY(!dialog);
-        // The worker ends when the connection does, with no dialog left to tell.
-        held->abort();
-        QTest::qWait(200);
+        // The worker gave up the request with the dialog: the server sees the connection end.
+        QTRY_COMPARE_WITH_TIMEOUT(held->state(), QAbstractSocket::UnconnectedState, serverWaitMs);
         QVERIFY(!QFile::exists(m_accountPath));
     }
 
