@@ -153,10 +153,10 @@ void TestSyncProgram::windowSendsItsChangesAndNamesAWrongPassword()
     QVERIFY(bus.start());
     DesktopProgram program(DesktopProgram::WindowManager);
     QVERIFY(program.ready());
+    // Set up through the running program, which answers once its worker found and made the lists.
+    QVERIFY(program.open());
     const QString list = addAccount(program.run(), server);
     QVERIFY(!list.isEmpty());
-    QVERIFY(program.open());
-    QVERIFY(typePassword(program, server.password()));
 
     // A task typed in the window goes out a few seconds later, with nobody asking.
     const DesktopDriver& desktop = program.desktop();
@@ -170,7 +170,8 @@ void TestSyncProgram::windowSendsItsChangesAndNamesAWrongPassword()
     QVERIFY2(synced.output.startsWith(QStringLiteral("Synced: 0 sent, 0 received")), qPrintable(synced.output));
     QVERIFY(ProgramRun::stopsCleanlyOn(program.program(), SIGTERM));
 
-    // The next start with a wrong password: the line under the group panel says so.
+    // The next start asks for the password (no secret service kept it); a wrong one: the line under
+    // the group panel says so.
     QVERIFY(program.open());
     QVERIFY(typePassword(program, QStringLiteral("wrong")));
     // The object named so is the line's text; the sync reports once the server refused it.
