@@ -67,6 +67,15 @@ CommandArguments CommandArguments::parse(const QByteArrayList& arguments)
         return result;
 
     CommandRequest& request = result.m_request;
+    if (command == QLatin1String("sync")) {
+        if (!words.isEmpty())
+            return usage(tr("\"%1\" takes no arguments.").arg(command));
+        request.m_action = CommandRequest::Sync;
+        result.m_kind = Task;
+        return result;
+    }
+    if (command == QLatin1String("account"))
+        return _parseAccount(words, result);
     QStringList values;
     if (command == QLatin1String("add"))
         request.m_action = CommandRequest::Add;
@@ -127,6 +136,43 @@ CommandArguments CommandArguments::parse(const QByteArrayList& arguments)
     return result;
 }
 
+CommandArguments CommandArguments::_parseAccount(const QStringList& words, CommandArguments& result)
+{
+    const auto usage = [&result](const QString& problem) {
+        result.m_kind = UsageError;
+        result.m_problem = problem;
+        return result;
+    };
+    if (words.value(0) != QLatin1String("add"))
+        return usage(tr("\"account\" takes \"add URL --user NAME\"."));
+    CommandRequest& request = result.m_request;
+    request.m_action = CommandRequest::AddAccount;
+    QStringList values;
+    for (qsizetype i = 1; i < words.size(); ++i) {
+        const QString& word = words.at(i);
+        if (word == QLatin1String("--user") && i + 1 < words.size())
+            request.m_user = words.at(++i);
+        else if (word.startsWith(QLatin1String("--user=")))
+            request.m_user = word.mid(7);
+        else if (word == QLatin1String("--user"))
+            return usage(tr("The option %1 needs a value.").arg(word));
+        else if (word.startsWith(QLatin1Char('-')))
+            return usage(tr("Unknown option \"%1\" for \"%2\".").arg(word, QStringLiteral("account add")));
+        else
+            values << word;
+    }
+    if (values.size() != 1)
+        return usage(tr("\"account add\" takes one server address."));
+    if (request.m_user.isEmpty())
+        return usage(tr("\"account add\" needs --user NAME."));
+    request.m_server = values.first();
+    const QString problem = request.problem();
+    if (!problem.isEmpty())
+        return usage(problem);
+    result.m_kind = Task;
+    return result;
+}
+
 QString CommandArguments::helpText()
 {
     return tr("Usage: ordivo [COMMAND]\n"
@@ -143,6 +189,15 @@ QString CommandArguments::helpText()
               "  done ID          tick a task off; the beginning of its id is enough\n"
               "  show             bring the window forward\n"
               "  quick-add        open the small window that adds a task to the Inbox\n"
+              "  account add URL --user NAME\n"
+              "                   sync with the CalDAV server at URL: reads the password (one\n"
+              "                   line) from standard input, keeps it in the secret service,\n"
+              "                   links the Inbox and the groups with task lists of the same\n"
+              "                   names (made when missing) and prints the links\n"
+              "  sync             sync once now; the reason goes to standard error when it\n"
+              "                   fails. Without a secret service, and with no program\n"
+              "                   running, the password is read from standard input when\n"
+              "                   that is not a terminal\n"
               "\n"
               "Options:\n"
               "  -h, --help       show this text\n"

@@ -34,4 +34,7 @@ public:
     CommandRequest m_request;
     // For a usage error: what is wrong.
     QString m_problem;
+
+private:
+    static CommandArguments _parseAccount(const QStringList& words, CommandArguments& result);
 };

@@ -51,6 +51,10 @@ CommandReply CommandExecutor::execute(const CommandRequest& request) const
         return _list(request);
     case CommandRequest::Done:
         break;
+    case CommandRequest::Sync:
+    case CommandRequest::AddAccount:
+        // The sync's own: SyncCommand carries them out.
+        return CommandReply::failure(CommandReply::UsageError, tr("The program did not understand the command."));
     }
     return _done(request);
 }

@@ -7,8 +7,14 @@
 #include "app/loghelper.h"
 #include "app/pathhelper.h"
 #include "app/programsettings.h"
+#include "app/synccommand.h"
+
+#include <QTextStream>
 
 #include <cstdio>
+
+#include <termios.h>
+#include <unistd.h>
 
 namespace {
 
@@ -22,6 +28,29 @@ void write(std::FILE* stream, const QString& text)
 void complain(const QString& text)
 {
     write(stderr, QStringLiteral("ordivo: ") + text + QLatin1Char('\n'));
+}
+
+// One line of standard input; on a terminal asked for, and not echoed.
+QString readPassword(bool ask)
+{
+    const bool terminal = isatty(STDIN_FILENO);
+    if (terminal && !ask)
+        return QString();
+    termios saved{};
+    if (terminal) {
+        write(stderr, CommandLineTool::tr("Password: "));
+        tcgetattr(STDIN_FILENO, &saved);
+        termios silent = saved;
+        silent.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSANOW, &silent);
+    }
+    QTextStream input(stdin);
+    const QString line = input.readLine();
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+        write(stderr, QStringLiteral("\n"));
+    }
+    return line;
 }
 
 } // namespace
@@ -60,8 +89,17 @@ int CommandLineTool::run(const QString& applicationId, int argc, char** argv)
     return status;
 }
 
-int CommandLineTool::_runTask(const QString& applicationId, const CommandArguments& arguments)
+int CommandLineTool::_runTask(const QString& applicationId, const CommandArguments& given)
 {
+    CommandArguments arguments = given;
+    const bool syncCommand = SyncCommand::handles(arguments.m_request);
+    if (arguments.m_request.m_action == CommandRequest::AddAccount) {
+        arguments.m_request.m_password = readPassword(true);
+        if (arguments.m_request.m_password.isEmpty()) {
+            complain(tr("No password came on standard input."));
+            return CommandReply::UsageError;
+        }
+    }
     InstanceChannel channel(applicationId);
     std::optional<CommandReply> reply;
     const QByteArray message = arguments.m_request.toMessage();
@@ -70,7 +108,8 @@ int CommandLineTool::_runTask(const QString& applicationId, const CommandArgumen
         return CommandReply::UsageError;
     }
     if (!channel.isPrimary()) {
-        const InstanceChannel::Answer answer = channel.request(message, ms_answerTimeoutMs);
+        const InstanceChannel::Answer answer =
+            channel.request(message, syncCommand ? ms_syncAnswerTimeoutMs : ms_answerTimeoutMs);
         if (answer.state == InstanceChannel::Answer::OlderInstance) {
             complain(tr("The running program is an older version that takes no commands; quit it and try again."));
             return CommandReply::Failed;
@@ -91,7 +130,9 @@ int CommandLineTool::_runTask(const QString& applicationId, const CommandArgumen
         logging::LogHelper* log = dynamic_singleton<logging::LogHelper>::object();
         log->init(PathHelper::logFile());
         const bool quickAdd = dynamic_singleton<ProgramSettings>::object()->m_quickAddPhrases;
-        reply = DirectCommand(PathHelper::databaseFile()).run(arguments.m_request, quickAdd);
+        reply = DirectCommand(PathHelper::databaseFile()).run(arguments.m_request, quickAdd, [] {
+            return readPassword(false);
+        });
         dynamic_singleton<logging::LogHelper>::destroy();
     }
     write(stdout, reply->m_output);

@@ -15,9 +15,11 @@ class CommandLineTool
 public:
     // How long the running program has to answer; it may still be loading a large database.
     static const int ms_answerTimeoutMs = 30000;
+    // A sync of many tasks over a slow line takes a while; the network's own time-outs end it sooner.
+    static const int ms_syncAnswerTimeoutMs = 30 * 60 * 1000;
 
     static int run(const QString& applicationId, int argc, char** argv);
 
 private:
-    static int _runTask(const QString& applicationId, const CommandArguments& arguments);
+    static int _runTask(const QString& applicationId, const CommandArguments& given);
 };

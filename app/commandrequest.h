@@ -6,7 +6,7 @@
 
 #include <optional>
 
-// One task command from the command line ("add", "list", "done"), as it travels to whoever runs it:
+// One command from the command line ("add", "list", "done", "sync", "account add"), as it travels to whoever runs it:
 // the running program over the instance channel, or this process on the database itself.
 class CommandRequest
 {
@@ -18,6 +18,8 @@ public:
         Add,
         List,
         Done,
+        Sync,
+        AddAccount,
     };
 
     // What the name field takes.
@@ -40,4 +42,9 @@ public:
     QString m_id;
     bool m_today = false;
     bool m_json = false;
+    // The account to add; the password read from standard input, never from the arguments. A sync
+    // takes the running program's password; only one without it reads standard input.
+    QString m_server;
+    QString m_user;
+    QString m_password;
 };

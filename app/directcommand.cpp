@@ -1,6 +1,7 @@
 #include "directcommand.h"
 
 #include "app/commandexecutor.h"
+#include "app/synccommand.h"
 #include "store/taskstorage.h"
 
 #include <QDir>
@@ -17,7 +18,8 @@ DirectCommand::DirectCommand(const QString& databaseFile)
 {
 }
 
-CommandReply DirectCommand::run(const CommandRequest& request, bool quickAdd) const
+CommandReply DirectCommand::run(const CommandRequest& request, bool quickAdd,
+                                const std::function<QString()>& passwordFromInput) const
 {
     TaskStorage storage(m_databaseFile);
     storage.setCommitPeriod(commandCommitPeriod);
@@ -31,7 +33,9 @@ CommandReply DirectCommand::run(const CommandRequest& request, bool quickAdd) co
         return CommandReply::failure(CommandReply::Failed,
                                      tr("The task database %1 cannot be read; it is left as it is.").arg(shownPath));
     const int before = storage.modification();
-    const CommandReply reply = CommandExecutor(storage, quickAdd).execute(request);
+    const CommandReply reply = SyncCommand::handles(request)
+        ? SyncCommand::runDirect(storage, request, passwordFromInput)
+        : CommandExecutor(storage, quickAdd).execute(request);
     if (storage.modification() != before && !storage.commitNow())
         return CommandReply::failure(CommandReply::Failed,
                                      tr("The task database %1 could not be written.").arg(shownPath));

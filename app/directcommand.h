@@ -6,7 +6,9 @@
 #include <QCoreApplication>
 #include <QString>
 
-// A task command carried out on the database file while no program runs: the caller holds the
+#include <functional>
+
+// A command carried out on the database file while no program runs: the caller holds the
 // instance lock. The storage loads the file, the command runs on it, and a change is written the
 // way the program writes it; a command that fails, or a database that cannot be read, is left as it was.
 class DirectCommand
@@ -16,7 +18,9 @@ class DirectCommand
 public:
     explicit DirectCommand(const QString& databaseFile);
 
-    CommandReply run(const CommandRequest& request, bool quickAdd) const;
+    // passwordFromInput: for a sync when no secret service answers.
+    CommandReply run(const CommandRequest& request, bool quickAdd,
+                     const std::function<QString()>& passwordFromInput = {}) const;
 
 private:
     QString m_databaseFile;

@@ -8,6 +8,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QLockFile>
+#include <QPointer>
 #include <QThread>
 #include <QtEndian>
 
@@ -196,8 +197,14 @@ void InstanceChannel::_read(QLocalSocket* socket)
         return;
     }
     socket->write(&answered, 1);
-    socket->write(frame(m_requestHandler(message)));
-    socket->disconnectFromServer();
+    // The socket deletes itself when the sender hangs up; a late answer then goes nowhere.
+    const QPointer<QLocalSocket> sender(socket);
+    m_requestHandler(message, [sender](const QByteArray& answer) {
+        if (!sender)
+            return;
+        sender->write(frame(answer));
+        sender->disconnectFromServer();
+    });
 }
 
 bool InstanceChannel::_connect(QLocalSocket& socket, int timeout) const

@@ -36,7 +36,10 @@ public:
         State state = NoAnswer;
         QByteArray reply;
     };
-    using RequestHandler = std::function<QByteArray(const QByteArray& request)>;
+    // Sends the answer to a request, at once or later (a sync that takes a while), once; an answer
+    // after the sender gave up goes nowhere.
+    using Reply = std::function<void(const QByteArray& answer)>;
+    using RequestHandler = std::function<void(const QByteArray& request, const Reply& reply)>;
 
     InstanceChannel(const QString& id, QObject* parent = nullptr);
     ~InstanceChannel() override;

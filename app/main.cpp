@@ -10,7 +10,10 @@
 #include "app/terminationsignals.h"
 #include "app/usermetrics.h"
 #include "app/waylandactivation.h"
+#include "dialogs/passwordprompt.h"
 #include "net/netservices.h"
+#include "sync/syncaccount.h"
+#include "sync/syncservice.h"
 #include "ui/accessiblewindows.h"
 #include "ui/actionshelper.h"
 #include "ui/draghelper.h"
@@ -26,11 +29,14 @@
 #include <QLibraryInfo>
 
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
 // Every instance of every version must use this text, or a second start would not find the first.
 const QString strApplicationId = QStringLiteral("FAC47CC7-8B64-42cd-87FA-6D4A0C5149BF");
+// At exit a running sync gets this long to stop; what it did not apply goes out with the next one.
+const int syncStopMs = 3000;
 
 } // namespace
 
@@ -108,17 +114,34 @@ int main(int argc, char** argv)
             QObject::connect(&quickAddWindow, &QuickAddWindow::closed, &app, &QCoreApplication::quit);
         if (quickAdd)
             quickAddWindow.present();
-        app.channel()->setRequestHandler(&CommandService::answer);
+        auto syncService =
+            std::make_unique<SyncService>(*TaskCore::store(), SyncAccount::defaultPath(), PathHelper::syncStateFile());
+        window->setSyncService(syncService.get());
+        app.channel()->setRequestHandler(
+            [sync = syncService.get()](const QByteArray& request, const InstanceChannel::Reply& reply) {
+                CommandService::answer(request, reply, sync);
+            });
 
         auto* trayIcon = new TrayIcon(window, nullptr);
         trayIcon->setVisible(true);
         window->setTrayIcon(trayIcon);
+        QObject::connect(window, &MainWindow::syncAccountChanged, syncService.get(), &SyncService::setAccount);
+        QObject::connect(window, &MainWindow::syncAccountRemoved, syncService.get(), &SyncService::removeAccount);
+        QObject::connect(syncService.get(), &SyncService::passwordNeeded, window, [&](const PasswordOutcome& read) {
+            PasswordPrompt* prompt = PasswordPrompt::ask(window, syncService->account(), read);
+            QObject::connect(prompt, &PasswordPrompt::entered, syncService.get(), &SyncService::setPassword);
+        });
+        syncService->load(true);
 
         QApplication::setQuitOnLastWindowClosed(false);
 
         exitCode = app.exec();
         LOG_DEBUG(QStringLiteral("app.exec() returns ") + QString::number(exitCode));
 
+        // Before the windows and the store go: the sync applies its last changes on this thread.
+        app.channel()->setRequestHandler(nullptr);
+        syncService->stop(syncStopMs);
+        syncService.reset();
         delete trayIcon;
         delete window;
         dynamic_singleton<ColorScheme>::destroy();

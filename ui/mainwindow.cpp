@@ -17,6 +17,7 @@
 #include "ui/reminders.h"
 #include "ui/searchbar.h"
 #include "ui/searchview.h"
+#include "ui/syncstatusline.h"
 #include "ui/systemtray.h"
 #include "ui/tasklistwidget.h"
 #include "ui/toolbar.h"
@@ -71,7 +72,7 @@ MainWindow::~MainWindow()
 {
     settings()->m_mainWindowFrame = geometry();
     if (!settings()->m_compactView)
-        settings()->m_groupPanelWidth = m_groupPanel->width();
+        settings()->m_groupPanelWidth = m_groupSide->width();
 }
 
 void MainWindow::show()
@@ -85,6 +86,18 @@ void MainWindow::setTrayIcon(TrayIcon* trayIcon)
     m_trayIcon = trayIcon;
     if (m_trayIcon && m_reminders)
         connect(m_trayIcon, &TrayIcon::reminderClicked, m_reminders, &Reminders::openBalloonTasks);
+    if (m_trayIcon)
+        m_trayIcon->setSyncStatus(m_syncStatus->details());
+}
+
+void MainWindow::setSyncService(SyncService* service)
+{
+    m_syncStatus->setService(service);
+}
+
+SyncService* MainWindow::syncService() const
+{
+    return m_syncStatus->service();
 }
 
 void MainWindow::showTask(const TodoTask::Id& id)
@@ -160,8 +173,20 @@ void MainWindow::_createWidgets()
 {
     m_splitter = new FancySplitter(Qt::Horizontal, this);
 
-    m_groupPanel = new FocusGroupListWidget(m_splitter);
+    m_groupSide = new QWidget(m_splitter);
+    m_groupSide->setMinimumWidth(paneMinimumWidth);
+    auto* groupLayout = new QVBoxLayout(m_groupSide);
+    groupLayout->setContentsMargins(0, 0, 0, 0);
+    groupLayout->setSpacing(0);
+    m_groupPanel = new FocusGroupListWidget(m_groupSide);
     m_groupPanel->setMinimumWidth(paneMinimumWidth);
+    m_syncStatus = new SyncStatusLine(m_groupSide);
+    connect(m_syncStatus, &SyncStatusLine::changed, this, [this] {
+        if (m_trayIcon)
+            m_trayIcon->setSyncStatus(m_syncStatus->details());
+    });
+    groupLayout->addWidget(m_groupPanel, 1);
+    groupLayout->addWidget(m_syncStatus, 0);
     connect(m_groupPanel, &FocusGroupListWidget::activated, this, &MainWindow::_onGroupSelected);
     connect(m_groupPanel, &FocusGroupListWidget::changed, this, &MainWindow::_onGroupChanged);
     // A new task still empty must not go to the Trash with its group's tasks.
@@ -200,7 +225,7 @@ void MainWindow::_createWidgets()
     _addProgramMenuWithoutTray(toolbar);
     sideLayout->addWidget(toolbar, 0);
 
-    m_splitter->addWidget(m_groupPanel);
+    m_splitter->addWidget(m_groupSide);
     m_splitter->addWidget(m_taskSide);
     // The task side slides over the group panel when the view switches to compact.
     m_taskSide->raise();
@@ -448,10 +473,10 @@ void MainWindow::_setView(bool compact, bool immediate)
 
     const QRect from = m_taskSide->geometry();
     if (compact) {
-        settings()->m_groupPanelWidth = m_groupPanel->width();
+        settings()->m_groupPanelWidth = m_groupSide->width();
         _animateTaskSide(from, QRect(QPoint(0, from.top()), QPoint(width() - 1, from.bottom())));
     } else {
-        m_groupPanel->resize(panelWidth, m_groupPanel->height());
+        m_groupSide->resize(panelWidth, m_groupSide->height());
         m_splitter->setHandlePos(panelWidth);
         // The task side slides back from where it stood in the compact view.
         m_taskSide->setGeometry(from);

@@ -16,6 +16,8 @@ class QKeySequence;
 class FocusGroupListWidget;
 class SearchBar;
 class SearchView;
+class SyncService;
+class SyncStatusLine;
 struct TaskRow;
 class TaskListWidget;
 class Toolbar;
@@ -38,6 +40,10 @@ public:
     // Not owned; set by the start-up code once both exist.
     void setTrayIcon(TrayIcon* trayIcon);
     TrayIcon* trayIcon() const { return m_trayIcon; }
+    // Not owned; set by the start-up code: the line under the group panel and the tray's tool tip follow it.
+    void setSyncService(SyncService* service);
+    SyncService* syncService() const;
+    SyncStatusLine* syncStatusLine() const { return m_syncStatus; }
 
     FocusGroupListWidget* groupPanel() const { return m_groupPanel; }
     TaskListWidget* taskList() const { return m_taskList; }
@@ -101,7 +107,10 @@ private:
     void _moveToChosenGroup();
 
     FancySplitter* m_splitter = nullptr;
+    // The group panel with the sync's line under it.
+    QWidget* m_groupSide = nullptr;
     FocusGroupListWidget* m_groupPanel = nullptr;
+    SyncStatusLine* m_syncStatus = nullptr;
     QWidget* m_taskSide = nullptr;
     TaskListWidget* m_taskList = nullptr;
     UndoBar* m_undoBar = nullptr;

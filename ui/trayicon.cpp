@@ -184,6 +184,12 @@ void TrayIcon::showReminder(const QString& title, const QString& body)
     showMessage(title, body, QSystemTrayIcon::Information, reminderMessageMs);
 }
 
+void TrayIcon::setSyncStatus(const QString& details)
+{
+    const QString name = ProductHelper::productDisplayName();
+    setToolTip(details.isEmpty() ? name : name + QLatin1Char('\n') + details);
+}
+
 void TrayIcon::_onMessageClicked()
 {
     // The X11 tray reports a right click on the icon as a click on a balloon still showing:

@@ -27,6 +27,8 @@ public:
     QMenu* menu() const { return m_menu; }
     // A reminder in the balloon, where no notification service answers; a click on it is reminderClicked.
     void showReminder(const QString& title, const QString& body);
+    // How the sync stands, under the program's name in the tool tip; empty without an account.
+    void setSyncStatus(const QString& details);
 
 signals:
     void reminderClicked();

@@ -164,6 +164,18 @@
         <translation>Команда «list» не принимает текста: «%1».</translation>
     </message>
     <message>
+        <source>&quot;account&quot; takes &quot;add URL --user NAME&quot;.</source>
+        <translation>Команда «account» принимает «add АДРЕС --user ИМЯ».</translation>
+    </message>
+    <message>
+        <source>&quot;account add&quot; takes one server address.</source>
+        <translation>Команда «account add» принимает один адрес сервера.</translation>
+    </message>
+    <message>
+        <source>&quot;account add&quot; needs --user NAME.</source>
+        <translation>Команде «account add» нужен параметр --user ИМЯ.</translation>
+    </message>
+    <message>
         <source>Usage: ordivo [COMMAND]
 
 Without a command the program starts, or brings its window forward.
@@ -178,6 +190,15 @@ Commands:
   done ID          tick a task off; the beginning of its id is enough
   show             bring the window forward
   quick-add        open the small window that adds a task to the Inbox
+  account add URL --user NAME
+                   sync with the CalDAV server at URL: reads the password (one
+                   line) from standard input, keeps it in the secret service,
+                   links the Inbox and the groups with task lists of the same
+                   names (made when missing) and prints the links
+  sync             sync once now; the reason goes to standard error when it
+                   fails. Without a secret service, and with no program
+                   running, the password is read from standard input when
+                   that is not a terminal
 
 Options:
   -h, --help       show this text
@@ -199,6 +220,15 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
   done ИД          отметить задачу выполненной; достаточно начала идентификатора
   show             вывести окно вперёд
   quick-add        открыть маленькое окно, которое добавляет задачу в Inbox
+  account add АДРЕС --user ИМЯ
+                   синхронизировать с сервером CalDAV по АДРЕСУ: читает пароль
+                   (одну строку) со стандартного ввода, хранит его в службе
+                   секретов, связывает «Входящие» и группы со списками задач
+                   тех же названий (создаёт недостающие) и выводит связи
+  sync             синхронизировать сейчас один раз; при неудаче причина
+                   выводится в стандартный поток ошибок. Без службы секретов
+                   и без запущенной программы пароль читается со стандартного
+                   ввода, если это не терминал
 
 Параметры:
   -h, --help       показать этот текст
@@ -246,6 +276,10 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
             <numerusform>Идентификаторы %n открытых задач начинаются с «%1»; укажите идентификатор подробнее.</numerusform>
         </translation>
     </message>
+    <message>
+        <source>The program did not understand the command.</source>
+        <translation>Программа не поняла команду.</translation>
+    </message>
 </context>
 <context>
     <name>CommandLineTool</name>
@@ -268,6 +302,14 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
     <message>
         <source>Another instance holds the data folder but does not answer; nothing was changed.</source>
         <translation>Папку данных занимает другой экземпляр программы, но он не отвечает; ничего не изменено.</translation>
+    </message>
+    <message>
+        <source>Password: </source>
+        <translation>Пароль: </translation>
+    </message>
+    <message>
+        <source>No password came on standard input.</source>
+        <translation>Со стандартного ввода не пришёл пароль.</translation>
     </message>
 </context>
 <context>
@@ -295,6 +337,18 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
     <message>
         <source>&quot;%1&quot; is not a task&apos;s id.</source>
         <translation>«%1» — не идентификатор задачи.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is not a server address (https://...).</source>
+        <translation>«%1» — не адрес сервера (https://...).</translation>
+    </message>
+    <message>
+        <source>The user name is empty.</source>
+        <translation>Имя пользователя пустое.</translation>
+    </message>
+    <message>
+        <source>The account&apos;s address, user name or password is too long.</source>
+        <translation>Адрес, имя пользователя или пароль учётной записи слишком длинные.</translation>
     </message>
 </context>
 <context>
@@ -1119,57 +1173,30 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
     </message>
 </context>
 <context>
-    <name>SyncMerge</name>
+    <name>SyncCommand</name>
     <message>
-        <source>Name: %1</source>
-        <translation>Название: %1</translation>
+        <source>Synced: %1 sent, %2 received, %3 merged.
+</source>
+        <translation>Синхронизировано: отправлено %1, получено %2, объединено %3.
+</translation>
     </message>
     <message>
-        <source>Due: %1</source>
-        <translation>Срок: %1</translation>
+        <source>The server %1 did not make a task list that was missing; nothing was set up.</source>
+        <translation>Сервер %1 не создал недостающий список задач; ничего не настроено.</translation>
     </message>
     <message>
-        <source>none</source>
-        <translation>нет</translation>
+        <source>The account could not be written to %1.</source>
+        <translation>Не удалось записать учётную запись в %1.</translation>
     </message>
     <message>
-        <source>Done</source>
-        <translation>Выполнено</translation>
+        <source>%1 syncs with &quot;%2&quot; (%3)
+</source>
+        <translation>%1 синхронизируется со списком «%2» (%3)
+</translation>
     </message>
     <message>
-        <source>Not done</source>
-        <translation>Не выполнено</translation>
-    </message>
-    <message>
-        <source>Repeats: %1</source>
-        <translation>Повтор: %1</translation>
-    </message>
-    <message>
-        <source>never</source>
-        <translation>никогда</translation>
-    </message>
-    <message>
-        <source>Notes:</source>
-        <translation>Заметки:</translation>
-    </message>
-    <message>
-        <source>Changed elsewhere at the same time:</source>
-        <translation>Одновременно изменено в другом месте:</translation>
-    </message>
-</context>
-<context>
-    <name>SyncRunner</name>
-    <message>
-        <source>1 task changed by the sync</source>
-        <translation>1 задача изменена синхронизацией</translation>
-    </message>
-    <message numerus="yes">
-        <source>%n tasks changed by the sync</source>
-        <translation>
-            <numerusform>%n задача изменена синхронизацией</numerusform>
-            <numerusform>%n задачи изменены синхронизацией</numerusform>
-            <numerusform>%n задач изменено синхронизацией</numerusform>
-        </translation>
+        <source>No secret service keeps the password: the program asks for it at each start, and &quot;ordivo sync&quot; reads it from standard input.</source>
+        <translation>Пароль не хранится ни в какой службе секретов: программа спрашивает его при каждом запуске, а «ordivo sync» читает его со стандартного ввода.</translation>
     </message>
 </context>
 <context>
@@ -1317,6 +1344,123 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
     <message>
         <source>Each group syncs with:</source>
         <translation>Каждая группа синхронизируется со списком:</translation>
+    </message>
+</context>
+<context>
+    <name>SyncMerge</name>
+    <message>
+        <source>Name: %1</source>
+        <translation>Название: %1</translation>
+    </message>
+    <message>
+        <source>Due: %1</source>
+        <translation>Срок: %1</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>нет</translation>
+    </message>
+    <message>
+        <source>Done</source>
+        <translation>Выполнено</translation>
+    </message>
+    <message>
+        <source>Not done</source>
+        <translation>Не выполнено</translation>
+    </message>
+    <message>
+        <source>Repeats: %1</source>
+        <translation>Повтор: %1</translation>
+    </message>
+    <message>
+        <source>never</source>
+        <translation>никогда</translation>
+    </message>
+    <message>
+        <source>Notes:</source>
+        <translation>Заметки:</translation>
+    </message>
+    <message>
+        <source>Changed elsewhere at the same time:</source>
+        <translation>Одновременно изменено в другом месте:</translation>
+    </message>
+</context>
+<context>
+    <name>SyncRunner</name>
+    <message>
+        <source>1 task changed by the sync</source>
+        <translation>1 задача изменена синхронизацией</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n tasks changed by the sync</source>
+        <translation>
+            <numerusform>%n задача изменена синхронизацией</numerusform>
+            <numerusform>%n задачи изменены синхронизацией</numerusform>
+            <numerusform>%n задач изменено синхронизацией</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>SyncStatusText</name>
+    <message>
+        <source>No group is set up to sync</source>
+        <translation>Ни одна группа не настроена для синхронизации</translation>
+    </message>
+    <message>
+        <source>No password is known for %1 at %2</source>
+        <translation>Неизвестен пароль %1 на %2</translation>
+    </message>
+    <message>
+        <source>The server %1 cannot be reached</source>
+        <translation>Сервер %1 недоступен</translation>
+    </message>
+    <message>
+        <source>The certificate of %1 is not trusted</source>
+        <translation>Сертификату %1 нет доверия</translation>
+    </message>
+    <message>
+        <source>Wrong password for %1 at %2</source>
+        <translation>Неверный пароль %1 на %2</translation>
+    </message>
+    <message>
+        <source>%1 is not a CalDAV server</source>
+        <translation>%1 — не сервер CalDAV</translation>
+    </message>
+    <message>
+        <source>%1 gave an answer that cannot be used</source>
+        <translation>%1 дал ответ, который невозможно использовать</translation>
+    </message>
+    <message>
+        <source>The server %1 failed</source>
+        <translation>Сбой сервера %1</translation>
+    </message>
+    <message>
+        <source>The sync could not write its files; it starts again next time</source>
+        <translation>Синхронизация не смогла записать свои файлы; в следующий раз она начнётся заново</translation>
+    </message>
+    <message>
+        <source>Synced at %1</source>
+        <translation>Синхронизировано в %1</translation>
+    </message>
+    <message>
+        <source>Synced on %1</source>
+        <translation>Синхронизировано %1</translation>
+    </message>
+    <message>
+        <source>Syncing...</source>
+        <translation>Синхронизация...</translation>
+    </message>
+    <message>
+        <source>Not synced yet</source>
+        <translation>Ещё не синхронизировано</translation>
+    </message>
+    <message>
+        <source>Last synced at %1</source>
+        <translation>Последняя синхронизация в %1</translation>
+    </message>
+    <message>
+        <source>Last synced on %1</source>
+        <translation>Последняя синхронизация %1</translation>
     </message>
 </context>
 <context>

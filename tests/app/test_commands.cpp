@@ -93,6 +93,21 @@ void TestCommands::arguments_data()
     task("list with flags", {"list", "--today", "--json", "--group", "Inbox"},
          R"({"command":"list","group":"Inbox","json":true,"today":true})");
     task("done", {"done", "{ABC}"}, R"({"command":"done","id":"{ABC}"})");
+    task("sync", {"sync"}, R"({"command":"sync"})");
+    task("account add", {"account", "add", "https://dav.example.org/", "--user", "ann"},
+         R"({"command":"account-add","password":"","server":"https://dav.example.org/","user":"ann"})");
+    task("account add, --user=", {"account", "add", "--user=ann", "http://127.0.0.1:5232/"},
+         R"({"command":"account-add","password":"","server":"http://127.0.0.1:5232/","user":"ann"})");
+    usage("sync with arguments", {"sync", "now"}, "\"sync\" takes no arguments.");
+    usage("account without add", {"account", "remove"}, "\"account\" takes \"add URL --user NAME\".");
+    usage("account add without user", {"account", "add", "https://dav.example.org/"},
+          "\"account add\" needs --user NAME.");
+    usage("account add, two addresses", {"account", "add", "https://a.example/", "https://b.example/", "--user", "a"},
+          "\"account add\" takes one server address.");
+    usage("account add, not an address", {"account", "add", "dav.example.org", "--user", "ann"},
+          "\"dav.example.org\" is not a server address (https://...).");
+    usage("account add, a password option", {"account", "add", "https://a.example/", "--user", "a", "--password", "x"},
+          "Unknown option \"--password\" for \"account add\".");
     usage("no text", {"add"}, "The task's text is empty.");
     usage("option without value", {"add", "x", "--group"}, "The option --group needs a value.");
     usage("due for list", {"list", "--due", "x"}, "Unknown option \"--due\" for \"list\".");
@@ -146,9 +161,13 @@ void TestCommands::displayIsNeededOnlyForWindows()
 
 void TestCommands::messagesRoundTrip()
 {
-    for (const QByteArrayList& words : {QByteArrayList{"add", "--group", "G", "--due", "tomorrow", "Тест"},
-                                        QByteArrayList{"list", "--today"}, QByteArrayList{"done", "ab12"}}) {
-        const CommandRequest request = parsed(words).m_request;
+    for (const QByteArrayList& words :
+         {QByteArrayList{"add", "--group", "G", "--due", "tomorrow", "Тест"}, QByteArrayList{"list", "--today"},
+          QByteArrayList{"done", "ab12"}, QByteArrayList{"sync"},
+          QByteArrayList{"account", "add", "https://a.example/", "--user", "a"}}) {
+        CommandRequest request = parsed(words).m_request;
+        if (request.m_action == CommandRequest::AddAccount)
+            request.m_password = QStringLiteral("pass word");
         const std::optional<CommandRequest> back = CommandRequest::fromMessage(request.toMessage());
         QVERIFY(back);
         QCOMPARE(back->toMessage(), request.toMessage());
@@ -174,6 +193,9 @@ void TestCommands::foreignMessagesAreRefused_data()
     QTest::newRow("empty text") << QByteArray(R"({"command":"add","due":"","group":"","text":" "})");
     QTest::newRow("text too long") << R"({"command":"add","due":"","group":"","text":")" + QByteArray(32768, 'a')
             + R"("})";
+    QTest::newRow("account without a user")
+        << QByteArray(R"({"command":"account-add","password":"p","server":"https://a.example/","user":""})");
+    QTest::newRow("sync with a password") << QByteArray(R"({"command":"sync","password":"p"})");
     QTest::newRow("invalid UTF-8") << QByteArray("{\"command\":\"add\",\"due\":\"\",\"group\":\"\",\"text\":\"\xff\"}");
 }
 

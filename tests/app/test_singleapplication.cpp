@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <QWidget>
 
 class TestSingleApplication : public QObject
@@ -172,10 +173,25 @@ void TestSingleApplication::requestIsAnswered()
     // Without a handler a request goes unanswered; with one its answer travels back whole.
     channel->setRequestHandler(nullptr);
     QCOMPARE(runProbe(QStringLiteral("{\"ping\":1}")), 3);
-    channel->setRequestHandler([](const QByteArray& request) { return request + QByteArray(100000, 'x'); });
+    channel->setRequestHandler([](const QByteArray& request, const InstanceChannel::Reply& reply) {
+        reply(request + QByteArray(100000, 'x'));
+    });
     QByteArray answer;
     QCOMPARE(runProbe(QStringLiteral("{\"ping\":2}"), QString(), &answer), 0);
     QCOMPARE(answer, QByteArray("{\"ping\":2}") + QByteArray(100000, 'x'));
+    // Answered later, while the event loop goes on: the sender waits for it.
+    channel->setRequestHandler([](const QByteArray& request, const InstanceChannel::Reply& reply) {
+        QTimer::singleShot(300, [request, reply] { reply(request + "later"); });
+    });
+    QCOMPARE(runProbe(QStringLiteral("{\"ping\":3}"), QString(), &answer), 0);
+    QCOMPARE(answer, QByteArray("{\"ping\":3}later"));
+    // Never answered: the sender gives up, and the answer that comes after it left goes nowhere.
+    InstanceChannel::Reply kept;
+    channel->setRequestHandler([&kept](const QByteArray&, const InstanceChannel::Reply& reply) { kept = reply; });
+    QCOMPARE(runProbe(QStringLiteral("{\"ping\":4}")), 3);
+    QVERIFY(kept);
+    QTRY_COMPARE(qApp->findChild<QLocalServer*>()->findChildren<QLocalSocket*>().size(), 0);
+    kept(QByteArray("too late"));
     channel->setRequestHandler(nullptr);
     // Requests are no messages: nothing was shown.
     QCOMPARE(received.size(), 0);

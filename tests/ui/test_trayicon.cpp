@@ -6,8 +6,10 @@
 #include "filebytes.h"
 #include "net/netservices.h"
 #include "store/taskstorageaccess.h"
+#include "sync/syncservice.h"
 #include "ui/actionshelper.h"
 #include "ui/mainwindow.h"
+#include "ui/syncstatusline.h"
 #include "ui/systemtray.h"
 #include "ui/trayicon.h"
 #include "widgets/messageboxes.h"
@@ -19,6 +21,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
@@ -100,6 +103,37 @@ private slots:
     {
         m_tray.reset();
         m_window.reset();
+    }
+
+    // The sync's state under the group panel and in the tool tip, gone with the account.
+    void syncStatusInTheLineAndTheToolTip()
+    {
+        QTemporaryDir dir;
+        SyncService service(*TaskCore::store(), dir.filePath(QStringLiteral("sync-account.json")),
+                            dir.filePath(QStringLiteral("sync-state.json")));
+        m_window->setSyncService(&service);
+        SyncStatusLine* line = m_window->syncStatusLine();
+        QVERIFY(line->isHidden());
+        QCOMPARE(m_tray->toolTip(), QStringLiteral("Ordivo"));
+
+        // Nobody listens on port 1.
+        SyncAccount account;
+        account.m_server = QUrl(QStringLiteral("http://127.0.0.1:1/"));
+        account.m_user = QStringLiteral("ann");
+        account.m_home = QUrl(QStringLiteral("http://127.0.0.1:1/ann/"));
+        account.m_links.append(
+            {TaskStorage::ms_inboxId, QUrl(QStringLiteral("http://127.0.0.1:1/ann/inbox/")), QStringLiteral("Inbox")});
+        service.setAccount(account, QStringLiteral("secret"));
+        QVERIFY(service.scheduler().syncNow());
+        QTRY_VERIFY_WITH_TIMEOUT(line->showsProblem(), 60000);
+        QVERIFY(!line->isHidden());
+        QCOMPARE(line->text(), QStringLiteral("The server 127.0.0.1 cannot be reached"));
+        QCOMPARE(m_tray->toolTip(), QStringLiteral("Ordivo\nThe server 127.0.0.1 cannot be reached\nNot synced yet"));
+
+        service.removeAccount();
+        QVERIFY(line->isHidden());
+        QCOMPARE(m_tray->toolTip(), QStringLiteral("Ordivo"));
+        m_window->setSyncService(nullptr);
     }
 
     void cleanupTestCase()
