@@ -38,16 +38,21 @@ bool SyncRunner::start(const SyncAccount& account, const QString& password)
     TaskStorageSnapsot snapshot;
     m_storage.takeSnapshot(snapshot);
     const SyncState state = m_state;
-    m_thread = QThread::create([this, account, password, snapshot, state]() {
+    _startWorker([this, account, password, snapshot, state]() {
         const SyncLocalView view(snapshot, account);
         SyncPass pass(account, password, view, state, m_cancel);
         auto outcome = std::make_unique<SyncOutcome>(pass.run());
         const std::lock_guard locker(m_outcomeMutex);
         m_outcome = std::move(outcome);
     });
+    return true;
+}
+
+void SyncRunner::_startWorker(std::function<void()> work)
+{
+    m_thread = QThread::create(std::move(work));
     connect(m_thread, &QThread::finished, this, &SyncRunner::_workerDone);
     m_thread->start();
-    return true;
 }
 
 bool SyncRunner::isRunning() const
@@ -62,32 +67,54 @@ void SyncRunner::cancel()
 
 bool SyncRunner::wait(int msecs)
 {
-    if (!m_thread)
-        return true;
-    if (!m_thread->wait(QDeadlineTimer(msecs)))
-        return false;
-    _workerDone();
+    const QDeadlineTimer deadline(msecs);
+    // The exchange, then the state's write.
+    while (m_thread) {
+        if (!m_thread->wait(deadline))
+            return false;
+        _workerDone();
+    }
     return true;
 }
 
 void SyncRunner::_workerDone()
 {
-    // Once only: wait() may have taken the outcome before the thread's signal arrives.
+    // Once only: wait() may have taken the thread's end before its signal arrives.
     if (!m_thread)
         return;
     m_thread->wait();
     delete m_thread;
     m_thread = nullptr;
+    if (!m_writing) {
+        _exchanged();
+        return;
+    }
+    m_writing = false;
+    m_stateUnwritten = !m_writeHeld;
+    SyncResult result = m_written;
+    if (!m_writeHeld && result.ok())
+        result.status = SyncResult::LocalWriteFailed;
+    emit finished(result);
+}
+
+void SyncRunner::_exchanged()
+{
     std::unique_ptr<SyncOutcome> outcome;
     {
         const std::lock_guard locker(m_outcomeMutex);
         outcome = std::move(m_outcome);
     }
-    _apply(*outcome);
-    emit finished(outcome->result);
+    if (!_apply(*outcome)) {
+        emit finished(outcome->result);
+        return;
+    }
+    // Written beside the window's thread: the agreed copies of thousands of tasks take a while.
+    m_writing = true;
+    m_written = outcome->result;
+    _startWorker([this, state = m_state, path = m_statePath]() { m_writeHeld = state.save(path); });
 }
 
-void SyncRunner::_apply(SyncOutcome& outcome)
+bool SyncRunner::_apply(SyncOutcome& outcome)
 {
     m_applying = true;
     TaskStorageSnapsot before;
@@ -125,8 +152,9 @@ void SyncRunner::_apply(SyncOutcome& outcome)
                 entry->fingerprint = applied.fingerprint(change.id, entry->list);
         }
     }
-    m_state = outcome.state;
-    if (!m_state.save(m_statePath) && outcome.result.ok())
-        outcome.result.status = SyncResult::LocalWriteFailed;
     m_applying = false;
+    if (outcome.state == m_state && !m_stateUnwritten)
+        return false;
+    m_state = outcome.state;
+    return true;
 }

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 
@@ -18,7 +19,8 @@ struct SyncOutcome;
 // Runs one sync at a time: takes a snapshot of the store on the store's thread, exchanges with the
 // server on a worker thread, then applies what came in on the store's thread again, leaving alone
 // any task the user changed meanwhile (it goes out with the next sync). The state agreed with the
-// server is kept in a file beside the database.
+// server is kept in a file beside the database, written on a worker thread when it changed; the
+// sync has finished once it is written.
 class SyncRunner : public QObject
 {
     Q_OBJECT
@@ -42,7 +44,10 @@ Q_SIGNALS:
 
 private:
     void _workerDone();
-    void _apply(SyncOutcome& outcome);
+    void _exchanged();
+    // True when the state changed and must be written.
+    bool _apply(SyncOutcome& outcome);
+    void _startWorker(std::function<void()> work);
 
     TaskStorage& m_storage;
     const QString m_statePath;
@@ -52,7 +57,14 @@ private:
     bool m_stateLoaded = false;
     bool m_applying = false;
     std::atomic<bool> m_cancel{false};
+    // The exchange's or the state write's; one at a time.
     QThread* m_thread = nullptr;
+    // Set while the state of a finished exchange is written: its result, and whether the write held.
+    bool m_writing = false;
+    SyncResult m_written;
+    bool m_writeHeld = false;
+    // The last write failed: the next sync writes the state even when it did not change.
+    bool m_stateUnwritten = false;
     // Handed from the worker to the store's thread under the mutex.
     std::mutex m_outcomeMutex;
     std::unique_ptr<SyncOutcome> m_outcome;

@@ -531,6 +531,15 @@ private Q_SLOTS:
         QCOMPARE(home.sync(server).status, SyncResult::LocalWriteFailed);
 
         QVERIFY(QDir(home.statePath()).removeRecursively());
+        // The next sync writes what the last could not, though nothing changed since.
+        QCOMPARE(home.sync(server).status, SyncResult::Done);
+        QVERIFY(QFileInfo(home.statePath()).isFile());
+        // One that changes nothing writes nothing.
+        QVERIFY(QFile::remove(home.statePath()));
+        QCOMPARE(home.sync(server).status, SyncResult::Done);
+        QVERIFY(!QFileInfo::exists(home.statePath()));
+
+        // From no state at all, as after a state written long ago: nothing doubles.
         home.restartRunner();
         QCOMPARE(home.sync(server).status, SyncResult::Done);
         QCOMPARE(home.dump(), (QStringList{QStringLiteral("Mine||||Inbox"), QStringLiteral("Theirs||||Inbox")}));
