@@ -2,8 +2,8 @@
 // 5,000 VTODOs one by one over one connection in the same run; a sync with nothing changed (its
 // requests counted by a proxy in front of the server) and its time; the longest stall of the
 // window's event loop (a task list on the Inbox shown) while 5,000 tasks go out and while 5,000
-// come in to a second home.
-//   cmake --build build-bench --target bench_sync && build-bench/bench/bench_sync [TASKS]
+// come in to a second home. With "xandikos" the same runs against a local Xandikos instead.
+//   cmake --build build-bench --target bench_sync && build-bench/bench/bench_sync [TASKS] [xandikos]
 #include "davserver.h"
 #include "ical/calendarwriter.h"
 #include "storefixture.h"
@@ -208,9 +208,10 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int taskCount = argc > 1 ? QByteArray(argv[1]).toInt() : 5000;
-    DavServer server;
+    const bool xandikos = argc > 2 && QByteArray(argv[2]) == "xandikos";
+    DavServer server(xandikos ? DavServer::Xandikos : DavServer::Radicale);
     if (!server.start()) {
-        std::fprintf(stderr, "Radicale did not start\n");
+        std::fprintf(stderr, "%s did not start\n", qPrintable(server.name()));
         return 1;
     }
     QTemporaryDir scratch;

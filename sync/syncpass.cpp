@@ -293,8 +293,8 @@ CalDavCollection::Status SyncPass::_syncTask(CalDavCollection& list, const TodoT
         return CalDavCollection::Done;
 
     if (here == key) {
-        const SyncMerge::Side local = _localSide(id);
         if (!agreedHere) {
+            const SyncMerge::Side local = _localSide(id);
             CalDavCollection::Status status = CalDavCollection::Done;
             if (remote) {
                 bool conflicted = false;
@@ -320,20 +320,22 @@ CalDavCollection::Status SyncPass::_syncTask(CalDavCollection& list, const TodoT
             return status;
         }
         const bool changedHere = m_view.fingerprint(id, key) != before->fingerprint;
-        if (removedThere) {
-            if (!changedHere) {
+        if (!changedHere) {
+            if (removedThere) {
                 m_outcome.state.m_tasks.remove(id);
                 _changeHere(SyncLocalChange::Trash, id, key, nullptr);
-                return CalDavCollection::Done;
-            }
-            // Changed here, deleted there: the change wins and the task stands there again.
-            return _send(list, id, before->href, QByteArray(), local, local, std::nullopt);
-        }
-        if (remote) {
-            if (!changedHere) {
+            } else if (remote) {
                 _take(key, id, *remote);
-                return CalDavCollection::Done;
             }
+            return CalDavCollection::Done;
+        }
+        // Read only now: the agreed copy is parsed for it, which a sync with nothing changed
+        // would otherwise do for every task.
+        const SyncMerge::Side local = _localSide(id);
+        // Changed here, deleted there: the change wins and the task stands there again.
+        if (removedThere)
+            return _send(list, id, before->href, QByteArray(), local, local, std::nullopt);
+        if (remote) {
             const std::optional<SyncMerge::Side> base = _agreedSide(id);
             bool conflicted = false;
             const SyncMerge::Side merged = SyncMerge::merge(base ? &*base : nullptr, local, remote->side, conflicted);
@@ -344,8 +346,6 @@ CalDavCollection::Status SyncPass::_syncTask(CalDavCollection& list, const TodoT
             }
             return _send(list, id, remote->item.url, remote->item.etag, merged, local, base);
         }
-        if (!changedHere)
-            return CalDavCollection::Done;
         return _send(list, id, before->href, before->etag, local, local, _agreedSide(id));
     }
 
