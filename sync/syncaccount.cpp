@@ -1,11 +1,9 @@
 #include "sync/syncaccount.h"
 
 #include "app/pathhelper.h"
-#include "store/csafefileupdate.h"
+#include "sync/jsonfile.h"
 
-#include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
@@ -34,14 +32,10 @@ const SyncAccount::Link* SyncAccount::linkOfList(const QUrl& list) const
 bool SyncAccount::load(const QString& path)
 {
     *this = SyncAccount();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maxFileBytes)
+    const std::optional<QJsonObject> file = JsonFile::read(path, maxFileBytes);
+    if (!file)
         return false;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return false;
-    const QJsonObject root = document.object();
+    const QJsonObject& root = *file;
     SyncAccount read;
     read.m_server = QUrl(root.value(QStringLiteral("server")).toString());
     read.m_user = root.value(QStringLiteral("user")).toString();
@@ -78,12 +72,7 @@ bool SyncAccount::save(const QString& path) const
                            {QStringLiteral("home"), m_home.toString()},
                            {QStringLiteral("interval_minutes"), m_intervalMinutes},
                            {QStringLiteral("links"), links}};
-    CSafeFileUpdate update(path);
-    QFile file(update.newFile());
-    if (!CSafeFileUpdate::openNew(file))
-        return false;
-    file.write(QJsonDocument(root).toJson());
-    return CSafeFileUpdate::finishWrite(file) && update.update();
+    return JsonFile::write(path, root);
 }
 
 QString SyncAccount::defaultPath()

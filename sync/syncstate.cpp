@@ -1,11 +1,9 @@
 #include "sync/syncstate.h"
 
 #include "app/pathhelper.h"
-#include "store/csafefileupdate.h"
+#include "sync/jsonfile.h"
 
-#include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
@@ -18,14 +16,10 @@ const qint64 maxFileBytes = 512 * 1024 * 1024;
 bool SyncState::load(const QString& path)
 {
     *this = SyncState();
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly) || file.size() > maxFileBytes)
+    const std::optional<QJsonObject> file = JsonFile::read(path, maxFileBytes);
+    if (!file)
         return false;
-    QJsonParseError error;
-    const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
-        return false;
-    const QJsonObject root = document.object();
+    const QJsonObject& root = *file;
     SyncState read;
     const QJsonObject tokens = root.value(QStringLiteral("tokens")).toObject();
     for (auto it = tokens.constBegin(); it != tokens.constEnd(); ++it)
@@ -63,12 +57,7 @@ bool SyncState::save(const QString& path) const
                                  {QStringLiteral("fingerprint"), QString::fromLatin1(entry.fingerprint.toHex())}});
     }
     const QJsonObject root{{QStringLiteral("tokens"), tokens}, {QStringLiteral("tasks"), tasks}};
-    CSafeFileUpdate update(path);
-    QFile file(update.newFile());
-    if (!CSafeFileUpdate::openNew(file))
-        return false;
-    file.write(QJsonDocument(root).toJson(QJsonDocument::Compact));
-    return CSafeFileUpdate::finishWrite(file) && update.update();
+    return JsonFile::write(path, root);
 }
 
 QString SyncState::defaultPath()

@@ -69,8 +69,8 @@ bool DavServer::restart()
 {
     stop();
     // Xandikos keeps each list in a git repository and cannot take a write after a crash left
-    // the index locked: removed as whoever runs it would.
-    QDirIterator locks(m_dir.filePath(QStringLiteral("collections")), {QStringLiteral("index.lock")},
+    // its index or an object locked: the locks are removed as whoever runs it would.
+    QDirIterator locks(m_dir.filePath(QStringLiteral("collections")), {QStringLiteral("*.lock")},
                        QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
     while (locks.hasNext())
         QFile::remove(locks.next());
