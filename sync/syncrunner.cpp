@@ -37,6 +37,7 @@ bool SyncRunner::start(const SyncAccount& account, const QString& password)
     m_cancel = false;
     TaskStorageSnapsot snapshot;
     m_storage.takeSnapshot(snapshot);
+    m_snapshotModification = m_storage.modification();
     const SyncState state = m_state;
     _startWorker([this, account, password, snapshot, state]() {
         const SyncLocalView view(snapshot, account);
@@ -117,15 +118,18 @@ void SyncRunner::_exchanged()
 bool SyncRunner::_apply(SyncOutcome& outcome)
 {
     m_applying = true;
+    // Nothing changed since the snapshot: every change applies as the worker decided it.
+    const bool changedMeanwhile = m_storage.modification() != m_snapshotModification;
     TaskStorageSnapsot before;
-    m_storage.takeSnapshot(before);
+    if (changedMeanwhile)
+        m_storage.takeSnapshot(before);
     const SyncLocalView now(before, m_account);
     QList<SyncLocalChange> applicable;
     for (const SyncLocalChange& change : outcome.changes) {
         // Changed here meanwhile: the task stays as the user left it, its state as it was, and the
         // next sync merges again.
         // The list is read whole next time, as the token would not bring the change again.
-        if (now.fingerprint(change.id, change.agreedList) != change.expected) {
+        if (changedMeanwhile && now.fingerprint(change.id, change.agreedList) != change.expected) {
             outcome.state.m_tokens.remove(change.list.toString());
             const auto old = m_state.m_tasks.constFind(change.id);
             if (old == m_state.m_tasks.cend())

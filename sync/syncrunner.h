@@ -55,6 +55,8 @@ private:
     SyncAccount m_account;
     SyncState m_state;
     bool m_stateLoaded = false;
+    // The store's modification counter at the snapshot of the sync running.
+    int m_snapshotModification = 0;
     bool m_applying = false;
     std::atomic<bool> m_cancel{false};
     // The exchange's or the state write's; one at a time.
