@@ -515,8 +515,8 @@ private Q_SLOTS:
         QCOMPARE(again.sent + again.received, 0);
     }
 
-    // The state file cannot be written: the sync says so, and once it can, the next one from the
-    // old state takes or sends nothing twice.
+    // The state file cannot be written: the sync says so, the next one writes it, and one from an
+    // older state takes or sends nothing twice.
     void stateThatCannotBeWritten()
     {
         DavServer server{serverKind};
