@@ -4,6 +4,9 @@
 
 #include <QTest>
 
+// Declared before the test's table uses it.
+Q_DECLARE_METATYPE(SyncMerge::Side)
+
 namespace {
 
 const QDateTime earlier(QDate(2024, 5, 1), QTime(10, 0), Qt::UTC);
@@ -84,8 +87,6 @@ private Q_SLOTS:
         QCOMPARE(merged.record.id(), local.record.id());
     }
 };
-
-Q_DECLARE_METATYPE(SyncMerge::Side)
 
 QTEST_GUILESS_MAIN(TestSyncMerge)
 #include "test_syncmerge.moc"
