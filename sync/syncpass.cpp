@@ -169,16 +169,21 @@ CalDavCollection::Status SyncPass::_changes(CalDavCollection& list, QHash<TodoTa
                                             QSet<TodoTask::Id>& removed, QString& token)
 {
     const QUrl key = list.url();
-    QHash<QUrl, TodoTask::Id> byHref;
-    for (auto it = m_before.m_tasks.cbegin(); it != m_before.m_tasks.cend(); ++it) {
-        if (it->list == key)
-            byHref.insert(it->href, it.key());
-    }
     QList<CalDavCollection::Item> items;
     QList<QUrl> gone;
     const QString stored = m_before.m_tokens.value(key.toString());
     token.clear();
     if (!stored.isEmpty()) {
+        // The token alone is a far cheaper answer than a report on some servers: a list that
+        // did not change ends there, in one request.
+        QString current;
+        const CalDavCollection::Status asked = _currentToken(key, current);
+        if (asked != CalDavCollection::Done)
+            return asked;
+        if (current == stored) {
+            token = stored;
+            return CalDavCollection::Done;
+        }
         CalDavCollection::Changes changes;
         const CalDavCollection::Status status = list.changesSince(stored, changes);
         if (status == CalDavCollection::Done) {
@@ -191,6 +196,11 @@ CalDavCollection::Status SyncPass::_changes(CalDavCollection& list, QHash<TodoTa
             // tells whether the server itself fails.
             return status;
         }
+    }
+    QHash<QUrl, TodoTask::Id> byHref;
+    for (auto it = m_before.m_tasks.cbegin(); it != m_before.m_tasks.cend(); ++it) {
+        if (it->list == key)
+            byHref.insert(it->href, it.key());
     }
     if (token.isEmpty()) {
         // The token first: what changes while the list is read comes again next time.
