@@ -39,4 +39,6 @@ struct SyncOutcome
     SyncResult result;
     SyncState state;
     QList<SyncLocalChange> changes;
+    // Every task of every list was settled: none waits for a later sync.
+    bool complete = false;
 };

@@ -32,9 +32,10 @@ bool failsTaskOnly(CalDavCollection::Status status, const CalDavCollection& list
 } // namespace
 
 SyncPass::SyncPass(const SyncAccount& account, const QString& password, const SyncLocalView& view,
-                   const SyncState& state, const std::atomic<bool>& cancel)
+                   const SyncState& state, bool localSettled, const std::atomic<bool>& cancel)
     : m_account(account)
     , m_view(view)
+    , m_localSettled(localSettled)
     , m_cancel(cancel)
     , m_connection(account.m_user, password)
     , m_before(state)
@@ -52,13 +53,17 @@ SyncPass::SyncPass(const SyncAccount& account, const QString& password, const Sy
 SyncOutcome SyncPass::run()
 {
     m_outcome.result.where = m_account.m_server.host();
+    m_outcome.complete = true;
     for (const SyncAccount::Link& link : m_account.m_links) {
-        if (m_cancel)
+        if (m_cancel) {
+            m_outcome.complete = false;
             break;
+        }
         CalDavCollection list(m_connection, SyncLocalView::listKey(link.list));
         const CalDavCollection::Status status = _syncList(list);
         if (status != CalDavCollection::Done) {
             _fail(status, list);
+            m_outcome.complete = false;
             break;
         }
     }
@@ -111,6 +116,9 @@ CalDavCollection::Status SyncPass::_syncList(CalDavCollection& list)
     CalDavCollection::Status status = _changes(list, changed, removed, token);
     if (status != CalDavCollection::Done)
         return status;
+    // Unchanged on both sides: one fingerprint for each task would only say so again.
+    if (m_localSettled && changed.isEmpty() && removed.isEmpty() && token == m_before.m_tokens.value(key.toString()))
+        return CalDavCollection::Done;
 
     m_wrote = false;
     QList<TodoTask::Id> ids = m_localByList.value(key);
@@ -130,13 +138,19 @@ CalDavCollection::Status SyncPass::_syncList(CalDavCollection& list)
 
     for (const TodoTask::Id& id : ids) {
         // What was agreed so far stays agreed; the token waits for a complete pass over the list.
-        if (m_cancel)
+        if (m_cancel) {
+            m_outcome.complete = false;
             return CalDavCollection::Done;
+        }
         const auto remote = changed.constFind(id);
         status = _syncTask(list, id, remote == changed.cend() ? std::nullopt : std::optional<Remote>(*remote),
                            removed.contains(id));
-        if (status != CalDavCollection::Done && !failsTaskOnly(status, list))
+        if (status == CalDavCollection::Done)
+            continue;
+        if (!failsTaskOnly(status, list))
             return status;
+        // This task waits for a later sync.
+        m_outcome.complete = false;
     }
 
     // Our own writes moved the token on: when they are all the report holds, the next sync need

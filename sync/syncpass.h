@@ -21,8 +21,10 @@ class SyncLocalView;
 class SyncPass
 {
 public:
+    // localSettled: nothing changed here since a pass that settled every task, so a list whose
+    // server side did not change either needs no look at its tasks.
     SyncPass(const SyncAccount& account, const QString& password, const SyncLocalView& view, const SyncState& state,
-             const std::atomic<bool>& cancel);
+             bool localSettled, const std::atomic<bool>& cancel);
 
     SyncOutcome run();
 
@@ -66,6 +68,7 @@ private:
 
     const SyncAccount& m_account;
     const SyncLocalView& m_view;
+    const bool m_localSettled;
     const std::atomic<bool>& m_cancel;
     net::DavConnection m_connection;
     // The state the pass started from; the outcome's changes as the pass goes.

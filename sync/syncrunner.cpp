@@ -38,10 +38,11 @@ bool SyncRunner::start(const SyncAccount& account, const QString& password)
     TaskStorageSnapsot snapshot;
     m_storage.takeSnapshot(snapshot);
     m_snapshotModification = m_storage.modification();
+    const bool settled = m_settled && m_snapshotModification == m_settledModification && account == m_settledAccount;
     const SyncState state = m_state;
-    _startWorker([this, account, password, snapshot, state]() {
+    _startWorker([this, account, password, snapshot, state, settled]() {
         const SyncLocalView view(snapshot, account);
-        SyncPass pass(account, password, view, state, m_cancel);
+        SyncPass pass(account, password, view, state, settled, m_cancel);
         auto outcome = std::make_unique<SyncOutcome>(pass.run());
         const std::lock_guard locker(m_outcomeMutex);
         m_outcome = std::move(outcome);
@@ -105,7 +106,13 @@ void SyncRunner::_exchanged()
         const std::lock_guard locker(m_outcomeMutex);
         outcome = std::move(m_outcome);
     }
-    if (!_apply(*outcome)) {
+    const bool stateChanged = _apply(*outcome);
+    // What the user changed during the sync goes out with the next one: only without such a change
+    // does the next sync know the store as settled.
+    m_settled = outcome->result.ok() && outcome->complete && !m_changedMeanwhile;
+    m_settledModification = m_storage.modification();
+    m_settledAccount = m_account;
+    if (!stateChanged) {
         emit finished(outcome->result);
         return;
     }
@@ -120,6 +127,7 @@ bool SyncRunner::_apply(SyncOutcome& outcome)
     m_applying = true;
     // Nothing changed since the snapshot: every change applies as the worker decided it.
     const bool changedMeanwhile = m_storage.modification() != m_snapshotModification;
+    m_changedMeanwhile = changedMeanwhile;
     TaskStorageSnapsot before;
     if (changedMeanwhile)
         m_storage.takeSnapshot(before);

@@ -57,6 +57,12 @@ private:
     bool m_stateLoaded = false;
     // The store's modification counter at the snapshot of the sync running.
     int m_snapshotModification = 0;
+    // Whether the store changed meanwhile, as the last apply found.
+    bool m_changedMeanwhile = false;
+    // After a sync that settled every task: the store's counter then and the account it synced.
+    bool m_settled = false;
+    int m_settledModification = 0;
+    SyncAccount m_settledAccount;
     bool m_applying = false;
     std::atomic<bool> m_cancel{false};
     // The exchange's or the state write's; one at a time.
