@@ -52,31 +52,11 @@ CommandReply SyncCommand::replyOf(const SyncResult& result, const QString& user)
 
 CommandReply SyncCommand::replyOf(const SyncService::AccountOutcome& outcome, const QString& user)
 {
-    SyncResult failed;
-    failed.where = outcome.where;
-    switch (outcome.status) {
-    case AccountSetup::Done:
-        break;
-    case AccountSetup::Unreachable:
-        failed.status = SyncResult::Unreachable;
-        break;
-    case AccountSetup::Untrusted:
-        failed.status = SyncResult::Untrusted;
-        break;
-    case AccountSetup::WrongPassword:
-        failed.status = SyncResult::WrongPassword;
-        break;
-    case AccountSetup::NotCalDav:
-        failed.status = SyncResult::NotCalDav;
-        break;
-    case AccountSetup::Refused:
-        failed.status = SyncResult::Refused;
-        break;
-    case AccountSetup::CreateFailed:
+    if (outcome.status == AccountSetup::CreateFailed)
         return CommandReply::failure(
             CommandReply::Failed,
             tr("The server %1 did not make a task list that was missing; nothing was set up.").arg(outcome.where));
-    }
+    const SyncResult failed = AccountSetup::resultOf(outcome.status, outcome.where);
     if (!failed.ok())
         return CommandReply::failure(CommandReply::Failed, SyncStatusText::problem(failed, user));
     if (!outcome.saved)

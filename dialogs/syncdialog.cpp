@@ -4,6 +4,7 @@
 #include "dialogs/passwordprompt.h"
 #include "store/taskstorage.h"
 #include "store/taskstorageaccess.h"
+#include "sync/syncstatustext.h"
 #include "ui/groupnames.h"
 #include "ui/iconshelper.h"
 #include "widgets/fancyscrollbar.h"
@@ -468,23 +469,9 @@ void SyncDialog::_updateButtons()
 QString SyncDialog::_failureText(AccountSetup::Status status) const
 {
     const QString host = _serverUrl().host();
-    switch (status) {
-    case AccountSetup::WrongPassword:
-        return tr("Wrong password for %1 at %2").arg(m_userEdit->text(), host);
-    case AccountSetup::Unreachable:
-        return tr("The server %1 cannot be reached").arg(host);
-    case AccountSetup::Untrusted:
-        return tr("The certificate of %1 is not trusted").arg(host);
-    case AccountSetup::NotCalDav:
-        return tr("%1 is not a CalDAV server").arg(host);
-    case AccountSetup::Refused:
-        return tr("%1 gave an answer that cannot be used").arg(host);
-    case AccountSetup::CreateFailed:
+    if (status == AccountSetup::CreateFailed)
         return tr("%1 did not make the new task list").arg(host);
-    case AccountSetup::Done:
-        break;
-    }
-    return QString();
+    return SyncStatusText::problem(AccountSetup::resultOf(status, host), m_userEdit->text());
 }
 
 void SyncDialog::hideEvent(QHideEvent* event)

@@ -154,3 +154,30 @@ AccountSetup::Status AccountSetup::setUpDefault(TaskStorage& storage, const QUrl
     out = setup.finish(storage, links, true);
     return Done;
 }
+
+SyncResult AccountSetup::resultOf(Status status, const QString& where)
+{
+    SyncResult result;
+    result.where = where;
+    switch (status) {
+    case Done:
+        break;
+    case Unreachable:
+        result.status = SyncResult::Unreachable;
+        break;
+    case Untrusted:
+        result.status = SyncResult::Untrusted;
+        break;
+    case WrongPassword:
+        result.status = SyncResult::WrongPassword;
+        break;
+    case NotCalDav:
+        result.status = SyncResult::NotCalDav;
+        break;
+    case Refused:
+    case CreateFailed:
+        result.status = SyncResult::Refused;
+        break;
+    }
+    return result;
+}

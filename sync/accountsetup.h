@@ -2,6 +2,7 @@
 
 #include "net/caldavdiscovery.h"
 #include "sync/syncaccount.h"
+#include "sync/syncresult.h"
 
 #include <QList>
 #include <QString>
@@ -58,6 +59,10 @@ public:
     // Store thread: the account with these links, plus (when asked) a new group for each list
     // found that no link takes.
     SyncAccount finish(TaskStorage& storage, const QList<SyncAccount::Link>& links, bool groupsForOtherLists) const;
+
+    // A failure of the set-up as the sync's status, for the same plain words; CreateFailed has none
+    // (its callers say it their own way) and reads as Refused.
+    static SyncResult resultOf(Status status, const QString& where);
 
     // The whole default set-up on one thread that also owns the store (the command line).
     static Status setUpDefault(TaskStorage& storage, const QUrl& server, const QString& user, const QString& password,

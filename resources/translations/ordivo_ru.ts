@@ -1318,26 +1318,6 @@ Exit status: 0 when the command succeeded, 1 when it failed, 2 for a usage error
         <translation>Не удалось удалить учётную запись из «%1».</translation>
     </message>
     <message>
-        <source>Wrong password for %1 at %2</source>
-        <translation>Неверный пароль %1 на %2</translation>
-    </message>
-    <message>
-        <source>The server %1 cannot be reached</source>
-        <translation>Сервер %1 недоступен</translation>
-    </message>
-    <message>
-        <source>The certificate of %1 is not trusted</source>
-        <translation>Сертификат %1 не вызывает доверия</translation>
-    </message>
-    <message>
-        <source>%1 is not a CalDAV server</source>
-        <translation>%1 — не сервер CalDAV</translation>
-    </message>
-    <message>
-        <source>%1 gave an answer that cannot be used</source>
-        <translation>%1 дал ответ, который нельзя использовать</translation>
-    </message>
-    <message>
         <source>%1 did not make the new task list</source>
         <translation>%1 не создал новый список задач</translation>
     </message>
