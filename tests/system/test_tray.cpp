@@ -67,9 +67,14 @@ void TestTray::closingTheWindowKeepsTheProgramInTheTray()
     const DesktopDriver& desktop = ordivo.desktop();
     const QString window = ordivo.window();
 
-    // The window manager's close, as from the frame's button.
-    QVERIFY(desktop.pressKey(window, QStringLiteral("alt+F4")));
-    QVERIFY(desktop.waitForVisible(window, false));
+    // The window manager's close, as from the frame's button. On a loaded machine the key can come
+    // before the manager has taken the window and go nowhere: it is pressed again then.
+    bool hidden = false;
+    for (int attempt = 0; attempt < 3 && !hidden; ++attempt) {
+        QVERIFY(desktop.pressKey(window, QStringLiteral("alt+F4")));
+        hidden = desktop.waitForVisible(window, false, 5000);
+    }
+    QVERIFY(hidden);
     QVERIFY(!desktop.isIconic(window));
     QVERIFY(ProgramRun::keepsRunning(ordivo.program(), 500));
 
